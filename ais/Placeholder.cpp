@@ -1,0 +1,1 @@
+// AIS decoding library (sources are added as they land).

@@ -1,0 +1,1 @@
+// Sentence layer library (sources are added as they land).
