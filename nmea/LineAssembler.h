@@ -2,9 +2,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
-#include <span>
 #include <string_view>
-#include <utility>
 
 namespace corvane {
 
@@ -25,7 +23,7 @@ public:
     // Feeds received bytes; calls `onLine(const AssembledLine&)` for every LF. The views stay
     // valid only during the call.
     template <class OnLine>
-    void feed(std::span<const char> bytes, OnLine&& onLine) {
+    void feed(std::string_view bytes, OnLine&& onLine) {
         for (const char c : bytes) {
             if (c == '\n') {
                 onLine(finishLine());
@@ -34,10 +32,6 @@ public:
                 append(c);
             }
         }
-    }
-    template <class OnLine>
-    void feed(std::string_view bytes, OnLine&& onLine) {
-        feed(std::span<const char>(bytes.data(), bytes.size()), std::forward<OnLine>(onLine));
     }
 
     // Forgets the line under assembly (for instance when the port is closed).
