@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "NmeaSentence.h"
+#include "Builders.h"
 #include "SentenceLayer.h"
 
 namespace corvane::sim {

@@ -13,7 +13,7 @@ namespace corvane::sim {
 
 class SimProtocol {
 public:
-    SimProtocol(TransponderConfig& config, SentenceIo& io) : config(config), io(io) {}
+    SimProtocol(TransponderConfig& state, SentenceIo& sentences) : config(state), io(sentences) {}
 
     struct Result {
         std::vector<std::string> replies;      // complete lines with CR LF

@@ -54,8 +54,8 @@ struct TrafficOptions {
 
 class SimTraffic {
 public:
-    SimTraffic(const TransponderConfig& config, const SentenceIo& io, OwnShip ship, TrafficOptions options)
-        : config(config), io(io), ship(ship), options(options) {}
+    SimTraffic(const TransponderConfig& state, const SentenceIo& sentences, OwnShip start, TrafficOptions what)
+        : config(state), io(sentences), ship(start), options(what) {}
 
     void setReplay(LogReplay* log) { replay = log; }
     // Everything due at `nowMs` (monotonic milliseconds), as complete lines with CR LF.

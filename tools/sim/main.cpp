@@ -6,6 +6,7 @@
 // Prints the device path (or 127.0.0.1:PORT) as its first line, then serves until SIGINT/SIGTERM.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
