@@ -119,7 +119,7 @@ QString TThreadComm::SystemPortName(const QString& name) {
 
 void TThreadComm::raiseLinkError(const char* format, int code) {
     lastLinkError = QString::fromLatin1(format).replace(QStringLiteral("%d"), QString::number(code));
-    emit OnLinkError(this, lastLinkError, code);
+    Q_EMIT OnLinkError(this, lastLinkError, code);
 }
 
 void TThreadComm::Open() {
@@ -164,7 +164,7 @@ void TThreadComm::Close() {
 void TThreadComm::portLost() {
     if (!open) return;
     Close();
-    emit OnPortLost(this);
+    Q_EMIT OnPortLost(this);
 }
 
 int TThreadComm::Write(const char* buffer, int count) {
@@ -358,16 +358,16 @@ void TThreadComm::dispatch(TCommEventTypes delivered) {
     stat.cbOutQue = static_cast<quint32>(std::max<qint64>(0, port->bytesToWrite()));
     const int errors = 0;  // line errors are not reported separately by the device layer here
 
-    if ((mask & evBreak) && alive()) emit OnBreak(this);
-    if ((mask & evCts) && alive()) emit OnCts(this);
-    if ((mask & evDsr) && alive()) emit OnDsr(this);
-    if ((mask & evError) && alive()) emit OnError(this, errors);
-    if ((mask & evRing) && alive()) emit OnRing(this);
-    if ((mask & evRlsd) && alive()) emit OnRlsd(this);
-    if ((mask & evRxChar) && stat.cbInQue > 0 && alive()) emit OnRxChar(this, stat.cbInQue);
-    if ((mask & evRxFlag) && alive()) emit OnRxFlag(this);
-    if ((mask & evTxEmpty) && alive()) emit OnTxEmpty(this);
-    if (alive()) emit OnComStatEvent(this, mask, stat);
+    if ((mask & evBreak) && alive()) Q_EMIT OnBreak(this);
+    if ((mask & evCts) && alive()) Q_EMIT OnCts(this);
+    if ((mask & evDsr) && alive()) Q_EMIT OnDsr(this);
+    if ((mask & evError) && alive()) Q_EMIT OnError(this, errors);
+    if ((mask & evRing) && alive()) Q_EMIT OnRing(this);
+    if ((mask & evRlsd) && alive()) Q_EMIT OnRlsd(this);
+    if ((mask & evRxChar) && stat.cbInQue > 0 && alive()) Q_EMIT OnRxChar(this, stat.cbInQue);
+    if ((mask & evRxFlag) && alive()) Q_EMIT OnRxFlag(this);
+    if ((mask & evTxEmpty) && alive()) Q_EMIT OnTxEmpty(this);
+    if (alive()) Q_EMIT OnComStatEvent(this, mask, stat);
 }
 
 }  // namespace corvane

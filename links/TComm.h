@@ -151,7 +151,7 @@ public:
     // The system's name for a device name: "\\.\COM3" becomes "COM3"; anything else is kept.
     [[nodiscard]] static QString SystemPortName(const QString& deviceName);
 
-signals:
+Q_SIGNALS:
     void OnBreak(corvane::TThreadComm* Sender);
     void OnCts(corvane::TThreadComm* Sender);
     void OnDsr(corvane::TThreadComm* Sender);
