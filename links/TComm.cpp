@@ -203,24 +203,17 @@ int TThreadComm::Read(char* buffer, int count) {
     return static_cast<int>(n);
 }
 
-void TThreadComm::SetDtr(bool on) {
-    if (!open) {
-        raiseLinkError("Port not open (Error: %d)", -1);
-        return;
-    }
-    if (!port->setDataTerminalReady(on)) {
-        const int code = static_cast<int>(port->error());
-        port->clearError();
-        raiseLinkError("EscapeCommFunction failure (Error: %d)", code);
-    }
-}
+void TThreadComm::SetDtr(bool on) { modemLine([this, on] { return port->setDataTerminalReady(on); }); }
 
-void TThreadComm::SetRts(bool on) {
+void TThreadComm::SetRts(bool on) { modemLine([this, on] { return port->setRequestToSend(on); }); }
+
+template <class Change>
+void TThreadComm::modemLine(Change&& change) {
     if (!open) {
         raiseLinkError("Port not open (Error: %d)", -1);
         return;
     }
-    if (!port->setRequestToSend(on)) {
+    if (!change()) {
         const int code = static_cast<int>(port->error());
         port->clearError();
         raiseLinkError("EscapeCommFunction failure (Error: %d)", code);

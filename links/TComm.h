@@ -172,6 +172,8 @@ private:
     friend class TCommEventChars;
     void applyPortStateUnlocked();
     void raiseLinkError(const char* format, int code);
+    template <class Change>
+    void modemLine(Change&& change);  // DTR or RTS
     void dispatch(TCommEventTypes mask);
     void onReadyRead();
     void onBytesWritten();

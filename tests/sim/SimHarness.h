@@ -1,10 +1,7 @@
 // Drives the simulator as a process and talks to it like the programs do.
 #pragma once
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTcpSocket>
-#include <QThread>
 
 #include <array>
 #include <functional>
@@ -14,29 +11,12 @@
 #include <vector>
 
 #include "Builders.h"
+#include "EventWait.h"
 #include "LineAssembler.h"
 #include "SentenceLayer.h"
 #include "TComm.h"
 
 namespace corvane::test {
-
-inline bool waitFor(const std::function<bool()>& done, int limitMs = 15000) {
-    QDeadlineTimer deadline(limitMs);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
-
-inline void settle(int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-}
 
 // The simulator process. Its first output line is its address (device path or 127.0.0.1:PORT).
 class SimProcess {
