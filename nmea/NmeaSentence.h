@@ -437,10 +437,10 @@ struct AceBody {
     std::uint16_t word = 0;
     std::array<std::uint8_t, 3> bytes{};
     std::array<char, 34> name{};
-    std::uint16_t referenceA = 0;  // low 9 bits
-    std::uint16_t referenceB = 0;  // low 9 bits
-    std::uint8_t referenceC = 0;   // low 6 bits
-    std::uint8_t referenceD = 0;   // low 6 bits
+    std::uint16_t referenceA = 0;  // dimensions in metres, as read
+    std::uint16_t referenceB = 0;
+    std::uint8_t referenceC = 0;
+    std::uint8_t referenceD = 0;
     char status = 0;
 };
 
