@@ -23,6 +23,15 @@ enum class SentenceFamily : std::uint8_t {
     Query = 88,       // viewer only
 };
 
+// A formatter's letters packed into one integer, for dispatch by switch ("Q" stays one letter).
+constexpr std::uint32_t FormatterKey(std::string_view formatter) {
+    std::uint32_t key = 0;
+    for (std::size_t i = 0; i < formatter.size() && i < 3; ++i) {
+        key = (key << 8) | static_cast<unsigned char>(formatter[i]);
+    }
+    return key;
+}
+
 // Not-available values shared by the bodies.
 inline constexpr float kFloatEmpty = -100000.0F;
 inline constexpr std::int8_t kByteEmpty = -128;
@@ -612,6 +621,7 @@ struct NmeaSentence {
 
     std::string_view talkerText() const { return textOf(talker); }
     std::string_view formatterText() const { return textOf(formatter); }
+    std::uint32_t formatterKey() const { return FormatterKey(formatterText()); }
 };
 
 static_assert(std::is_trivially_copyable_v<NmeaSentence>);
