@@ -180,6 +180,7 @@ private:
     void onPortError(int error);
     void pollModemLines();
     void portLost();
+    [[nodiscard]] bool deviceGone() const;
 
     QSerialPort* port;     // child of this object
     QTimer* modemTimer;    // child; polls CTS/DSR/RING/RLSD where the device reports them
@@ -201,6 +202,8 @@ private:
     quint32 lastModemLines = 0;
     bool modemLinesKnown = false;
     bool txEmptyQueued = false;
+    int failuresInRow = 0;        // read and resource errors since the last data
+    bool writing = false;         // inside Write, pushing bytes to the device
     QString lastLinkError;
 };
 

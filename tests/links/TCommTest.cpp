@@ -233,6 +233,28 @@ TEST(TComm, WritesAndReadsFullSentences) {
     EXPECT_EQ(rx.lines, expected);
 }
 
+TEST(TComm, WritesToADeviceThatTakesNothingFailInsteadOfPilingUp) {
+    PtyPair pty;  // the test never reads the device's output
+    ASSERT_TRUE(pty.ok());
+    TComm comm;
+    comm.SetBaudRate(TBaudRate::br115200);
+    ASSERT_TRUE(openOn(comm, pty.device()));
+    const std::string block(1000, 'x');
+    int refused = 0;
+    for (int i = 0; i < 2000 && refused == 0; ++i) {
+        const int n = comm.Write(block.data(), static_cast<int>(block.size()));
+        ASSERT_TRUE(n == 0 || n == 1000) << n;
+        refused += n == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(refused, 1) << "the output queue filled up and a write failed";
+    EXPECT_TRUE(comm.IsOpen());
+    // once the device takes its data again, writing works again
+    ASSERT_TRUE(waitFor([&] {
+        (void)pty.readAvailable();
+        return comm.Write("y", 1) == 1;
+    }));
+}
+
 TEST(TComm, EventsComeInTheFixedOrderAndOnlyWhenMonitored) {
     PtyPair pty;
     ASSERT_TRUE(pty.ok());

@@ -608,6 +608,23 @@ TEST(SimulatorTraffic, OwnPositionGpsAndReplayedLog) {
     EXPECT_EQ(bits(own->payload, 50, 10), 80U) << "8 knots";
 }
 
+TEST(SimulatorTraffic, SeveralTcpClientsShareTheTrafficAndGetTheirOwnReplies) {
+    SimProcess sim({"--tcp", "0", "--no-own"});
+    ASSERT_TRUE(sim.started());
+    TcpPeer first(sim.tcpPort());
+    TcpPeer second(sim.tcpPort());
+    ASSERT_TRUE(first.connected && second.connected);
+    ASSERT_TRUE(waitFor([&] { return first.lines.find(startsWith("$GPGGA,")) && second.lines.find(startsWith("$GPGGA,")); }));
+    EXPECT_EQ(ask(first, query("CPA"), "CPA", 1, 'R').size(), 1U);
+    settle(500);
+    EXPECT_EQ(second.lines.count(parsesAs("CPA")), 0U) << "a reply goes to the client that asked";
+    // a client that leaves does not disturb the other
+    first.socket.abort();
+    second.lines.all.clear();
+    EXPECT_TRUE(waitFor([&] { return second.lines.find(startsWith("$GPRMC,")).has_value(); }));
+    EXPECT_EQ(ask(second, query("TSV"), "TSV", 1, 'R').size(), 1U);
+}
+
 TEST(SimulatorTraffic, MobDeviceAndSafetyMessageScenarios) {
     SimProcess sim({"--tcp", "0", "--no-gps", "--mob", "--mob-mmsi", "972000042", "--safety"});
     ASSERT_TRUE(sim.started());
