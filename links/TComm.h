@@ -168,13 +168,17 @@ Q_SIGNALS:
     // port has been closed, once, before this is emitted.
     void OnPortLost(corvane::TThreadComm* Sender);
 
+protected:
+    // The dispatcher: runs the handlers of one delivered event mask in their fixed order. The
+    // port's own events come here; a platform layer that learns of others can hand them in.
+    void dispatch(TCommEventTypes mask);
+
 private:
     friend class TCommEventChars;
     void applyPortStateUnlocked();
     void raiseLinkError(const char* format, int code);
     template <class Change>
     void modemLine(Change&& change);  // DTR or RTS
-    void dispatch(TCommEventTypes mask);
     void onReadyRead();
     void onBytesWritten();
     void onPortError(int error);
