@@ -531,6 +531,8 @@ TEST(SimulatorCommandLine, BadOptionsAreUsageErrorsWithAClearMessage) {
         {"state file in a missing folder", {"--state", dir.filePath("no/such/state")}, "does not exist"},
         {"state path is a folder", {"--state", dir.path()}, "not a file"},
         {"link over an existing file", {"--link", plainFile}, "not a symbolic link"},
+        {"link in a missing folder", {"--link", dir.filePath("no/such/ais0")}, "does not exist"},
+        {"traffic log that is a folder", {"--traffic", dir.path()}, "folder"},
         {"MOB MMSI not 972xxxxxx", {"--mob", "--mob-mmsi", "244000001"}, "972"},
         {"MOB MMSI without the scenario", {"--mob-mmsi", "972000005"}, "--mob"},
         {"latitude out of range", {"--lat", "95"}, "--lat"},
