@@ -196,6 +196,8 @@ int main(int argc, char** argv) {
         const QFileInfo link(parser.value(linkOpt));
         if (!link.absoluteDir().exists())
             return usage(QStringLiteral("--link %1: folder %2 does not exist").arg(link.filePath(), link.absolutePath()));
+        if (link.exists() && !link.isSymLink())
+            return usage(QStringLiteral("--link %1 exists and is not a symbolic link").arg(link.filePath()));
     }
     if (parser.isSet(trafficOpt) && QFileInfo(parser.value(trafficOpt)).isDir())
         return usage(QStringLiteral("--traffic %1 is a folder, not a log").arg(parser.value(trafficOpt)));
@@ -206,7 +208,6 @@ int main(int argc, char** argv) {
         std::string error;
         if (!replay.load(parser.value(trafficOpt).toStdString(), speed, error)) return usage(QString::fromStdString(error));
     }
-
 
     // ---- state ----
     TransponderConfig config;
