@@ -212,13 +212,35 @@ void areaCorners(JsonObject& j, const Reader& r, std::size_t neLon) {
 
 }  // namespace
 
-void appendAisJson(std::string& out, const DecodedMessage& m, const AisPayload& payload) {
+// Types 6 and 8 of the configuration program: a 6-bit and a 10-bit field (the DAC and FI bits)
+// and the rest as six-bit text.
+void configBinary(JsonObject& j, const Reader& r, std::size_t sixBit) {
+    const std::uint32_t high = r.u(sixBit);
+    const std::uint32_t low = r.u(sixBit + 1);
+    j.number("dac", high << 4 | low >> 6);
+    j.number("fid", low & 0x3Fu);
+    j.text("text", r.t(sixBit + 2));
+}
+
+void appendAisJson(std::string& out, const DecodedMessage& m, const AisPayload& payload, Variant variant) {
     const std::size_t bitCount = payload.bitCount;
     JsonObject j(out);
     j.text("class", "AIS");
     j.number("type", m.type());
     j.number("repeat", m.repeat());
     j.number("mmsi", m.mmsi());
+    if (variant == Variant::Config && m.type() == 6) {
+        const Reader r{m, kConfigAddressedBinary};
+        j.number("seqno", r.u(kAbSequence));
+        j.number("dest_mmsi", r.u(kAbDestination));
+        j.boolean("retransmit", r.u(kAbRetransmit) != 0);
+        configBinary(j, r, kAbData);
+        return;
+    }
+    if (variant == Variant::Config && m.type() == 8) {
+        configBinary(j, Reader{m, kConfigBroadcastBinary}, kBbData);
+        return;
+    }
     switch (m.type()) {
     case 1:
     case 2:

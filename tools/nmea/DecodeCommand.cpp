@@ -55,7 +55,8 @@ void appendSentences(std::string& out, const AisPayload& payload, std::string_vi
 // Forwards complete payloads to the intake and writes what it decoded.
 class DecodeSink final : public AisSink {
 public:
-    DecodeSink(TargetTable& table, const DecodeOptions& options) : intake_(table, options.variant), output_(options.output) {}
+    DecodeSink(TargetTable& table, const DecodeOptions& options)
+        : intake_(table, options.variant), variant_(options.variant), output_(options.output) {}
 
     void clearDecoded() override { intake_.clearDecoded(); }
     bool enterPayload(const AisPayload& payload, const NmeaSentence& sentence) override {
@@ -64,7 +65,7 @@ public:
         ++messages_;
         ++perType_[m.type() < perType_.size() ? m.type() : 0];
         if (output_ == Output::Json) {
-            appendAisJson(text_, m, payload);
+            appendAisJson(text_, m, payload, variant_);
             text_.push_back('\n');
         } else if (output_ == Output::Nmea) {
             const char channel = sentence.body.encapsulated.channel;
@@ -87,6 +88,7 @@ public:
 
 private:
     AisIntake intake_;
+    Variant variant_;
     Output output_;
     std::string text_;
     std::array<std::size_t, 28> perType_{};

@@ -2,6 +2,7 @@
 // table as CSV, with range, bearing, CPA and TCPA against the own ship.
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -46,6 +47,23 @@ bool parseOwn(std::string_view text, OwnShip& own) {
         text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 1);
     }
     return positionValid(own.lon, own.lat);
+}
+
+// The replay clock: a feed carries no clock of its own, so every line is taken to arrive one
+// second after the one before, from 2000-01-01 00:00:00. It stamps the reports and serves as the
+// position sensor's date, so a full table gives up the station heard longest ago.
+ClockReading replayClock(std::uint32_t line) {
+    using namespace std::chrono;
+    const sys_seconds at = sys_days{year{2000} / January / 1} + seconds{line};
+    const sys_days day = floor<days>(at);
+    const year_month_day date{day};
+    const hh_mm_ss<seconds> time{at - day};
+    return ClockReading{
+        .seconds = static_cast<std::uint32_t>(at.time_since_epoch().count()),
+        .date = {static_cast<std::uint16_t>(static_cast<int>(date.year())), static_cast<std::uint8_t>(static_cast<unsigned>(date.month())),
+                 static_cast<std::uint8_t>(static_cast<unsigned>(date.day()))},
+        .time = {static_cast<std::uint8_t>(time.hours().count()), static_cast<std::uint8_t>(time.minutes().count()),
+                 static_cast<std::uint8_t>(time.seconds().count())}};
 }
 
 std::string_view kindName(std::uint8_t kind) {
@@ -121,13 +139,20 @@ int runTargets(std::span<const std::string_view> args, const CommandIo& io) {
     auto table = std::make_unique<TargetTable>(options.variant);
     initTargetTable(*table, {});
     AisIntake intake(*table, options.variant);
+    std::uint32_t line = 0;
     for (const auto file : options.files) {
         const Input in = file == "-" ? Input(io.in) : openInput(file);
         if (!in) {
             std::fprintf(io.err, "corvane-nmea targets: cannot read %.*s\n", static_cast<int>(file.size()), file.data());
             return kExitUsage;
         }
-        forEachSentence(in.get(), [&](std::string_view sentence) { ProcessSentence(*layer, sentence, &intake); });
+        forEachSentence(in.get(), [&](std::string_view sentence) {
+            const ClockReading now = replayClock(line++);
+            intake.setNow(now);
+            table->referenceDate = now.date;
+            table->referenceTime = now.time;
+            ProcessSentence(*layer, sentence, &intake);
+        });
     }
 
     // The own ship: given on the command line, or its own reports (VDO) with a valid time stamp.
