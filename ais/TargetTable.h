@@ -137,6 +137,7 @@ public:
     bool reportIntake(const MobReport&, MobName&) override { return true; }
 };
 
+// Call initTargetTable before the first use (and for "clear all ships").
 struct TargetTable {
     static constexpr std::size_t kCapacity = 501;
     static constexpr std::uint8_t kLastTypeStaticPartB = 124;
