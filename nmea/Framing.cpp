@@ -54,6 +54,10 @@ LineScan ScanReceivedLine(std::string_view line) {
     LineScan scan;
     const char* const text = line.data();
     const std::size_t size = line.size();
+    if (size > 0 && text[0] == '\0') {
+        scan.hasNul = true;
+        return scan;
+    }
     std::size_t star = size;
     std::uint64_t wide = 0;
     unsigned sum = 0;
@@ -90,7 +94,7 @@ LineScan ScanReceivedLine(std::string_view line) {
             return scan;
         }
     }
-    if (size < 4 || text[0] == '\0' || star + 2 >= size) {
+    if (size < 4 || star + 2 >= size) {
         return scan;  // no '*', or fewer than two characters after it
     }
     for (int shift = 0; shift < 64; shift += 8) {

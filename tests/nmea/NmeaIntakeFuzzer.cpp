@@ -86,6 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             raw.remove_suffix(1);
         }
         const std::string line = fixChecksum ? withChecksum(raw) : std::string(raw) + "\r\n";
+        // The intake's one-pass scan agrees with the checksum test.
+        const LineScan scan = ScanReceivedLine(line);
+        if (!scan.hasNul && scan.checksumOk != VerifyChecksum(line)) {
+            std::abort();
+        }
         ProcessSentence(*viewer, line, &viewerSink);
         ProcessSentence(*config, line, &configSink);
         ProcessSentence(*viewer, line, nullptr);
