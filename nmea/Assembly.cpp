@@ -63,6 +63,15 @@ void copySlot(AssemblySlot& dst, const AssemblySlot& src) {
     dst.payloadLength = static_cast<std::uint16_t>(n);
 }
 
+// Appends a fragment's payload behind `length` characters; the caller has checked that it fits.
+template <std::size_t N>
+void appendPayload(std::array<char, N>& payload, std::uint16_t& length, const EncapsulatedBody& e) {
+    const std::size_t n = std::min<std::size_t>(e.payloadLength, N - 1 - std::min<std::size_t>(length, N - 1));
+    std::copy_n(e.payload.data(), n, payload.data() + length);
+    length = static_cast<std::uint16_t>(length + n);
+    payload[length] = '\0';
+}
+
 // Viewer: four rings of ten slots, one ring per formatter.
 bool assembleViewer(SentenceLayer& layer, AssemblySlot& out) {
     const auto& s = layer.sentence;
@@ -105,9 +114,7 @@ bool assembleViewer(SentenceLayer& layer, AssemblySlot& out) {
             layer.lastReject = RejectReason::Payload;
             return false;
         }
-        std::copy_n(e.payload.data(), e.payloadLength, slot.payload.data() + slot.payloadLength);
-        slot.payloadLength = static_cast<std::uint16_t>(slot.payloadLength + e.payloadLength);
-        slot.payload[slot.payloadLength] = '\0';
+        appendPayload(slot.payload, slot.payloadLength, e);
         slot.lastFragment = number;
         // The fill bits belong to the end of the message: they come with its last fragment.
         slot.fillBits = static_cast<std::uint8_t>(e.fillBits);
@@ -146,9 +153,7 @@ bool assembleConfig(SentenceLayer& layer, AssemblySlot& out) {
             layer.lastReject = RejectReason::Payload;
             return false;
         }
-        std::copy_n(e.payload.data(), e.payloadLength, slot.payload.data() + slot.payloadLength);
-        slot.payloadLength = static_cast<std::uint16_t>(slot.payloadLength + e.payloadLength);
-        slot.payload[slot.payloadLength] = '\0';
+        appendPayload(slot.payload, slot.payloadLength, e);
         slot.lastFragment = number;
         complete = number == count;
         if (complete) {

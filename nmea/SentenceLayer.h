@@ -116,6 +116,10 @@ struct SentenceLayer {
 
 // ---- Intake ----------------------------------------------------------------------------------
 
+// The sentence in a raw received line: from its first '$' or '!', without line-end characters
+// (empty when the line has no sentence start). The caller gives it CR LF for the intake.
+std::string_view SentenceText(std::string_view raw);
+
 // Parses one received line (ending in CR LF), copies it into its family state and, for a '!'
 // line, assembles and de-armours it and hands a complete message to `sink` (may be null: then
 // a complete payload ends the intake with true). Sets layer.lastReject on every call.
@@ -125,6 +129,9 @@ bool ProcessSentence(SentenceLayer& layer, std::string_view line, AisSink* sink)
 bool ParseSentence(SentenceLayer& layer, std::string_view line);
 
 SentenceFamily ClassifySentence(Variant variant, std::string_view formatter);
+inline SentenceFamily ClassifySentence(const SentenceLayer& layer, std::string_view formatter) {
+    return ClassifySentence(layer.variant, formatter);
+}
 void UpdateFamilyState(SentenceLayer& layer);
 std::uint8_t TalkerCode(std::string_view talker);
 
