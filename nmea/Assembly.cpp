@@ -256,10 +256,19 @@ bool DearmorPayload(Variant variant, const AssemblySlot& slot, AisPayload& paylo
         }
         std::size_t i = 0;
         std::size_t at = 0;
+        std::uint8_t invalid = 0;  // collects bits 6 and 7 of every value: set only by 255
         for (; i + 4 <= n; i += 4, at += 3) {
-            if (!dearmorGroup(chars + i, 4, payload.bits.data() + at, 3)) {
-                return fail();
-            }
+            const std::uint8_t a = DearmorChar(chars[i]);
+            const std::uint8_t b = DearmorChar(chars[i + 1]);
+            const std::uint8_t c = DearmorChar(chars[i + 2]);
+            const std::uint8_t d = DearmorChar(chars[i + 3]);
+            invalid |= static_cast<std::uint8_t>(a | b | c | d);
+            payload.bits[at] = static_cast<std::uint8_t>((a << 2) | (b >> 4));
+            payload.bits[at + 1] = static_cast<std::uint8_t>((b << 4) | (c >> 2));
+            payload.bits[at + 2] = static_cast<std::uint8_t>((c << 6) | d);
+        }
+        if ((invalid & 0xC0U) != 0) {
+            return fail();
         }
         const std::size_t left = n - i;
         if (left > 0 && !dearmorGroup(chars + i, left, payload.bits.data() + at, std::min<std::size_t>(3, (left * 6 + 7) / 8))) {

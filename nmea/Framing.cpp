@@ -45,75 +45,60 @@ LineScan ScanAndWiden(SentenceLayer& layer, std::string_view line) {
         scan.hasNul = size > 0;
         return scan;
     }
-    // NUL test and checksum XOR up to the first '*', eight characters at a time.
+    // One pass, eight characters at a time: NUL test, checksum XOR from the second character up
+    // to the first '*', and the commas, of which ",," and ",*" get a space inserted.
+    std::array<std::uint8_t, kMaxLineLength> inserts;  // commas after which a space goes
+    std::size_t insertCount = 0;
+    std::size_t commas = 0;
     std::size_t star = size;
     std::uint64_t wide = 0;
-    unsigned sum = 0;
-    std::size_t i = 1;
-    while (i + 8 <= size) {
+    for (std::size_t at = 0; at < size; at += 8) {
+        const std::size_t count = std::min<std::size_t>(8, size - at);
         std::uint64_t word = 0;
-        std::memcpy(&word, text + i, sizeof word);
-        if (hasByte(word, '\0') || hasByte(word, '*')) {
-            break;
+        std::uint64_t valid = ~std::uint64_t{0};
+        if (count == 8) {
+            std::memcpy(&word, text + at, sizeof word);
+        } else {
+            for (std::size_t k = at + count; k > at; --k) {  // the last bytes, little-endian like a load
+                word = (word << 8) | static_cast<unsigned char>(text[k - 1]);
+            }
+            valid = (std::uint64_t{1} << (count * 8)) - 1;
         }
-        wide ^= word;
-        i += 8;
-    }
-    for (; i < size; ++i) {
-        const char c = text[i];
-        if (c == '*' || c == '\0') {
-            star = i;
-            break;
-        }
-        sum ^= static_cast<unsigned char>(c);
-    }
-    for (std::size_t k = i; k < size; ++k) {  // "*hh\r\n" and whatever follows the checksum
-        if (text[k] == '\0') {
+        if ((bytesEqual(word, '\0') & valid) != 0) {
             scan.hasNul = true;
             return scan;
         }
-    }
-    wide ^= wide >> 32;
-    wide ^= wide >> 16;
-    wide ^= wide >> 8;
-    sum ^= static_cast<unsigned>(wide & 0xFFU);
-    if (size >= 4 && star + 2 < size) {
-        const int high = checksumDigit(text[star + 1]);
-        const int low = checksumDigit(text[star + 2]);
-        scan.checksumOk = high >= 0 && low >= 0 && static_cast<unsigned>(high * 16 + low) == sum;
-    }
-    if (!scan.checksumOk || size > kMaxWidenedLength) {
-        return scan;  // widening never shortens a line
-    }
-
-    // Widening: find the commas a word at a time; only ",," and ",*" need a space inserted.
-    std::array<std::uint8_t, kMaxWidenedLength> inserts;  // commas after which a space goes
-    std::size_t insertCount = 0;
-    std::size_t commas = 0;
-    for (std::size_t at = 0; at < size; at += 8) {
-        std::uint64_t word = 0;
-        if (at + 8 <= size) {
-            std::memcpy(&word, text + at, sizeof word);
-        } else {
-            for (std::size_t k = size; k > at; --k) {  // the last bytes, little-endian like a load
-                word = (word << 8) | static_cast<unsigned char>(text[k - 1]);
+        if (star == size) {
+            const std::uint64_t stars = bytesEqual(word, '*') & valid;
+            if (stars == 0) {
+                wide ^= word;
+            } else {
+                const auto bit = static_cast<unsigned>(std::countr_zero(stars)) & ~7U;  // first byte of the '*'
+                star = at + bit / 8;
+                wide ^= bit == 0 ? 0 : word & ((std::uint64_t{1} << bit) - 1);
             }
         }
-        std::uint64_t mask = bytesEqual(word, ',');
-        if (size - at < 8) {
-            mask &= (std::uint64_t{1} << ((size - at) * 8)) - 1;  // bytes beyond the line
-        }
-        while (mask != 0) {
+        for (std::uint64_t mask = bytesEqual(word, ',') & valid; mask != 0; mask &= mask - 1) {
             const std::size_t p = at + static_cast<std::size_t>(std::countr_zero(mask)) / 8;
-            mask &= mask - 1;
             ++commas;
             if (p + 1 < size && (text[p + 1] == ',' || text[p + 1] == '*')) {
                 inserts[insertCount++] = static_cast<std::uint8_t>(p);
             }
         }
     }
-    if (size + insertCount > kMaxWidenedLength) {
-        return scan;  // the widened line would be longer than 98 characters
+    wide ^= static_cast<unsigned char>(text[0]);  // the start character is not part of the sum
+    wide ^= wide >> 32;
+    wide ^= wide >> 16;
+    wide ^= wide >> 8;
+    const auto sum = static_cast<unsigned>(wide & 0xFFU);
+    if (size >= 4 && star + 2 < size) {
+        const int high = checksumDigit(text[star + 1]);
+        const int low = checksumDigit(text[star + 2]);
+        scan.checksumOk = high >= 0 && low >= 0 && static_cast<unsigned>(high * 16 + low) == sum;
+    }
+    // Widening never shortens a line; the widened line may hold at most 98 characters.
+    if (!scan.checksumOk || size + insertCount > kMaxWidenedLength) {
+        return scan;
     }
     char* const work = layer.work.data();
     std::size_t from = 0;
