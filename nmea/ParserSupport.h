@@ -148,7 +148,6 @@ public:
     }
 
     bool ok() const { return !failed_; }
-    void fail() { failed_ = true; }
 
 private:
     FieldTokenizer& tokenizer_;
