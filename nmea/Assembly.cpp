@@ -63,6 +63,15 @@ void copySlot(AssemblySlot& dst, const AssemblySlot& src) {
     dst.payloadLength = static_cast<std::uint16_t>(n);
 }
 
+// Appends a fragment's payload behind `length` characters; the caller has checked that it fits.
+template <std::size_t N>
+void appendPayload(std::array<char, N>& payload, std::uint16_t& length, const EncapsulatedBody& e) {
+    const std::size_t n = std::min<std::size_t>(e.payloadLength, N - 1 - std::min<std::size_t>(length, N - 1));
+    std::copy_n(e.payload.data(), n, payload.data() + length);
+    length = static_cast<std::uint16_t>(length + n);
+    payload[length] = '\0';
+}
+
 // Viewer: four rings of ten slots, one ring per formatter.
 bool assembleViewer(SentenceLayer& layer, AssemblySlot& out) {
     const auto& s = layer.sentence;
@@ -105,9 +114,7 @@ bool assembleViewer(SentenceLayer& layer, AssemblySlot& out) {
             layer.lastReject = RejectReason::Payload;
             return false;
         }
-        std::copy_n(e.payload.data(), e.payloadLength, slot.payload.data() + slot.payloadLength);
-        slot.payloadLength = static_cast<std::uint16_t>(slot.payloadLength + e.payloadLength);
-        slot.payload[slot.payloadLength] = '\0';
+        appendPayload(slot.payload, slot.payloadLength, e);
         slot.lastFragment = number;
         // The fill bits belong to the end of the message: they come with its last fragment.
         slot.fillBits = static_cast<std::uint8_t>(e.fillBits);
@@ -146,9 +153,7 @@ bool assembleConfig(SentenceLayer& layer, AssemblySlot& out) {
             layer.lastReject = RejectReason::Payload;
             return false;
         }
-        std::copy_n(e.payload.data(), e.payloadLength, slot.payload.data() + slot.payloadLength);
-        slot.payloadLength = static_cast<std::uint16_t>(slot.payloadLength + e.payloadLength);
-        slot.payload[slot.payloadLength] = '\0';
+        appendPayload(slot.payload, slot.payloadLength, e);
         slot.lastFragment = number;
         complete = number == count;
         if (complete) {
@@ -169,16 +174,37 @@ bool assembleConfig(SentenceLayer& layer, AssemblySlot& out) {
     if (!complete) {
         return false;
     }
-    out = AssemblySlot{};
     out.formatter = slot.formatter;
+    out.destinationMmsi = 0;
     out.fragmentCount = slot.fragmentCount;
     out.lastFragment = slot.lastFragment;
     out.sequenceId = static_cast<std::uint8_t>(slot.sequenceId);
     out.channel = slot.channel;
+    out.messageId = 0;
+    out.complete = 0;
     out.fillBits = slot.fillBits;
+    out.reserved = 0;
     std::copy_n(slot.payload.data(), slot.payloadLength, out.payload.data());
+    out.payload[slot.payloadLength] = '\0';
     out.payloadLength = slot.payloadLength;
     return true;
+}
+
+// `groups` groups of four characters into three bytes each; false on a character that is not
+// six-bit armour. The caller has checked that the bytes fit.
+bool dearmorWholeGroups(const char* chars, std::size_t groups, std::uint8_t* bytes) {
+    std::uint8_t invalid = 0;  // collects bits 6 and 7 of every value: set only by 255
+    for (std::size_t g = 0; g < groups; ++g, chars += 4, bytes += 3) {
+        const std::uint8_t a = DearmorChar(chars[0]);
+        const std::uint8_t b = DearmorChar(chars[1]);
+        const std::uint8_t c = DearmorChar(chars[2]);
+        const std::uint8_t d = DearmorChar(chars[3]);
+        invalid |= static_cast<std::uint8_t>(a | b | c | d);
+        bytes[0] = static_cast<std::uint8_t>((a << 2) | (b >> 4));
+        bytes[1] = static_cast<std::uint8_t>((b << 4) | (c >> 2));
+        bytes[2] = static_cast<std::uint8_t>((c << 6) | d);
+    }
+    return (invalid & 0xC0U) == 0;
 }
 
 // Zeroes the fill bits of the last character, so every bit behind the message reads 0.
@@ -230,62 +256,67 @@ constexpr std::array<std::uint8_t, 256> kDearmor = [] {
 std::uint8_t DearmorChar(char c) { return kDearmor[static_cast<std::uint8_t>(c)]; }
 
 bool DearmorPayload(Variant variant, const AssemblySlot& slot, AisPayload& payload) {
-    payload = AisPayload{};
+    // The bytes are written in place and everything behind them zeroed at the end; a failure
+    // leaves the payload cleared.
+    payload.bitCount = 0;
+    const auto fail = [&payload] {
+        payload = AisPayload{};
+        return false;
+    };
     const std::size_t n = std::min<std::size_t>(slot.payloadLength, slot.payload.size());
     const char* chars = slot.payload.data();
     const std::size_t capacity = AisPayload::capacity(variant);
     if (variant == Variant::Viewer) {
         // The fill bits are part of the last character: more fill bits than payload bits is not a message.
         if (slot.fillBits > n * 6) {
-            return false;
+            return fail();
         }
         const std::size_t bytes = (n * 6 + 7) / 8;
         if (bytes > capacity) {
-            return false;
+            return fail();
         }
-        std::size_t i = 0;
-        std::size_t at = 0;
-        for (; i + 4 <= n; i += 4, at += 3) {
-            if (!dearmorGroup(chars + i, 4, payload.bits.data() + at, 3)) {
-                return false;
-            }
+        if (!dearmorWholeGroups(chars, n / 4, payload.bits.data())) {
+            return fail();
         }
+        const std::size_t i = (n / 4) * 4;
+        const std::size_t at = (n / 4) * 3;
         const std::size_t left = n - i;
         if (left > 0 && !dearmorGroup(chars + i, left, payload.bits.data() + at, std::min<std::size_t>(3, (left * 6 + 7) / 8))) {
-            return false;
+            return fail();
         }
         payload.bitCount = static_cast<std::uint16_t>(n * 6 - slot.fillBits);
         clearBehind(payload);
         return true;
     }
     // Configuration program: whole bytes only, into its 127-byte buffer.
-    std::size_t i = 0;
-    std::size_t at = 0;
-    std::size_t bits = 0;
-    for (; i + 4 <= n; i += 4, at += 3) {
-        if (at + 3 > capacity || !dearmorGroup(chars + i, 4, payload.bits.data() + at, 3)) {
-            return false;
-        }
-        bits += 24;
+    const std::size_t i = (n / 4) * 4;
+    const std::size_t at = (n / 4) * 3;
+    if (at > capacity) {
+        return fail();  // more whole groups than the 127-byte buffer holds
     }
+    if (!dearmorWholeGroups(chars, n / 4, payload.bits.data())) {
+        return fail();
+    }
+    std::size_t bits = at * 8;
     const std::size_t left = n - i;
     switch (slot.fillBits) {
         case 0: break;  // characters left over are ignored
         case 2:
             if (left < 3 || at + 2 > capacity || !dearmorGroup(chars + i, 3, payload.bits.data() + at, 2)) {
-                return false;
+                return fail();
             }
             bits += 16;
             break;
         case 4:
             if (left < 2 || at + 1 > capacity || !dearmorGroup(chars + i, 2, payload.bits.data() + at, 1)) {
-                return false;
+                return fail();
             }
             bits += 8;
             break;
-        default: return false;
+        default: return fail();
     }
     payload.bitCount = static_cast<std::uint16_t>(bits);
+    clearBehind(payload);
     return true;
 }
 

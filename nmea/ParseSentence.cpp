@@ -83,8 +83,6 @@ constexpr std::array kFormatters{
 
 }  // namespace
 
-std::span<const FormatterRow> formatterTable() { return kFormatters; }
-
 const FormatterRow* findFormatter(std::string_view formatter) {
     static constexpr auto kKeys = [] {
         std::array<std::uint32_t, kFormatters.size()> keys{};
@@ -183,15 +181,17 @@ bool ParseSentence(SentenceLayer& layer, std::string_view line) {
     if (line.size() > kMaxLineLength) {
         return reject(layer, RejectReason::Length);
     }
-    // The line is a C string: an embedded NUL ends it before its CR LF.
-    if (line.size() < 2 || line[line.size() - 1] != '\n' || line[line.size() - 2] != '\r' ||
-        std::memchr(line.data(), '\0', line.size()) != nullptr) {
+    if (line.size() < 2 || line[line.size() - 1] != '\n' || line[line.size() - 2] != '\r') {
         return reject(layer, RejectReason::Framing);
     }
-    if (!VerifyChecksum(line)) {
+    const LineScan scan = ScanAndWiden(layer, line);
+    if (scan.hasNul) {
+        return reject(layer, RejectReason::Framing);  // a C string would end before its CR LF
+    }
+    if (!scan.checksumOk) {
         return reject(layer, RejectReason::Checksum);
     }
-    if (!NormaliseEmptyFields(layer, line)) {
+    if (!scan.widened) {
         return reject(layer, RejectReason::Length);
     }
     return parseWidened(layer);
