@@ -1,0 +1,167 @@
+// Coastline file: 36-byte header of nine int32 (scale, north, south, east, west, cell height,
+// cell width, unused, columns), one uint32 per cell row-major from the north (0 sea, 1 land,
+// else record offset), records of int32 polygon count, then per polygon int32 n and n (lat, lon).
+#include "SeaChartWriter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace corvane::chartdata {
+namespace {
+
+constexpr int kMaxD = 65535;
+
+bool onSameBorder(BinPoint a, BinPoint b) {
+    return (a.x == b.x && (a.x == 0 || a.x == kMaxD)) || (a.y == b.y && (a.y == 0 || a.y == kMaxD));
+}
+
+void putU32(std::vector<char>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+// Ring without consecutive duplicates (also across the closing edge).
+BinRing dedupe(const BinRing& ring) {
+    BinRing out;
+    out.reserve(ring.size());
+    for (const auto& p : ring) {
+        if (out.empty() || !(out.back() == p)) out.push_back(p);
+    }
+    while (out.size() > 1 && out.back() == out.front()) out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+std::vector<ChartPolygon> encodeCell(const BinArea& area, double lonSw, double latSw, double cellDeg) {
+    const auto toChart = [&](BinPoint p) {
+        const double lon = lonSw + cellDeg * p.x / kMaxD;
+        const double lat = latSw + cellDeg * p.y / kMaxD;
+        return ChartPoint{static_cast<std::int32_t>(std::lround(lat * kChartScale)),
+                          static_cast<std::int32_t>(std::lround(lon * kChartScale))};
+    };
+    // Each ring: its points, a point repeated before every edge that lies on the cell border, and
+    // the first point again at the end (closing edge drawn unless it is a border edge).
+    std::vector<ChartPolygon> rings;
+    for (const auto& raw : area.rings) {
+        BinRing ring = dedupe(raw);
+        if (ring.size() < 3) continue;
+        while (ring.size() > kMaxPolygonPoints / 2 - 8) {       // never met with GSHHG high: thin out
+            BinRing thin;
+            for (std::size_t i = 0; i < ring.size(); i += 2) thin.push_back(ring[i]);
+            ring = std::move(thin);
+        }
+        ChartPolygon enc;
+        enc.reserve(ring.size() * 2 + 2);
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            const auto next = ring[(i + 1) % ring.size()];
+            enc.push_back(toChart(ring[i]));
+            if (onSameBorder(ring[i], next)) enc.push_back(toChart(ring[i]));
+        }
+        enc.push_back(toChart(ring.front()));
+        rings.push_back(std::move(enc));
+    }
+    // Rings are joined into polygons of at most kMaxPolygonPoints. A ring after the first goes out
+    // from the first point and comes back to it, each bridge drawn twice (no area) with pen-up marks.
+    std::vector<ChartPolygon> polygons;
+    for (auto& ring : rings) {
+        if (!polygons.empty() && polygons.back().size() + ring.size() + 4 <= kMaxPolygonPoints) {
+            auto& poly = polygons.back();
+            const ChartPoint anchor = poly.front();
+            if (!(poly.back() == anchor)) poly.push_back(anchor);
+            poly.push_back(anchor);                 // pen up for the bridge out
+            poly.insert(poly.end(), ring.begin(), ring.end());
+            poly.push_back(ring.front());           // pen up for the bridge back
+            poly.push_back(anchor);
+        } else {
+            polygons.push_back(std::move(ring));
+        }
+    }
+    return polygons;
+}
+
+bool writeSeaChart(const std::string& path, const GshhgBinned& source, double minLakeKm2, SeaChartStats& stats,
+                   std::string& error) {
+    const int nx = source.binsPerRow();
+    const int ny = source.binRows();
+    const double cellDeg = source.binSizeDegrees();
+    const auto cellUnits = static_cast<std::int32_t>(std::lround(cellDeg * kChartScale));
+    const std::size_t cells = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+
+    std::vector<char> header;
+    for (std::int32_t v : {kChartScale, 90 * kChartScale, -90 * kChartScale, 180 * kChartScale, -180 * kChartScale,
+                           cellUnits, cellUnits, 0, nx}) {
+        putU32(header, static_cast<std::uint32_t>(v));
+    }
+    std::vector<std::uint32_t> index(cells, 0);
+    std::vector<char> records;
+    const std::size_t recordsStart = header.size() + 4 * cells;
+
+    for (int bin = 0; bin < nx * ny; ++bin) {
+        const int row = bin / nx;
+        const int binCol = bin % nx;
+        double lonSw = binCol * cellDeg;
+        if (lonSw >= 180.0) lonSw -= 360.0;
+        const double latSw = 90.0 - (row + 1) * cellDeg;
+        const int col = static_cast<int>(std::lround((lonSw + 180.0) / cellDeg));
+        const std::size_t cell = static_cast<std::size_t>(row) * static_cast<std::size_t>(nx) +
+                                 static_cast<std::size_t>(col);
+        const BinArea area = source.assemble(bin, minLakeKm2);
+        if (area.kind == BinArea::Kind::Empty) continue;
+        if (area.kind == BinArea::Kind::Full) {
+            index[cell] = 1;
+            ++stats.fullCells;
+            continue;
+        }
+        const auto polygons = encodeCell(area, lonSw, latSw, cellDeg);
+        if (polygons.empty()) continue;
+        const std::size_t offset = recordsStart + records.size();
+        if (offset > 0xFFFFFFF0u) {
+            error = "chart file would exceed 4 GB";
+            return false;
+        }
+        index[cell] = static_cast<std::uint32_t>(offset);
+        putU32(records, static_cast<std::uint32_t>(polygons.size()));
+        for (const auto& poly : polygons) {
+            putU32(records, static_cast<std::uint32_t>(poly.size()));
+            for (const auto& p : poly) {
+                putU32(records, static_cast<std::uint32_t>(p.lat));
+                putU32(records, static_cast<std::uint32_t>(p.lon));
+            }
+            stats.points += poly.size();
+            stats.maxPointsInPolygon = std::max(stats.maxPointsInPolygon, poly.size());
+        }
+        stats.polygons += polygons.size();
+        ++stats.polygonCells;
+    }
+
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = "cannot write " + tmp;
+            return false;
+        }
+        out.write(header.data(), static_cast<std::streamsize>(header.size()));
+        std::vector<char> idx;
+        idx.reserve(4 * cells);
+        for (auto v : index) putU32(idx, v);
+        out.write(idx.data(), static_cast<std::streamsize>(idx.size()));
+        out.write(records.data(), static_cast<std::streamsize>(records.size()));
+        if (!out) {
+            error = "write failed: " + tmp;
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        error = "cannot rename " + tmp + ": " + ec.message();
+        return false;
+    }
+    stats.bytes = recordsStart + records.size();
+    return true;
+}
+
+}  // namespace corvane::chartdata
