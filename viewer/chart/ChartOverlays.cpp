@@ -48,12 +48,8 @@ QString ScaleLabelText(int level, const QString& unit) {
     return QString::asprintf("%6.3f", static_cast<double>(scaleRow(level).ringInterval)) + unit;
 }
 
-void DrawGrid(QPainter& p, const CAxisData& axis, const DisplayPalette& palette, const GridOptions& options) {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setFont(gridFont());
-    QPen linePen(palette[PaletteRole::Line], 1, Qt::DotLine);
-    const QColor textColour = palette[PaletteRole::GridText];
+std::vector<GridLine> GridLines(const CAxisData& axis) {
+    std::vector<GridLine> lines;
     const int level = axis.scaleLevel;
     const ScaleRow& row = scaleRow(level);
     const int format = level < 8 ? 1 : 3;
@@ -73,12 +69,7 @@ void DrawGrid(QPainter& p, const CAxisData& axis, const DisplayPalette& palette,
         if (r < -90 || r > 90) continue;
         const int y = static_cast<int>(std::trunc((axis.north - r) * axis.pxPerDegLat));
         if (y < 0) continue;
-        if (!options.linesSuppressed) {
-            p.setPen(linePen);
-            p.drawLine(axis.left, y, axis.right, y);
-        }
-        p.setPen(textColour);
-        drawLabel(p, 2, y - 16, FormatAngle(r, format) + QLatin1Char(r > 0 ? 'N' : 'S'));
+        lines.push_back(GridLine{true, y, FormatAngle(r, format) + QLatin1Char(r > 0 ? 'N' : 'S'), QPoint(2, y - 16)});
     }
 
     // Longitude lines; near the poles at the wider levels every second line only.
@@ -94,16 +85,31 @@ void DrawGrid(QPainter& p, const CAxisData& axis, const DisplayPalette& palette,
     for (int guard = 0; s < axis.east && guard < kMaxGridLines; ++guard, s += lonStep) {
         const int x = static_cast<int>(std::trunc((s - axis.west) * axis.pxPerDegLon));
         if (x < 0) continue;
-        if (!options.linesSuppressed) {
-            p.setPen(linePen);
-            p.drawLine(x, axis.top, x, axis.bottom);
-        }
         QString label;
         if (s < -180) label = FormatAngle(s + 360, format) + QLatin1Char('E');
         else if (s > 180) label = FormatAngle(s - 360, format) + QLatin1Char('W');
         else label = FormatAngle(s, format) + QLatin1Char(s > 0 ? 'E' : 'W');
+        lines.push_back(GridLine{false, x, label, QPoint(x - 20, 2)});
+    }
+    return lines;
+}
+
+int RangeRingCount(int width, int height) { return (std::max(width, height) / kRingSpacingPixels) / 2 + 1; }
+
+void DrawGrid(QPainter& p, const CAxisData& axis, const DisplayPalette& palette, const GridOptions& options) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setFont(gridFont());
+    const QPen linePen(palette[PaletteRole::Line], 1, Qt::DotLine);
+    const QColor textColour = palette[PaletteRole::GridText];
+    for (const GridLine& g : GridLines(axis)) {
+        if (!options.linesSuppressed) {
+            p.setPen(linePen);
+            if (g.latitude) p.drawLine(axis.left, g.position, axis.right, g.position);
+            else p.drawLine(g.position, axis.top, g.position, axis.bottom);
+        }
         p.setPen(textColour);
-        drawLabel(p, x - 20, 2, label);
+        drawLabel(p, g.labelAt.x(), g.labelAt.y(), g.label);
     }
     p.restore();
 }
@@ -124,9 +130,8 @@ void DrawRings(QPainter& p, const CAxisData& axis, const DisplayPalette& palette
     const int w = axis.width;
     const int h = axis.height;
     if (x >= -2 * w && x <= 2 * w && y >= -2 * h && y <= 2 * h) {
-        const int n = (std::max(w, h) / kRingSpacingPixels) / 2;
         p.setPen(QPen(palette[PaletteRole::Ring], 1, Qt::DotLine));
-        for (int k = 1; k <= n + 1; ++k) {
+        for (int k = 1; k <= RangeRingCount(w, h); ++k) {
             const int radius = kRingSpacingPixels * k;
             p.drawEllipse(QPoint(x, y), radius, radius);
         }

@@ -6,7 +6,10 @@
 #include "DisplayPalette.h"
 
 #include <QPainter>
+#include <QPoint>
 #include <QString>
+
+#include <vector>
 
 namespace corvane {
 
@@ -15,6 +18,19 @@ QString FormatAngle(double value, int format, int language = 0);
 
 // "%6.3f%s" of the ring interval of the level and the unit text (" 6.000nm" at level 7).
 QString ScaleLabelText(int level, const QString& unit = QStringLiteral("nm"));
+
+// One grid line: its pixel position (y for a latitude, x for a longitude), the label text and the
+// label's top-left corner.
+struct GridLine {
+    bool latitude = true;
+    int position = 0;
+    QString label;
+    QPoint labelAt;
+};
+std::vector<GridLine> GridLines(const CAxisData& axis);
+
+// Number of range rings for a view size: (max(width, height) / 60) / 2 + 1.
+int RangeRingCount(int width, int height);
 
 struct GridOptions {
     bool linesSuppressed = false;   // labels only (while the built-in calibration is switched off)

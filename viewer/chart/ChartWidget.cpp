@@ -113,7 +113,9 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
 void ChartWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     const QPoint pt = event->position().toPoint();
     const int slot = chart_.SymbolAt(pt);
-    QPoint target = downPoint_;
+    // The double-click's own position is the last down point (its first press may not reach us).
+    QPoint target = pt;
+    downPoint_ = pt;
     if (slot >= 0) target = chart_.symbolRect(slot).center();
     chart_.SetCenterView(false);
     emit centerViewSwitchedOff();

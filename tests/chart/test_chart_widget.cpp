@@ -1,0 +1,151 @@
+// The chart widget driven like a user: drag to pan, click without moving, double-click to centre,
+// wheel and track bar to zoom, clicks and right clicks on symbols, centring on the ships.
+#include "ChartWidget.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace corvane {
+namespace {
+
+struct WidgetFixture {
+    QTemporaryDir folder;
+    DisplayPalette palette;
+    ChartWidget widget{palette, folder.path()};
+    WidgetFixture() {
+        widget.resize(640, 480);
+        widget.show();
+        widget.chart().SetScaleLevel(7);
+        widget.chart().SetCentre(10, 50);
+        widget.chart().PlaceSymbols(0);
+    }
+    GeoPosition centre() const { return widget.chart().centre(); }
+};
+
+TEST(ChartWidget, DragPansAndAClickDoesNot) {
+    WidgetFixture f;
+    const double ppd = f.widget.chart().axis().pxPerDegLon;
+    QTest::mousePress(&f.widget, Qt::LeftButton, {}, QPoint(400, 240));
+    QTest::mouseRelease(&f.widget, Qt::LeftButton, {}, QPoint(400, 240));
+    EXPECT_DOUBLE_EQ(f.centre().lon, 10) << "a click without movement does not pan";
+
+    QSignalSpy moved(&f.widget, &ChartWidget::viewChanged);
+    QTest::mousePress(&f.widget, Qt::LeftButton, {}, QPoint(400, 240));
+    QTest::mouseMove(&f.widget, QPoint(340, 240));
+    QTest::mouseRelease(&f.widget, Qt::LeftButton, {}, QPoint(280, 240));
+    EXPECT_NEAR(f.centre().lon, 10 + 120 / ppd, 1e-9) << "dragging 120 pixels left moves the view east";
+    EXPECT_NEAR(f.centre().lat, 50, 1e-9);
+    EXPECT_EQ(moved.count(), 1);
+}
+
+TEST(ChartWidget, DoubleClickCentresOnThePoint) {
+    WidgetFixture f;
+    f.widget.chart().SetCenterView(true);
+    const GeoPosition target = f.widget.chart().ScreenToGeo(500, 100);
+    QTest::mouseDClick(&f.widget, Qt::LeftButton, {}, QPoint(500, 100));
+    EXPECT_NEAR(f.centre().lon, target.lon, 1e-6);
+    EXPECT_NEAR(f.centre().lat, target.lat, 1e-6);
+    EXPECT_FALSE(f.widget.chart().centerView()) << "double-click switches Center View off";
+}
+
+TEST(ChartWidget, ZoomingOutNearThePoleClampsTheCentre) {
+    WidgetFixture f;
+    f.widget.chart().SetCentre(10, 80);
+    QSignalSpy scale(&f.widget, &ChartWidget::scaleLevelChanged);
+    f.widget.TrackBarScaleChange(14);   // level 0, 800 NM
+    EXPECT_EQ(f.widget.chart().scaleLevel(), 0);
+    EXPECT_DOUBLE_EQ(f.centre().lat, 60);
+    EXPECT_EQ(scale.count(), 1);
+
+    f.widget.ZoomIn();
+    EXPECT_EQ(f.widget.chart().scaleLevel(), 1);
+    QWheelEvent wheel(QPointF(100, 100), f.widget.mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&f.widget, &wheel);
+    EXPECT_EQ(f.widget.chart().scaleLevel(), 3) << "two wheel steps forward zoom in twice";
+    for (int i = 0; i < 20; ++i) f.widget.ZoomIn();
+    EXPECT_EQ(f.widget.chart().scaleLevel(), 14);
+}
+
+TEST(ChartWidget, ClicksOnSymbols) {
+    WidgetFixture f;
+    TPaintChart& c = f.widget.chart();
+    ShipSymbolState own;
+    own.setFlag(SymbolFlag::OwnShip, true);
+    c.SetOwnShip(10, 50, 360);
+    c.SetSymbol(0, 10, 50, 0, 360, own);
+    c.SetSymbol(3, 10.05, 50.02, 45, 45, ShipSymbolState{});
+    QSignalSpy clicked(&f.widget, &ChartWidget::symbolClicked);
+    QSignalSpy menu(&f.widget, &ChartWidget::symbolContextMenuRequested);
+    QSignalSpy chartMenu(&f.widget, &ChartWidget::chartContextMenuRequested);
+
+    const QPoint target = c.symbolRect(3).center();
+    QTest::mouseClick(&f.widget, Qt::LeftButton, {}, target);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(c.selectedSymbol(), 3);
+    EXPECT_TRUE(c.symbol(3).flag(SymbolFlag::Selected));
+
+    QTest::mouseClick(&f.widget, Qt::RightButton, {}, target);
+    ASSERT_EQ(menu.count(), 1);
+    EXPECT_EQ(menu.at(0).at(0).toInt(), 3);
+    QTest::mouseClick(&f.widget, Qt::RightButton, {}, c.symbolRect(0).center());
+    EXPECT_EQ(menu.count(), 1) << "no menu for the own ship";
+    QTest::mouseClick(&f.widget, Qt::RightButton, {}, QPoint(20, 20));
+    EXPECT_EQ(chartMenu.count(), 1) << "right click on open chart";
+
+    c.SetMonitoredOnly(true);
+    EXPECT_FALSE(c.symbolVisible(3)) << "not monitored: hidden in monitored-only mode";
+    EXPECT_TRUE(c.symbolVisible(0));
+    c.SetSymbolMonitored(3, true);
+    EXPECT_TRUE(c.symbolVisible(3));
+
+    c.SetSymbol(600, 10, 50, 0, 0, ShipSymbolState{});   // slots above 500 are ignored
+    c.ClearSymbol(3);
+    EXPECT_FALSE(c.symbolVisible(3));
+}
+
+TEST(ChartWidget, OwnShipSlotUsesTheStoredPositionWhenItsOwnIsInvalid) {
+    WidgetFixture f;
+    TPaintChart& c = f.widget.chart();
+    c.SetOwnShip(10.01, 50.01, 360);
+    c.SetSymbol(0, 181, 91, 0, 360, ShipSymbolState{});
+    EXPECT_TRUE(c.symbolVisible(0));
+    const ScreenPoint own = c.GeoToScreen(10.01, 50.01);
+    EXPECT_EQ(c.symbolRect(0).topLeft(), QPoint(own.x - 15 + 2, own.y - 15 + 2));
+}
+
+TEST(ChartWidget, CentreOnShipsWithoutOwnFix) {
+    struct Case {
+        const char* legend;
+        double spread;   // degrees of latitude between the two targets, centred 1 degree north
+        bool moves;
+    };
+    const Case cases[] = {
+        {"targets far away: the view moves to their middle", 0.2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        WidgetFixture f;
+        TPaintChart& chart = f.widget.chart();
+        chart.SetSymbol(0, 181, 91, 0, 360, ShipSymbolState{});
+        chart.SetSymbol(1, 10, 51 - c.spread / 2, 0, 0, ShipSymbolState{});
+        chart.SetSymbol(2, 10, 51 + c.spread / 2, 0, 0, ShipSymbolState{});
+        chart.SetCenterView(true);
+        EXPECT_EQ(std::abs(f.centre().lat - 51) < 1e-4, c.moves);
+    }
+    // Targets whose middle lies closer to the centre than the ring interval value leave the view.
+    WidgetFixture f;
+    TPaintChart& chart = f.widget.chart();
+    chart.SetScaleLevel(0);                       // 800: any middle within 800 km stays
+    chart.SetSymbol(0, 181, 91, 0, 360, ShipSymbolState{});
+    chart.SetSymbol(1, 10.5, 50.5, 0, 0, ShipSymbolState{});
+    chart.SetCenterView(true);
+    EXPECT_DOUBLE_EQ(f.centre().lat, 50);
+}
+
+}  // namespace
+}  // namespace corvane
