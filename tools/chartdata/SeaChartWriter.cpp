@@ -3,6 +3,7 @@
 // else record offset), records of int32 polygon count, then per polygon int32 n and n (lat, lon).
 #include "SeaChartWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -62,22 +63,38 @@ std::vector<ChartPolygon> encodeCell(const BinArea& area, double lonSw, double l
         enc.push_back(toChart(ring.front()));
         rings.push_back(std::move(enc));
     }
-    // Rings are joined into polygons of at most kMaxPolygonPoints. A ring after the first goes out
-    // from the first point and comes back to it, each bridge drawn twice (no area) with pen-up marks.
+    // Rings are joined into polygons of at most kMaxPolygonPoints so that an even-odd fill keeps lakes
+    // as holes. Sorted by the latitude of their first points, the rings are chained by bridges from
+    // one first point to the next, and the chain is walked back at the end: every bridge is run
+    // twice (no area), carries pen-up marks, and a scan line crosses only the few bridges near it.
+    std::stable_sort(rings.begin(), rings.end(), [](const ChartPolygon& a, const ChartPolygon& b) {
+        return a.front().lat < b.front().lat || (a.front().lat == b.front().lat && a.front().lon < b.front().lon);
+    });
     std::vector<ChartPolygon> polygons;
+    std::vector<ChartPoint> chain;   // first points of the rings of the polygon being filled
+    const auto closeChain = [&] {
+        if (chain.size() < 2) return;
+        auto& poly = polygons.back();
+        poly.push_back(poly.back());                // pen up for the way back
+        for (std::size_t k = chain.size() - 1; k-- > 0;) {
+            poly.push_back(chain[k]);
+            poly.push_back(chain[k]);
+        }
+    };
     for (auto& ring : rings) {
-        if (!polygons.empty() && polygons.back().size() + ring.size() + 4 <= kMaxPolygonPoints) {
+        const bool fits = !polygons.empty() && polygons.back().size() + ring.size() + 2 * (chain.size() + 2) <= kMaxPolygonPoints;
+        if (fits) {
             auto& poly = polygons.back();
-            const ChartPoint anchor = poly.front();
-            if (!(poly.back() == anchor)) poly.push_back(anchor);
-            poly.push_back(anchor);                 // pen up for the bridge out
+            poly.push_back(poly.back());            // pen up for the bridge to this ring
             poly.insert(poly.end(), ring.begin(), ring.end());
-            poly.push_back(ring.front());           // pen up for the bridge back
-            poly.push_back(anchor);
+            chain.push_back(ring.front());
         } else {
+            closeChain();
+            chain.assign(1, ring.front());
             polygons.push_back(std::move(ring));
         }
     }
+    if (!polygons.empty()) closeChain();
     return polygons;
 }
 

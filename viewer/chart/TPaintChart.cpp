@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace corvane {
@@ -207,6 +208,23 @@ void TPaintChart::SetNavLayerPainter(NavLayerPainter painter) {
     navLayerDirty_ = true;
 }
 
+const QImage& TPaintChart::symbolImage(const ShipSymbolState& s) {
+    std::uint32_t flags = 0;
+    for (std::size_t i = 0; i < kSymbolFlagCount; ++i) flags |= (s.flags[i] != 0 ? 1u : 0u) << i;
+    const SymbolKey key{std::bit_cast<std::uint32_t>(s.heading), std::bit_cast<std::uint32_t>(s.cog),
+                        std::bit_cast<std::uint32_t>(s.viewRotation), flags};
+    auto it = symbolCache_.find(key);
+    if (it != symbolCache_.end()) return it->second;
+    if (symbolCache_.size() >= kSymbolCacheLimit) symbolCache_.clear();
+    QImage img(kSymbolSize, kSymbolSize, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter ip(&img);
+        PaintShipSymbol(ip, QPoint(0, 0), s, palette_);
+    }
+    return symbolCache_.emplace(key, std::move(img)).first->second;
+}
+
 void TPaintChart::Paint(QPainter& p, QSize size) {
     const int w = std::max(size.width(), 1);
     const int h = std::max(size.height(), 1);
@@ -246,7 +264,7 @@ void TPaintChart::Paint(QPainter& p, QSize size) {
     for (int i = 0; i < symbolCount_; ++i) {
         const Slot& s = slots_[static_cast<std::size_t>(i)];
         if (!s.visible || !bounds.intersects(QRect(s.topLeft, QSize(kSymbolSize, kSymbolSize)))) continue;
-        PaintShipSymbol(p, s.topLeft, s.state, palette_);
+        p.drawImage(s.topLeft, symbolImage(s.state));
     }
 }
 

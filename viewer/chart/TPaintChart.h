@@ -14,6 +14,8 @@
 
 #include <array>
 #include <functional>
+#include <map>
+#include <tuple>
 
 namespace corvane {
 
@@ -69,6 +71,11 @@ public:
     void SetMonitoredOnly(bool on);
     void SuppressGridLines(bool on) { gridSuppressed_ = on; }
     void Invalidate() { chartDirty_ = true; }
+    // After the palette was filled again: layers and symbols are painted anew.
+    void PaletteChanged() {
+        symbolCache_.clear();
+        chartDirty_ = true;
+    }
     void SetNavLayerDirty() { navLayerDirty_ = true; }
     void SetNavLayerPainter(NavLayerPainter painter);
     bool chartDirty() const { return chartDirty_; }
@@ -92,6 +99,13 @@ private:
     };
     bool slotValid(int slot) const { return slot >= 0 && slot < kSymbolSlots; }
     void moved();
+    const QImage& symbolImage(const ShipSymbolState& state);
+
+    // Painted symbols by their exact inputs: an ordinary paint copies small images instead of
+    // stroking 500 symbols again. Bounded; cleared when full.
+    using SymbolKey = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>;
+    static constexpr std::size_t kSymbolCacheLimit = 4096;
+    std::map<SymbolKey, QImage> symbolCache_;
 
     const DisplayPalette& palette_;
     CAxisData axis_;
