@@ -2,6 +2,7 @@
 // shift, antimeridian passes, damaged and missing files, grid, rings, geometry and palette.
 #include "ChartFixtures.h"
 #include "ChartOverlays.h"
+#include "Geodesy.h"
 #include "TPaintChart.h"
 
 #include <QApplication>
@@ -383,9 +384,9 @@ TEST(ChartGeometry, BoundsProjectionAndUnwrapping) {
     EXPECT_EQ(a.scaleLevel, 7);
     a.setSize(kW, kH);
     ASSERT_TRUE(a.setCentre(0, 0));
-    const LocalScale s = chartLocalScale(0, 0);
-    EXPECT_NEAR(s.nmPerDegLat, 60.0, 0.01);
-    EXPECT_NEAR(a.east - a.west, 2 * 640 * (6.0 / 60) / s.nmPerDegLon, 1e-9);
+    const LocalScale s = localScale(0, 0);
+    EXPECT_NEAR(s.nmPerDegreeLat, 60.0, 0.01);
+    EXPECT_NEAR(a.east - a.west, 2 * 640 * (6.0 / 60) / s.nmPerDegreeLon, 1e-9);
     EXPECT_EQ(a.GeoToScreen(0, 0), (ScreenPoint{640, 400}));
     const GeoPosition g = a.ScreenToGeo(640, 400);
     EXPECT_NEAR(g.lon, 0, 1e-9);

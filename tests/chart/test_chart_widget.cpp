@@ -1,6 +1,8 @@
 // The chart widget driven like a user: drag to pan, click without moving, double-click to centre,
 // wheel and track bar to zoom, clicks and right clicks on symbols, centring on the ships.
 #include "ChartWidget.h"
+#include "TargetSymbols.h"
+#include "TargetTable.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -145,6 +147,55 @@ TEST(ChartWidget, CentreOnShipsWithoutOwnFix) {
     chart.SetSymbol(1, 10.5, 50.5, 0, 0, ShipSymbolState{});
     chart.SetCenterView(true);
     EXPECT_DOUBLE_EQ(f.centre().lat, 50);
+}
+
+TEST(TargetSymbols, RecordsBecomeSymbolInputs) {
+    WidgetFixture f;
+    TPaintChart& chart = f.widget.chart();
+    TargetTable table;
+    table.count = 4;
+    TargetRecord& vessel = table.slots[3];
+    vessel.kind = 3;
+    vessel.mmsi = 211234567;
+    assignText(vessel.name, "TEST");
+    vessel.longitude = 10.05f;
+    vessel.latitude = 50.02f;
+    vessel.heading = 90;
+    vessel.cog = 180;
+    vessel.cpa = 1;
+    vessel.tcpa = 5;
+    vessel.lastUpdateTime = 1000;
+    TargetRecord& aton = table.slots[2];
+    aton.kind = 2;
+    aton.atonFlags = 0x41;
+    aton.longitude = 10.0f;
+    aton.latitude = 50.0f;
+
+    SymbolExtras extras;
+    extras.now = 1500;
+    ASSERT_TRUE(ApplyTargetSymbol(chart, table, 3, extras, false));
+    const ShipSymbolState& s = chart.symbol(3);
+    EXPECT_TRUE(s.flag(SymbolFlag::Dangerous));
+    EXPECT_FALSE(s.flag(SymbolFlag::Lost));
+    EXPECT_EQ(s.heading, 90.0f);
+    EXPECT_EQ(chart.selectedSymbol(), 3) << "selected unless Target Monitor is checked";
+    EXPECT_EQ(SymbolToolTip(vessel), QStringLiteral("MMSI:211234567\nName:TEST\nMonitored:Not Monitored"));
+
+    ASSERT_TRUE(ApplyTargetSymbol(chart, table, 2, extras, true));
+    EXPECT_TRUE(chart.symbol(2).flag(SymbolFlag::VirtualAton));
+    EXPECT_TRUE(chart.symbol(2).flag(SymbolFlag::AtonOffPosition));
+    EXPECT_EQ(chart.selectedSymbol(), 3) << "Target Monitor checked: the selection stays";
+
+    extras.now = 1000 + 601;
+    vessel.cpa = 6;
+    ASSERT_TRUE(ApplyTargetSymbol(chart, table, 3, extras, false));
+    EXPECT_TRUE(chart.symbol(3).flag(SymbolFlag::Lost)) << "silent for 601 s";
+    EXPECT_FALSE(chart.symbol(3).flag(SymbolFlag::Dangerous)) << "CPA above the limit";
+
+    vessel.longitude = 181;
+    vessel.heading = 10;
+    EXPECT_FALSE(ApplyTargetSymbol(chart, table, 3, extras, false));
+    EXPECT_EQ(chart.symbol(3).heading, 90.0f) << "no valid position: the symbol keeps its last state";
 }
 
 }  // namespace

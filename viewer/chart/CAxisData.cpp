@@ -1,28 +1,18 @@
 // Equirectangular view: both scale factors are taken at the centre from great-circle distances.
 #include "CAxisData.h"
 
+#include "Geodesy.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace corvane {
 namespace {
 
-constexpr double kDegPerRad = 57.29578;
-constexpr double kDegPerRadBack = 57.29577950560105;
-constexpr double kKmPerDegree = 111.12;
-constexpr double kNmPerKm = 0.5399568034557235;
 // At the pole a degree of longitude has no length; this floor keeps the bounds finite.
 constexpr double kMinNmPerDegree = 0.01;
 // Screen coordinates far outside any view are clamped before the conversion to int.
 constexpr double kScreenLimit = 1.0e9;
-
-double greatCircleKm(double lon1, double lat1, double lon2, double lat2) {
-    const double p1 = lat1 / kDegPerRad;
-    const double p2 = lat2 / kDegPerRad;
-    const double dl = (lon2 - lon1) / kDegPerRad;
-    const double c = std::clamp(std::sin(p1) * std::sin(p2) + std::cos(p1) * std::cos(p2) * std::cos(dl), -1.0, 1.0);
-    return std::abs(std::acos(c) * kDegPerRadBack * kKmPerDegree);
-}
 
 int toPixel(double v) {
     v = std::clamp(v, -kScreenLimit, kScreenLimit);
@@ -30,15 +20,6 @@ int toPixel(double v) {
 }
 
 }  // namespace
-
-LocalScale chartLocalScale(double lon, double lat) {
-    const double l = std::max(lon - 0.5, -180.0);
-    const double m = std::max(lat - 0.5, -90.0);
-    LocalScale s;
-    s.nmPerDegLon = std::max(greatCircleKm(l, lat, l + 1, lat) * kNmPerKm, kMinNmPerDegree);
-    s.nmPerDegLat = std::max(greatCircleKm(lon, m, lon, m + 1) * kNmPerKm, kMinNmPerDegree);
-    return s;
-}
 
 double ClampCentreLatitude(double latitude, int level) {
     const double ring = scaleRow(level).ringInterval;
@@ -66,14 +47,17 @@ void CAxisData::setSize(int w, int h) {
 
 void CAxisData::computeBounds() {
     if (!(centreLat <= 90) || !(centreLat >= -90)) return;
-    const LocalScale s = chartLocalScale(centreLon, centreLat);
+    // Nautical miles per degree at the centre (great-circle distances across one degree).
+    const LocalScale scale = localScale(static_cast<float>(centreLon), static_cast<float>(centreLat));
+    const double nmPerDegLon = std::max(scale.nmPerDegreeLon, kMinNmPerDegree);
+    const double nmPerDegLat = std::max(scale.nmPerDegreeLat, kMinNmPerDegree);
     const double nmPerPixel = static_cast<double>(ringInterval()) / ringSpacing;
     const int halfW = width / 2;
     const int halfH = height / 2;
-    west = centreLon - halfW * nmPerPixel / s.nmPerDegLon;
-    east = centreLon + halfW * nmPerPixel / s.nmPerDegLon;
-    south = centreLat - halfH * nmPerPixel / s.nmPerDegLat;
-    north = centreLat + halfH * nmPerPixel / s.nmPerDegLat;
+    west = centreLon - halfW * nmPerPixel / nmPerDegLon;
+    east = centreLon + halfW * nmPerPixel / nmPerDegLon;
+    south = centreLat - halfH * nmPerPixel / nmPerDegLat;
+    north = centreLat + halfH * nmPerPixel / nmPerDegLat;
     // A view of one pixel has no span: keep the factors finite.
     pxPerDegLon = east > west ? (right - left) / (east - west) : 1.0;
     pxPerDegLat = north > south ? (bottom - top) / (north - south) : 1.0;

@@ -19,14 +19,6 @@ struct GeoPosition {
     double lat = 0;
 };
 
-// Nautical miles per degree of longitude and of latitude around a place, each measured as the
-// great-circle distance across one degree.
-struct LocalScale {
-    double nmPerDegLon = 60;
-    double nmPerDegLat = 60;
-};
-LocalScale chartLocalScale(double lon, double lat);
-
 struct CAxisData {
     double centreLat = 91;
     double centreLon = 181;

@@ -36,7 +36,7 @@ bool ChartWidget::CentreOnUser(double lon, double lat) {
     if (!chart_.SetCentre(lon, ClampCentreLatitude(lat, chart_.scaleLevel()))) return false;
     chart_.PlaceSymbols(0);
     update();
-    emit viewChanged();
+    Q_EMIT viewChanged();
     return true;
 }
 
@@ -49,8 +49,8 @@ void ChartWidget::TrackBarScaleChange(int position) {
     if (std::abs(c.lat) <= 90) chart_.SetCentre(c.lon, ClampCentreLatitude(c.lat, chart_.scaleLevel()));
     chart_.PlaceSymbols(0);
     update();
-    emit scaleLevelChanged(chart_.scaleLevel());
-    emit viewChanged();
+    Q_EMIT scaleLevelChanged(chart_.scaleLevel());
+    Q_EMIT viewChanged();
 }
 
 void ChartWidget::ZoomIn() {
@@ -69,15 +69,15 @@ void ChartWidget::setSymbolToolTip(int slot, const QString& text) {
 
 void ChartWidget::mousePressEvent(QMouseEvent* event) {
     downPoint_ = event->position().toPoint();
-    emit chartPressed();
+    Q_EMIT chartPressed();
     const int slot = chart_.SymbolAt(downPoint_);
     if (slot >= 0) {
         if (event->button() == Qt::LeftButton) {
             chart_.SelectSymbol(slot);
             update();
-            emit symbolClicked(slot);
+            Q_EMIT symbolClicked(slot);
         } else if (event->button() == Qt::RightButton && slot != 0) {
-            emit symbolContextMenuRequested(slot, event->globalPosition().toPoint());
+            Q_EMIT symbolContextMenuRequested(slot, event->globalPosition().toPoint());
         }
         return;   // a symbol takes the press: no pan starts on it
     }
@@ -87,7 +87,7 @@ void ChartWidget::mousePressEvent(QMouseEvent* event) {
 void ChartWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pt = event->position().toPoint();
     const GeoPosition g = chart_.ScreenToGeo(pt.x(), pt.y());
-    emit pointerMoved(g.lon, g.lat);
+    Q_EMIT pointerMoved(g.lon, g.lat);
     setCursor(pressed_ && event->buttons() != Qt::NoButton ? Qt::ClosedHandCursor : Qt::ArrowCursor);
 }
 
@@ -104,7 +104,7 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
             downPoint_ = up;
         } else if (event->button() == Qt::RightButton) {
             const GeoPosition g = chart_.ScreenToGeo(up.x(), up.y());
-            emit chartContextMenuRequested(event->globalPosition().toPoint(), g.lon, g.lat);
+            Q_EMIT chartContextMenuRequested(event->globalPosition().toPoint(), g.lon, g.lat);
         }
     }
     setCursor(Qt::ArrowCursor);
@@ -118,7 +118,7 @@ void ChartWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     downPoint_ = pt;
     if (slot >= 0) target = chart_.symbolRect(slot).center();
     chart_.SetCenterView(false);
-    emit centerViewSwitchedOff();
+    Q_EMIT centerViewSwitchedOff();
     const GeoPosition g = chart_.ScreenToGeo(target.x(), target.y());
     CentreOnUser(g.lon, g.lat);
     pressed_ = false;
@@ -135,7 +135,7 @@ void ChartWidget::wheelEvent(QWheelEvent* event) {
 
 void ChartWidget::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
-    emit pointerLeft();
+    Q_EMIT pointerLeft();
 }
 
 bool ChartWidget::event(QEvent* event) {

@@ -29,7 +29,7 @@ public:
 
     void setSymbolToolTip(int slot, const QString& text);
 
-signals:
+Q_SIGNALS:
     void pointerMoved(double lon, double lat);
     void pointerLeft();
     void chartPressed();                          // the track bar takes the focus

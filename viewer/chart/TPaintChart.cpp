@@ -2,6 +2,8 @@
 // place a 31 x 31 control would have: 2 pixels right of and below the position's point.
 #include "TPaintChart.h"
 
+#include "Geodesy.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -10,16 +12,6 @@
 
 namespace corvane {
 namespace {
-
-constexpr double kMidLatKmPerDegree = 111.08956;
-constexpr double kDegPerRad = 57.29578;
-
-double midLatitudeKm(double lon1, double lat1, double lon2, double lat2) {
-    const double dphi = lat2 - lat1;
-    const double c = std::cos((lat1 + dphi / 2) / kDegPerRad);
-    const double a = std::atan(c * ((lon2 - lon1) + 1e-6) / (dphi + 1e-6));
-    return std::abs((dphi + 1e-6) * kMidLatKmPerDegree / std::cos(a));
-}
 
 bool validPosition(double lon, double lat) { return std::abs(lon) <= 180 && std::abs(lat) <= 90; }
 
@@ -91,7 +83,8 @@ void TPaintChart::CentreOnShips() {
         if (!any) return;
         lon = (minLon + maxLon) / 2;
         lat = (minLat + maxLat) / 2;
-        const double km = midLatitudeKm(lon, lat, axis_.centreLon, axis_.centreLat);
+        const double km = midLatitudeKm(static_cast<float>(lon), static_cast<float>(lat), static_cast<float>(axis_.centreLon),
+                                        static_cast<float>(axis_.centreLat));
         if (static_cast<double>(axis_.ringInterval()) > km) return;
     }
     // Own ship steps of SetOwnShip, then the centre.
