@@ -3,11 +3,11 @@
 // (360 x 180), then per cell its items one after another, ended by a zero length.
 #include "GeoItemWriter.h"
 
+#include "SeaChartWriter.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
 
 namespace corvane::chartdata {
@@ -155,22 +155,7 @@ bool writeGeoItems(const std::string& path, const std::vector<GeoTableItem>& ite
         }
         put16(out, 0);                                  // end of the cell's list
     }
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-        if (!f) {
-            error = "cannot write " + tmp;
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        error = "cannot rename " + tmp + ": " + ec.message();
-        return false;
-    }
-    return true;
+    return writeFileAtomically(path, reinterpret_cast<const char*>(out.data()), out.size(), error);
 }
 
 }  // namespace corvane::chartdata

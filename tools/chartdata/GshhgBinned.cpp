@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <type_traits>
 
 namespace corvane::chartdata {
 namespace {
@@ -33,7 +34,8 @@ std::int64_t wrapDistance(std::int64_t from, std::int64_t to) {
     return ((to - from) % kPerimeter + kPerimeter) % kPerimeter;
 }
 
-bool readVar(int nc, const char* name, std::vector<std::int64_t>& out, std::string& error) {
+template <typename T>
+bool readVar(int nc, const char* name, std::vector<T>& out, std::string& error) {
     int var = 0;
     if (nc_inq_varid(nc, name, &var) != NC_NOERR) {
         error = std::string("variable missing: ") + name;
@@ -49,37 +51,17 @@ bool readVar(int nc, const char* name, std::vector<std::int64_t>& out, std::stri
         nc_inq_dimlen(nc, dims[i], &len);
         count *= len;
     }
-    std::vector<long long> tmp(count);
-    if (count > 0 && nc_get_var_longlong(nc, var, tmp.data()) != NC_NOERR) {
-        error = std::string("cannot read variable: ") + name;
-        return false;
+    bool ok = true;
+    if constexpr (std::is_same_v<T, double>) {
+        out.resize(count);
+        ok = count == 0 || nc_get_var_double(nc, var, out.data()) == NC_NOERR;
+    } else {
+        std::vector<long long> tmp(count);
+        ok = count == 0 || nc_get_var_longlong(nc, var, tmp.data()) == NC_NOERR;
+        out.assign(tmp.begin(), tmp.end());
     }
-    out.assign(tmp.begin(), tmp.end());
-    return true;
-}
-
-bool readVar(int nc, const char* name, std::vector<double>& out, std::string& error) {
-    int var = 0;
-    if (nc_inq_varid(nc, name, &var) != NC_NOERR) {
-        error = std::string("variable missing: ") + name;
-        return false;
-    }
-    int ndims = 0;
-    int dims[NC_MAX_VAR_DIMS];
-    nc_inq_varndims(nc, var, &ndims);
-    nc_inq_vardimid(nc, var, dims);
-    std::size_t count = 1;
-    for (int i = 0; i < ndims; ++i) {
-        std::size_t len = 0;
-        nc_inq_dimlen(nc, dims[i], &len);
-        count *= len;
-    }
-    out.resize(count);
-    if (count > 0 && nc_get_var_double(nc, var, out.data()) != NC_NOERR) {
-        error = std::string("cannot read variable: ") + name;
-        return false;
-    }
-    return true;
+    if (!ok) error = std::string("cannot read variable: ") + name;
+    return ok;
 }
 
 }  // namespace

@@ -98,6 +98,25 @@ std::vector<ChartPolygon> encodeCell(const BinArea& area, double lonSw, double l
     return polygons;
 }
 
+bool writeFileAtomically(const std::string& path, const char* data, std::size_t size, std::string& error) {
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(data, static_cast<std::streamsize>(size));
+        if (!out) {
+            error = "cannot write " + tmp;
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        error = "cannot rename " + tmp + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
 bool writeSeaChart(const std::string& path, const GshhgBinned& source, double minLakeKm2, SeaChartStats& stats,
                    std::string& error) {
     const int nx = source.binsPerRow();
@@ -153,30 +172,11 @@ bool writeSeaChart(const std::string& path, const GshhgBinned& source, double mi
         ++stats.polygonCells;
     }
 
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot write " + tmp;
-            return false;
-        }
-        out.write(header.data(), static_cast<std::streamsize>(header.size()));
-        std::vector<char> idx;
-        idx.reserve(4 * cells);
-        for (auto v : index) putU32(idx, v);
-        out.write(idx.data(), static_cast<std::streamsize>(idx.size()));
-        out.write(records.data(), static_cast<std::streamsize>(records.size()));
-        if (!out) {
-            error = "write failed: " + tmp;
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        error = "cannot rename " + tmp + ": " + ec.message();
-        return false;
-    }
+    std::vector<char> file(header);
+    file.reserve(header.size() + 4 * cells + records.size());
+    for (auto v : index) putU32(file, v);
+    file.insert(file.end(), records.begin(), records.end());
+    if (!writeFileAtomically(path, file.data(), file.size(), error)) return false;
     stats.bytes = recordsStart + records.size();
     return true;
 }

@@ -33,6 +33,10 @@ struct SeaChartStats {
     std::size_t bytes = 0;
 };
 
+// Writes bytes to a temporary file beside path and renames it over path, so that a reader never
+// sees half a file.
+bool writeFileAtomically(const std::string& path, const char* data, std::size_t size, std::string& error);
+
 // Writes the whole file (header, cell index, cell records) atomically: a temporary file renamed.
 bool writeSeaChart(const std::string& path, const GshhgBinned& source, double minLakeKm2, SeaChartStats& stats,
                    std::string& error);

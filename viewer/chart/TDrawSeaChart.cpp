@@ -99,10 +99,6 @@ bool TDrawSeaChart::drawCells(QPainter& p, SeaChartReader& reader, double west, 
 
     QPolygon fill;
     std::vector<QPoint> stroke;
-    const auto flushStroke = [&] {
-        if (stroke.size() >= 2) p.drawPolyline(stroke.data(), static_cast<int>(stroke.size()));
-        stroke.clear();
-    };
     const auto sink = [&](std::span<const std::int32_t> ll) {
         const std::size_t n = ll.size() / 2;
         ++stats_.polygons;
@@ -113,40 +109,35 @@ bool TDrawSeaChart::drawCells(QPainter& p, SeaChartReader& reader, double west, 
             return QPoint(s.x, s.y);
         };
         const auto same = [&](std::size_t a, std::size_t b) { return ll[2 * a] == ll[2 * b] && ll[2 * a + 1] == ll[2 * b + 1]; };
+        // Fill with every point (points on the pixel of the one before add nothing and are skipped).
         fill.clear();
-        fill.reserve(static_cast<int>(n));
-        // Outline strokes: the first point, a point repeating the previous one and the point after such a
-        // repeat start a new stroke; every point is kept for the fill. Points falling on the same pixel
-        // as the previous one add nothing to either and are skipped.
-        std::vector<std::vector<QPoint>> strokes;
-        std::vector<QPoint> current;
-        QPoint first;
-        for (std::size_t i = 0; i <= n; ++i) {
-            const std::size_t k = i == n ? 0 : i;
-            const QPoint sp = i == n ? first : toScreen(k);
-            if (i == 0) first = sp;
-            if (i < n && (fill.isEmpty() || fill.last() != sp)) fill.append(sp);
-            const bool start = i == 0 || same(k, i - 1) || (i >= 2 && same(i - 1, i - 2));
-            if (start) {
-                if (current.size() >= 2) strokes.push_back(std::move(current));
-                current.clear();
-                current.push_back(sp);
-            } else if (current.back() != sp) {
-                current.push_back(sp);
-            }
+        for (std::size_t i = 0; i < n; ++i) {
+            const QPoint sp = toScreen(i);
+            if (fill.isEmpty() || fill.last() != sp) fill.append(sp);
         }
-        if (current.size() >= 2) strokes.push_back(std::move(current));
         if (fill.size() >= 3) {
             p.setPen(Qt::NoPen);
             p.setBrush(land);
             p.drawPolygon(fill, Qt::OddEvenFill);
         }
+        // Outline over the points and the first point once more: the first point, a point repeating
+        // the previous one and the point after such a repeat start a new stroke (pen up).
         p.setPen(coastPen);
         p.setBrush(Qt::NoBrush);
-        for (const auto& s : strokes) {
-            stroke = s;
-            flushStroke();
+        stroke.clear();
+        for (std::size_t i = 0; i <= n; ++i) {
+            const std::size_t k = i == n ? 0 : i;
+            const QPoint sp = toScreen(k);
+            const bool start = i == 0 || same(k, i - 1) || (i >= 2 && same(i - 1, i - 2));
+            if (start) {
+                if (stroke.size() >= 2) p.drawPolyline(stroke.data(), static_cast<int>(stroke.size()));
+                stroke.clear();
+                stroke.push_back(sp);
+            } else if (stroke.back() != sp) {
+                stroke.push_back(sp);
+            }
         }
+        if (stroke.size() >= 2) p.drawPolyline(stroke.data(), static_cast<int>(stroke.size()));
     };
 
     for (int row = range.firstRow; row <= range.lastRow; ++row) {
