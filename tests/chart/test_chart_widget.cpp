@@ -121,32 +121,30 @@ TEST(ChartWidget, OwnShipSlotUsesTheStoredPositionWhenItsOwnIsInvalid) {
 }
 
 TEST(ChartWidget, CentreOnShipsWithoutOwnFix) {
+    // The view starts at 10 E 50 N; two targets have their middle at 10 E 51 N (about 111 km away).
     struct Case {
         const char* legend;
-        double spread;   // degrees of latitude between the two targets, centred 1 degree north
+        int level;
         bool moves;
     };
     const Case cases[] = {
-        {"targets far away: the view moves to their middle", 0.2, true},
+        {"ring interval 6 is below the distance: the view moves to the middle", 7, true},
+        {"ring interval 800 is above the distance: the view stays", 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.legend);
         WidgetFixture f;
         TPaintChart& chart = f.widget.chart();
+        chart.SetScaleLevel(c.level);
+        f.widget.ProcessViewMoved();
         chart.SetSymbol(0, 181, 91, 0, 360, ShipSymbolState{});
-        chart.SetSymbol(1, 10, 51 - c.spread / 2, 0, 0, ShipSymbolState{});
-        chart.SetSymbol(2, 10, 51 + c.spread / 2, 0, 0, ShipSymbolState{});
+        chart.SetSymbol(1, 10, 50.9, 0, 0, ShipSymbolState{});
+        chart.SetSymbol(2, 10, 51.1, 0, 0, ShipSymbolState{});
         chart.SetCenterView(true);
-        EXPECT_EQ(std::abs(f.centre().lat - 51) < 1e-4, c.moves);
+        EXPECT_NEAR(f.centre().lat, c.moves ? 51 : 50, 1e-4);
+        EXPECT_EQ(f.widget.ProcessViewMoved(), c.moves);
+        EXPECT_FALSE(f.widget.ProcessViewMoved()) << "nothing moved since the last tick";
     }
-    // Targets whose middle lies closer to the centre than the ring interval value leave the view.
-    WidgetFixture f;
-    TPaintChart& chart = f.widget.chart();
-    chart.SetScaleLevel(0);                       // 800: any middle within 800 km stays
-    chart.SetSymbol(0, 181, 91, 0, 360, ShipSymbolState{});
-    chart.SetSymbol(1, 10.5, 50.5, 0, 0, ShipSymbolState{});
-    chart.SetCenterView(true);
-    EXPECT_DOUBLE_EQ(f.centre().lat, 50);
 }
 
 TEST(TargetSymbols, RecordsBecomeSymbolInputs) {

@@ -63,6 +63,15 @@ void ChartWidget::ZoomOut() {
     if (position < kScaleLevels - 1) TrackBarScaleChange(position + 1);
 }
 
+bool ChartWidget::ProcessViewMoved() {
+    if (!chart_.viewMoved()) return false;
+    if (chart_.centerView()) chart_.CentreOnShips();
+    update();
+    chart_.clearViewMoved();
+    chart_.PlaceSymbols(0);
+    return true;
+}
+
 void ChartWidget::setSymbolToolTip(int slot, const QString& text) {
     if (slot >= 0 && slot < kSymbolSlots) toolTips_[static_cast<std::size_t>(slot)] = text;
 }

@@ -29,6 +29,11 @@ public:
 
     void setSymbolToolTip(int slot, const QString& text);
 
+    // The main timer's step for the chart: when the view moved, Center View re-centres on the ships,
+    // the chart is repainted and the symbols placed. True when it did so (the caller then places the
+    // destination marker).
+    bool ProcessViewMoved();
+
 Q_SIGNALS:
     void pointerMoved(double lon, double lat);
     void pointerLeft();
