@@ -110,6 +110,7 @@ TEST_F(GeometryFixture, TrueBearingUsesRawDegreeDifferences) {
         {.legend = "1 east 1 north at latitude 60 is 45", .refLon = 0, .refLat = 60, .lon = 1, .lat = 61, .expected = 45},
         {.legend = "at the reference position", .refLon = 4, .refLat = 52, .lon = 4, .lat = 52, .expected = 0},
         {.legend = "reference not available", .refLon = 181, .refLat = 91, .lon = 4, .lat = 52, .expected = 361},
+        {.legend = "target position not available", .refLon = 4, .refLat = 52, .lon = 181, .lat = 91, .expected = 361},
         {.legend = "across the 180th meridian, a little east", .refLon = 179.9f, .refLat = 0, .lon = -179.9f, .lat = 0, .expected = 90},
     };
     for (const Row& row : rows) {
@@ -133,6 +134,10 @@ TEST_F(GeometryFixture, RelativeBearingSubtractsTheReferenceCourse) {
     target(4.0f, 52.0f);
     updateTargetGeometry(table, 1, 4.0f, 52.0f, 10.0f, relative);
     EXPECT_NEAR(table.slots[1].bearing, 359.0f, 0.05f);
+    // A target without a position has no bearing.
+    target(181.0f, 91.0f);
+    updateTargetGeometry(table, 1, 4.0f, 52.0f, 10.0f, relative);
+    EXPECT_EQ(table.slots[1].bearing, 361.0f);
 }
 
 TEST_F(GeometryFixture, RangeAndCpaNeedValidInputs) {
