@@ -179,14 +179,18 @@ TEST_F(GeometryFixture, DangerNeedsCpaAndTcpaInsideTheLimits) {
         double eastNm, northNm;
         float sog, cog;
         bool dangerous;
+        float ownSog = 0;  // own ship on course north
     } rows[] = {
         {.legend = "passes 1 nm north in 6 minutes", .eastNm = 1, .northNm = 1, .sog = 10, .cog = 270, .dangerous = true},
         {.legend = "passes 6 nm north: CPA beyond 5", .eastNm = 2, .northNm = 6, .sog = 10, .cog = 270, .dangerous = false},
         {.legend = "closest in 30 minutes: TCPA beyond 10", .eastNm = 5, .northNm = 1, .sog = 10, .cog = 270, .dangerous = false},
         {.legend = "moving away", .eastNm = 2, .northNm = 1, .sog = 10, .cog = 90, .dangerous = false},
+        {.legend = "head-on on the same meridian: CPA exactly 0 in 9 minutes", .eastNm = 0, .northNm = 3, .sog = 10,
+         .cog = 180, .dangerous = true, .ownSog = 10},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.legend);
+        table.slots[0].sog = row.ownSog;
         target(static_cast<float>(4.0 + row.eastNm / s.nmPerDegreeLon), static_cast<float>(52.0 + row.northNm / s.nmPerDegreeLat),
                row.sog, row.cog);
         EXPECT_EQ(updateTargetGeometry(table, 1, 4.0f, 52.0f, 0.0f), row.dangerous);
