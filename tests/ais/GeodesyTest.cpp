@@ -153,6 +153,8 @@ TEST_F(GeometryFixture, RangeAndCpaNeedValidInputs) {
         void (*spoil)(TargetTable&);
     } rows[] = {
         {.legend = "own SOG not available", .spoil = [](TargetTable& t) { t.slots[0].sog = 102.3f; }},
+        {.legend = "own SOG of a GPS sentence with an empty speed field",
+         .spoil = [](TargetTable& t) { t.slots[0].sog = -100000.0f; }},
         {.legend = "own COG of a cleared record", .spoil = [](TargetTable& t) { t.slots[0].cog = 361.0f; }},
         {.legend = "own position not valid", .spoil = [](TargetTable& t) { t.slots[0].ownPositionValid = 0; }},
         {.legend = "target SOG not available", .spoil = [](TargetTable& t) { t.slots[1].sog = 102.3f; }},
