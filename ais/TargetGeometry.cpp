@@ -56,10 +56,13 @@ bool updateTargetGeometry(TargetTable& table, std::size_t slot, float referenceL
         t.cpa = -1.0f;
         t.tcpa = 0.0f;
     }
+    return isDangerous(t, options.cpaLimit, options.tcpaLimit);
+}
+
+bool isDangerous(const TargetRecord& t, double cpaLimit, double tcpaLimit) {
     // CPA -1 is "not computed"; a CPA of exactly 0 is a collision course (two ships head-on on one
     // meridian give it exactly) and is the most dangerous of all.
-    return t.cpa >= 0.0f && t.tcpa > 0.0f && t.cpa < static_cast<float>(options.cpaLimit) &&
-           t.tcpa < static_cast<float>(options.tcpaLimit);
+    return t.cpa >= 0.0f && t.tcpa > 0.0f && t.cpa < cpaLimit && t.tcpa < tcpaLimit;
 }
 
 }  // namespace corvane

@@ -20,4 +20,7 @@ struct GeometryOptions {
 bool updateTargetGeometry(TargetTable& table, std::size_t slot, float referenceLon, float referenceLat,
                           float referenceCourse, const GeometryOptions& options = {});
 
+// The danger test on a slot's computed CPA (nautical miles) and TCPA (minutes).
+bool isDangerous(const TargetRecord& target, double cpaLimit, double tcpaLimit);
+
 }  // namespace corvane

@@ -179,6 +179,14 @@ TEST(TargetSymbols, RecordsBecomeSymbolInputs) {
     EXPECT_EQ(chart.selectedSymbol(), 3) << "selected unless Target Monitor is checked";
     EXPECT_EQ(SymbolToolTip(vessel), QStringLiteral("MMSI:211234567\nName:TEST\nMonitored:Not Monitored"));
 
+    vessel.cpa = 0;  // collision course: the symbol agrees with the alarm
+    ASSERT_TRUE(ApplyTargetSymbol(chart, table, 3, extras, false));
+    EXPECT_TRUE(chart.symbol(3).flag(SymbolFlag::Dangerous));
+    vessel.cpa = -1;  // not computed
+    ASSERT_TRUE(ApplyTargetSymbol(chart, table, 3, extras, false));
+    EXPECT_FALSE(chart.symbol(3).flag(SymbolFlag::Dangerous));
+    vessel.cpa = 1;
+
     ASSERT_TRUE(ApplyTargetSymbol(chart, table, 2, extras, true));
     EXPECT_TRUE(chart.symbol(2).flag(SymbolFlag::VirtualAton));
     EXPECT_TRUE(chart.symbol(2).flag(SymbolFlag::AtonOffPosition));

@@ -2,6 +2,7 @@
 // aircraft), friend, dangerous (CPA and TCPA above 0 and below the limits), lost (600 s silent).
 #include "TargetSymbols.h"
 
+#include "TargetGeometry.h"
 #include "TargetTable.h"
 
 #include <cmath>
@@ -22,7 +23,7 @@ ShipSymbolState SymbolInputs(const TargetRecord& t, int slot, const SymbolExtras
     s.setFlag(SymbolFlag::OwnShipNoFix, slot == 0 && extras.ownShipNoFix);
     if (slot != 0) setKindFlags(s, t.kind, t.atonFlags);
     s.setFlag(SymbolFlag::Friend, extras.isFriend);
-    s.setFlag(SymbolFlag::Dangerous, t.cpa > 0 && t.tcpa > 0 && t.cpa < extras.cpaLimit && t.tcpa < extras.tcpaLimit);
+    s.setFlag(SymbolFlag::Dangerous, isDangerous(t, extras.cpaLimit, extras.tcpaLimit));
     s.setFlag(SymbolFlag::Lost, slot != 0 && t.lastUpdateTime != 0 && extras.now > t.lastUpdateTime &&
                                     extras.now - t.lastUpdateTime > kLostAfterSeconds);
     return s;
