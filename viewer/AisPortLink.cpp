@@ -1,0 +1,67 @@
+// The AIS port on the serial component.
+#include "AisPortLink.h"
+
+#include <array>
+
+#include "TComm.h"
+
+namespace corvane {
+namespace {
+// The receive buffer of the main window: a read never asks for more than it holds; what is left
+// waits for the next event.
+constexpr int kReceiveBuffer = 5000;
+}  // namespace
+
+AisPortLink::AisPortLink(QObject* parent) : QObject(parent) {}
+
+AisPortLink::~AisPortLink() { close(); }
+
+bool AisPortLink::open(const QString& device, int baud) {
+    close();
+    comm_ = std::make_unique<TComm>();
+    comm_->SetDeviceName(device);
+    comm_->SetBaudRate(BaudRateFromValue(baud).value_or(TBaudRate::br38400));
+    comm_->SetParity(TParity::paNone);
+    comm_->SetDataBits(TDataBits::da8);
+    comm_->SetStopBits(TStopBits::sb10);
+    connect(comm_.get(), &TThreadComm::OnRxChar, this, [this](TThreadComm*, quint32 count) { readAvailable(count); });
+    connect(comm_.get(), &TThreadComm::OnPortLost, this, [this](TThreadComm*) { emit lost(); });
+    comm_->Open();
+    if (!comm_->IsOpen()) {
+        comm_.reset();
+        return false;
+    }
+    device_ = device;
+    return true;
+}
+
+void AisPortLink::close() {
+    if (comm_) {
+        comm_->Close();
+        comm_.reset();
+    }
+}
+
+bool AisPortLink::isOpen() const { return comm_ && comm_->IsOpen(); }
+
+bool AisPortLink::write(const QByteArray& bytes) {
+    if (!isOpen()) {
+        return false;
+    }
+    return comm_->Write(bytes.constData(), static_cast<int>(bytes.size())) > 0;
+}
+
+void AisPortLink::readAvailable(unsigned count) {
+    std::array<char, kReceiveBuffer> buffer{};
+    while (count > 0 && isOpen()) {
+        const int want = static_cast<int>(std::min<unsigned>(count, kReceiveBuffer));
+        const int got = comm_->Read(buffer.data(), want);
+        if (got < 1) {
+            return;
+        }
+        emit received(QByteArray(buffer.data(), got));
+        count -= static_cast<unsigned>(got);
+    }
+}
+
+}  // namespace corvane

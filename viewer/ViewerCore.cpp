@@ -1,0 +1,117 @@
+// The viewer's core context and the texts of one slot.
+#include "ViewerCore.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLocale>
+#include <QVBoxLayout>
+
+#include "AisIntake.h"
+#include "AisPortLink.h"
+#include "MidToCountry.h"
+
+#ifdef CORVANE_HAVE_CHART
+#include "ChartWidget.h"
+#endif
+
+namespace corvane {
+
+ClockReading clockReading(const QDateTime& now) {
+    ClockReading c;
+    const qint64 s = now.toSecsSinceEpoch();
+    c.seconds = s < 0 ? 0U : static_cast<std::uint32_t>(s);
+    const QDate d = now.date();
+    const QTime t = now.time();
+    c.date = ReportDate{static_cast<std::uint16_t>(d.year()), static_cast<std::uint8_t>(d.month()),
+                        static_cast<std::uint8_t>(d.day())};
+    c.time = ReportTime{static_cast<std::uint8_t>(t.hour()), static_cast<std::uint8_t>(t.minute()),
+                        static_cast<std::uint8_t>(t.second())};
+    return c;
+}
+
+ViewerCore::ViewerCore()
+    : intake(std::make_unique<AisIntake>(table)), shortDateFormat(QLocale::system().dateFormat(QLocale::ShortFormat)) {}
+
+ViewerCore::~ViewerCore() = default;
+
+void ViewerCore::reset(const QDateTime& now) {
+    clock = clockReading(now);
+    initTargetTable(table, clock);
+}
+
+std::uint32_t ViewerCore::channelA() const { return static_cast<const AisIntake&>(*intake).channelA; }
+std::uint32_t ViewerCore::channelB() const { return static_cast<const AisIntake&>(*intake).channelB; }
+
+QString ViewerCore::listLine(int slot) const {
+    if (slot < 0 || slot >= count()) {
+        return {};
+    }
+    return shipListLine(slot, table.slots[static_cast<std::size_t>(slot)]);
+}
+
+GridRow ViewerCore::gridRow(int slot, bool ownValid) const {
+    if (slot < 0 || slot >= count()) {
+        return {};
+    }
+    return shipGridRow(slot, table.slots[static_cast<std::size_t>(slot)], ownValid);
+}
+
+bool ViewerCore::isAton(int slot) const {
+    return slot >= 0 && slot < count() &&
+           table.slots[static_cast<std::size_t>(slot)].targetKind() == TargetKind::AidToNavigation;
+}
+
+DynamicTexts ViewerCore::dynamicTexts(int slot, bool ownValid, double refLon, double refLat, int language) const {
+    if (slot < 0 || slot >= count()) {
+        return {};
+    }
+    const TargetRecord& r = table.slots[static_cast<std::size_t>(slot)];
+    DynamicContext c;
+    c.ownPositionValid = ownValid;
+    c.referenceLon = refLon;
+    c.referenceLat = refLat;
+    c.shortDateFormat = shortDateFormat;
+    c.nationality = QString::fromStdString(std::string(MidToCountryName(r.mmsi, language)));
+    return corvane::dynamicTexts(slot, r, c);
+}
+
+StaticTexts ViewerCore::staticTexts(int slot) const {
+    if (slot < 0 || slot >= count()) {
+        return {};
+    }
+    return corvane::staticTexts(slot, table.slots[static_cast<std::size_t>(slot)], shortDateFormat);
+}
+
+AtonTexts ViewerCore::atonTexts(int slot) const {
+    if (slot < 0 || slot >= count()) {
+        return {};
+    }
+    return corvane::atonTexts(table.slots[static_cast<std::size_t>(slot)]);
+}
+
+int ViewerCore::findNext(int selected, const QString& text, SearchMode mode, bool caseSensitive) const {
+    return findNextSlot(
+        count(), selected, text, mode, caseSensitive,
+        [this](int slot) { return table.slots[static_cast<std::size_t>(slot)].mmsi; },
+        [this](int slot) {
+            const std::string_view n = textOf(table.slots[static_cast<std::size_t>(slot)].name);
+            return QString::fromLatin1(n.data(), static_cast<qsizetype>(n.size()));
+        });
+}
+
+QWidget* ViewerCore::makeChartPanel(QWidget* parent) {
+#ifdef CORVANE_HAVE_CHART
+    return new ChartWidget(parent);
+#else
+    auto* panel = new QFrame(parent);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setStyleSheet(QStringLiteral("background-color: #9cc3e6;"));
+    auto* layout = new QVBoxLayout(panel);
+    auto* label = new QLabel(QStringLiteral("Radar View"), panel);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    return panel;
+#endif
+}
+
+}  // namespace corvane
