@@ -3,7 +3,9 @@
 
 #include <array>
 
+#define signals Q_SIGNALS  // the link's header uses the keyword form
 #include "TComm.h"
+#undef signals
 
 namespace corvane {
 namespace {
@@ -25,7 +27,7 @@ bool AisPortLink::open(const QString& device, int baud) {
     comm_->SetDataBits(TDataBits::da8);
     comm_->SetStopBits(TStopBits::sb10);
     connect(comm_.get(), &TThreadComm::OnRxChar, this, [this](TThreadComm*, quint32 count) { readAvailable(count); });
-    connect(comm_.get(), &TThreadComm::OnPortLost, this, [this](TThreadComm*) { emit lost(); });
+    connect(comm_.get(), &TThreadComm::OnPortLost, this, [this](TThreadComm*) { Q_EMIT lost(); });
     comm_->Open();
     if (!comm_->IsOpen()) {
         comm_.reset();
@@ -59,7 +61,7 @@ void AisPortLink::readAvailable(unsigned count) {
         if (got < 1) {
             return;
         }
-        emit received(QByteArray(buffer.data(), got));
+        Q_EMIT received(QByteArray(buffer.data(), got));
         count -= static_cast<unsigned>(got);
     }
 }

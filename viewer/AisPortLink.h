@@ -24,7 +24,7 @@ public:
     // Writes a sentence; false when the port is closed or nothing was written.
     bool write(const QByteArray& bytes);
 
-signals:
+Q_SIGNALS:
     void received(const QByteArray& bytes);
     // The device vanished (adapter pulled, peer closed); the port has been closed.
     void lost();

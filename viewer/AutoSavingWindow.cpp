@@ -121,7 +121,7 @@ bool TfrmAutoSaving::btnOkClick() {
                        texts_.text("AUTOSAVING_WINDOW", "ShowMessage1"), Prompter::Icon::Warning, false)) {
         return false;
     }
-    emit accepted(schedule());
+    Q_EMIT scheduleAccepted(schedule());
     accept();
     return true;
 }

@@ -50,8 +50,8 @@ public:
     QString summary() const;
     void retranslate();
 
-signals:
-    void accepted(const RecordingSchedule& schedule);
+Q_SIGNALS:
+    void scheduleAccepted(const RecordingSchedule& schedule);
 
 private:
     void browse();

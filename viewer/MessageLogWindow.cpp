@@ -95,7 +95,7 @@ QString TfrmMessageLog::btnSaveClick() {
     }
     file.write(bytes);
     file.close();
-    emit saved(path);
+    Q_EMIT saved(path);
     return path;
 }
 

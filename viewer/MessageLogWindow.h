@@ -34,7 +34,7 @@ public:
     QString btnSaveClick();
     void retranslate();
 
-signals:
+Q_SIGNALS:
     // The saved file becomes the replay path.
     void saved(const QString& path);
 

@@ -62,7 +62,7 @@ TfrmSearch::TfrmSearch(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
 
     connect(cbxMode_, &QComboBox::currentIndexChanged, this, &TfrmSearch::modeChanged);
-    connect(btnFindNext_, &QPushButton::clicked, this, [this] { emit findNextRequested(true); });
+    connect(btnFindNext_, &QPushButton::clicked, this, [this] { Q_EMIT findNextRequested(true); });
     connect(btnClose_, &QPushButton::clicked, this, &QDialog::hide);
     modeChanged();
 }

@@ -39,7 +39,7 @@ public:
     QPushButton* findNextButton() const { return btnFindNext_; }
     QLineEdit* edit() const { return edit_; }
 
-signals:
+Q_SIGNALS:
     // fromButton: the "Find Next" button itself (not the menu item or F3).
     void findNextRequested(bool fromButton);
 

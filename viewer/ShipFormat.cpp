@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "PositionText.h"
 
@@ -77,9 +78,18 @@ bool noDimensions(const TargetRecord& r) {
     return r.targetKind() == TargetKind::BaseStation || r.targetKind() == TargetKind::SarAircraft;
 }
 
+QString text(std::span<const char> field);
+}  // namespace
+
+QString fieldText(std::span<const char> field) { return text(field); }
+
+namespace {
 QString text(std::span<const char> field) {
-    const std::string_view t = textOf(field);
-    return QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size()));
+    qsizetype n = 0;
+    while (n < static_cast<qsizetype>(field.size()) && field[static_cast<std::size_t>(n)] != '\0') {
+        ++n;
+    }
+    return QString::fromLatin1(field.data(), n);
 }
 
 QString degrees(const char* format, double value) { return QString::asprintf(format, value) + kDeg; }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 
 #include "ShipGridModel.h"
 #include "TargetTable.h"
@@ -20,6 +21,8 @@ QString cargoText(int type);
 QString shipTypeCell(int type);
 QString cargoCell(int type);
 QString rotText(const TargetRecord& r);
+// A fixed text field up to its terminator (six-bit text is plain ASCII).
+QString fieldText(std::span<const char> field);
 
 // "(%s)  %09d %6s     %s": slot number ("Own" for slot 0), MMSI, class label and name.
 QString shipListLine(int slot, const TargetRecord& r);

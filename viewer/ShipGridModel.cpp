@@ -39,7 +39,7 @@ QVariant ShipGridModel::headerData(int section, Qt::Orientation orientation, int
 
 void ShipGridModel::setTitles(const std::array<QString, kGridColumns>& titles) {
     titles_ = titles;
-    emit headerDataChanged(Qt::Horizontal, 0, kGridColumns - 1);
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, kGridColumns - 1);
 }
 
 void ShipGridModel::setRows(int n) {
@@ -82,7 +82,7 @@ bool ShipGridModel::setCells(int row, int firstColumn, int lastColumn, const Gri
         return false;
     }
     if (row < rows_) {
-        emit dataChanged(index(row, lo), index(row, hi), {Qt::DisplayRole});
+        Q_EMIT dataChanged(index(row, lo), index(row, hi), {Qt::DisplayRole});
     }
     return true;
 }
@@ -98,7 +98,7 @@ void ShipGridModel::setRowColours(const QColor& even, const QColor& odd) {
     even_ = even;
     odd_ = odd;
     if (rows_ > 0) {
-        emit dataChanged(index(0, 0), index(rows_ - 1, kGridColumns - 1), {Qt::BackgroundRole});
+        Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, kGridColumns - 1), {Qt::BackgroundRole});
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -68,7 +69,7 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
     connect(refreshTimer_, &QTimer::timeout, this, &TForm1::flushViews);
 
     // Target table, folders, settings and language.
-    core_->reset(nowSeconds(), now());
+    core_->reset(now());
     programFolder_ = findProgramFolder(options_.programDir);
     dataFolder_ = findDataFolder(options_.dataDir);
     navDataFolder_ = dataFolder_ + QStringLiteral("NAV_Data/");
@@ -87,7 +88,7 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
     connect(frmMessageLog_, &TfrmMessageLog::saved, this, [this](const QString& path) { replayPath_ = path; });
     frmAutoSaving_ = new TfrmAutoSaving(*prompter_, texts_, options_.clock, this);
     frmAutoSaving_->setDefaultPath(dataFolder_ + QStringLiteral("FileName"));
-    connect(frmAutoSaving_, &TfrmAutoSaving::accepted, this, [this](const RecordingSchedule& s) {
+    connect(frmAutoSaving_, &TfrmAutoSaving::scheduleAccepted, this, [this](const RecordingSchedule& s) {
         if (frmAutoSaving_->enabledTicked()) {
             recorder_.enable();
         }

@@ -8,7 +8,10 @@
 
 #include <cmath>
 
+#include "AisIntake.h"
 #include "AisPortLink.h"
+#include "ConnectAisPortDialog.h"
+#include "PositionText.h"
 #include "MessageLogWindow.h"
 #include "Prompter.h"
 #include "TForm1.h"
@@ -75,7 +78,7 @@ void TForm1::processLine(std::string_view line, bool /*live*/) {
             silentCounter_ = 0;
         }
     }
-    core_->clock = clockReading(now());
+    core_->setNow(now());
     const int countBefore = targetCount();
     if (!ProcessSentence(core_->layer, copy, core_->intake.get())) {
         return;

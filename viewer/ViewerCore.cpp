@@ -11,7 +11,11 @@
 #include "MidToCountry.h"
 
 #ifdef CORVANE_HAVE_CHART
+#define signals Q_SIGNALS  // the chart's headers use the keyword forms
+#define slots Q_SLOTS
 #include "ChartWidget.h"
+#undef signals
+#undef slots
 #endif
 
 namespace corvane {
@@ -30,7 +34,7 @@ ClockReading clockReading(const QDateTime& now) {
 }
 
 ViewerCore::ViewerCore()
-    : intake(std::make_unique<AisIntake>(table)), shortDateFormat(QLocale::system().dateFormat(QLocale::ShortFormat)) {}
+    : intake(std::make_unique<AisIntake>(table, Variant::Viewer)), shortDateFormat(QLocale::system().dateFormat(QLocale::ShortFormat)) {}
 
 ViewerCore::~ViewerCore() = default;
 
@@ -39,8 +43,13 @@ void ViewerCore::reset(const QDateTime& now) {
     initTargetTable(table, clock);
 }
 
-std::uint32_t ViewerCore::channelA() const { return static_cast<const AisIntake&>(*intake).channelA; }
-std::uint32_t ViewerCore::channelB() const { return static_cast<const AisIntake&>(*intake).channelB; }
+std::uint32_t ViewerCore::channelA() const { return intake->channels().channelA; }
+std::uint32_t ViewerCore::channelB() const { return intake->channels().channelB; }
+
+void ViewerCore::setNow(const QDateTime& now) {
+    clock = clockReading(now);
+    intake->setNow(clock);
+}
 
 QString ViewerCore::listLine(int slot) const {
     if (slot < 0 || slot >= count()) {
@@ -71,7 +80,12 @@ DynamicTexts ViewerCore::dynamicTexts(int slot, bool ownValid, double refLon, do
     c.referenceLon = refLon;
     c.referenceLat = refLat;
     c.shortDateFormat = shortDateFormat;
-    c.nationality = QString::fromStdString(std::string(MidToCountryName(r.mmsi, language)));
+    std::string_view country;
+    const MidLanguage midLanguage = language == 1   ? MidLanguage::TraditionalChinese
+                                    : language == 2 ? MidLanguage::SimplifiedChinese
+                                                    : MidLanguage::English;
+    MidToCountry(r.mmsi, country, midLanguage);
+    c.nationality = QString::fromUtf8(country.data(), static_cast<qsizetype>(country.size()));
     return corvane::dynamicTexts(slot, r, c);
 }
 
@@ -93,10 +107,7 @@ int ViewerCore::findNext(int selected, const QString& text, SearchMode mode, boo
     return findNextSlot(
         count(), selected, text, mode, caseSensitive,
         [this](int slot) { return table.slots[static_cast<std::size_t>(slot)].mmsi; },
-        [this](int slot) {
-            const std::string_view n = textOf(table.slots[static_cast<std::size_t>(slot)].name);
-            return QString::fromLatin1(n.data(), static_cast<qsizetype>(n.size()));
-        });
+        [this](int slot) { return fieldText(table.slots[static_cast<std::size_t>(slot)].name); });
 }
 
 QWidget* ViewerCore::makeChartPanel(QWidget* parent) {

@@ -20,6 +20,7 @@ namespace corvane {
 
 class TForm1;
 class AisPortLink;
+class AisIntake;
 
 // The computer clock as the target table takes it.
 ClockReading clockReading(const QDateTime& now);
@@ -32,7 +33,7 @@ struct ViewerCore {
 
     SentenceLayer layer{Variant::Viewer};
     TargetTable table{Variant::Viewer};
-    std::unique_ptr<AisSink> intake;  // decoding into the table
+    std::unique_ptr<AisIntake> intake;  // decoding into the table
     ClockReading clock;               // "now" of the line under processing
     GeometryOptions geometry;
     ProductInfoCollector product;
@@ -42,6 +43,8 @@ struct ViewerCore {
     QString shortDateFormat;
 
     void reset(const QDateTime& now);
+    // The clock reading the intake stamps slots with.
+    void setNow(const QDateTime& now);
     void setLimits(int cpa, int tcpa) {
         geometry.cpaLimit = cpa;
         geometry.tcpaLimit = tcpa;
