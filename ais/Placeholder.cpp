@@ -1,1 +1,0 @@
-// AIS decoding library (sources are added as they land).

@@ -1,0 +1,21 @@
+// Text forms of positions and angles: degrees and minutes, degrees, minutes and seconds, hemispheres.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+// The degree sign for a language flag. Texts are UTF-8 in every language, so every flag gives U+00B0.
+std::string_view degreeSign(int language);
+
+// 'E'/'W' for a longitude, 'N'/'S' for a latitude; zero counts as west and south.
+char hemisphereLetter(double value, bool latitude);
+
+// "%3d°%02d.%04d'%c": degrees, minutes to four decimals (positions in lists and vessel information).
+std::string formatDegMin4(double value, bool latitude, int language = 0);
+// "%3d°%06.3f'%c": degrees, minutes to three decimals (reference position without fix, MOB list).
+std::string formatDegMin3(double value, bool latitude, int language = 0);
+// "%3d°%02u'%02u\"%c": degrees, minutes, seconds (position pair form 2, track properties).
+std::string formatDegMinSec(double value, bool latitude, int language = 0);
+
+}  // namespace corvane

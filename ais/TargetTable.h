@@ -1,0 +1,188 @@
+// The table of stations heard over AIS: 501 fixed slots, slot 0 the own ship.
+#pragma once
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <type_traits>
+
+#include "AisDecoder.h"
+#include "Variant.h"
+
+namespace corvane {
+
+enum class TargetKind : std::uint8_t {
+    BaseStation = 0,
+    SarAircraft = 1,
+    AidToNavigation = 2,
+    ClassA = 3,
+    ClassB = 4,
+    SartOrEpirb = 5,
+    MobDevice = 6,
+    Free = 8,
+};
+
+// Fixed text fields keep their sizes; assignment truncates and always terminates.
+inline void assignText(std::span<char> dst, std::string_view src) {
+    if (dst.empty()) return;
+    const auto n = std::min(src.size(), dst.size() - 1);
+    std::copy_n(src.data(), n, dst.data());
+    std::fill(dst.begin() + static_cast<std::ptrdiff_t>(n), dst.end(), '\0');
+}
+// The text of a fixed field up to its terminator.
+inline std::string_view textOf(std::span<const char> field) {
+    const auto end = std::find(field.begin(), field.end(), '\0');
+    return {field.data(), static_cast<std::size_t>(end - field.begin())};
+}
+
+struct ReportDate {
+    std::uint16_t year = 0;
+    std::uint8_t month = 0;
+    std::uint8_t day = 0;
+};
+struct ReportTime {
+    std::uint8_t hour = 0;
+    std::uint8_t minute = 0;
+    std::uint8_t second = 0;
+};
+
+// The computer clock as the caller reads it: seconds since 1970 and the local date and time.
+struct ClockReading {
+    std::uint32_t seconds = 0;
+    ReportDate date;
+    ReportTime time;
+};
+
+struct TargetRecord {
+    std::uint8_t kind = 0;              // TargetKind
+    std::uint32_t mmsi = 0;
+    std::uint8_t statusEpfd = 0;        // low nibble EPFD type, high nibble navigational status
+    std::uint8_t flags = 0;             // bit 0 position accuracy, bit 1 RAIM, bit 2 DTE (1 = not ready)
+    float longitude = 0;                // 181 = unknown
+    float latitude = 0;                 // 91 = unknown
+    float sog = 0;                      // knots
+    float cog = 0;                      // degrees; 361 in a cleared record
+    float heading = 0;                  // degrees; 511 = not available
+    std::array<char, 21> name{};
+    std::array<char, 8> callSign{};
+    std::uint8_t shipType = 0;
+    std::uint8_t toStarboard = 0;
+    std::uint8_t toPort = 0;
+    std::uint16_t toStern = 0;
+    std::uint16_t toBow = 0;
+    std::uint32_t imo = 0;
+    float rateOfTurn = 0;               // degrees per minute; 9999, +-1001 special
+    std::uint8_t etaMinute = 0, etaHour = 0, etaDay = 0, etaMonth = 0;
+    std::uint8_t aisVersion = 0;
+    float draught = 0;                  // metres
+    std::array<char, 21> destination{};
+    std::array<char, 8> vendorId{};
+    std::uint8_t classBFlags = 0;       // bit 0 assigned, 1 CS unit, 2 display, 3 DSC, 4 band, 5 message 22
+    std::uint8_t atonFlags = 0;         // bit 0 off-position, bits 1-5 type of aid, bit 6 virtual, bit 7 assigned
+    // Kind-specific part: SAR aircraft altitude; AtoN status byte and name extension.
+    float altitude = 0;                 // metres
+    std::uint8_t atonStatus = 0;        // bit 0 health, bits 1-2 light, bits 3-4 RACON
+    std::array<char, 15> nameExtension{};
+    std::uint8_t ownPositionValid = 0;  // slot 0 only
+    float range = 0;                    // nautical miles; -1 not computed
+    float bearing = 0;                  // degrees
+    float cpa = 0;                      // nautical miles; -1 not computable
+    float tcpa = 0;                     // minutes
+    std::uint8_t reportSecond = 0;      // UTC second of the last position report
+    std::uint32_t lastUpdateTime = 0;   // seconds since 1970, stamped by the sentence handling
+    ReportDate lastReportDate;
+    ReportTime lastReportTime;
+    ReportDate firstReportDate;
+    ReportTime firstReportTime;
+    std::uint32_t receivedCount = 0;        // VDM messages of this station
+    std::uint32_t ownTransmittedCount = 0;  // VDO messages (slot 0)
+    std::uint8_t lastMessageType = 0;
+    std::uint8_t monitored = 0;
+
+    std::uint8_t navigationalStatus() const { return statusEpfd >> 4; }
+    std::uint8_t epfd() const { return statusEpfd & 0x0F; }
+    TargetKind targetKind() const { return static_cast<TargetKind>(kind); }
+};
+static_assert(std::is_trivially_copyable_v<TargetRecord>);
+
+// The latest safety related message of one type, consumed by the safety message handling.
+struct SafetyMessageStore {
+    DecodedMessage message;
+    std::uint8_t isNew = 0;
+    std::uint8_t fromOwn = 0;  // came in a VDO sentence (the own station's transmission)
+};
+
+// The AIS MOB device list seen from the table: name lookup and report intake. The list itself
+// is built by the viewer; the table works without one.
+struct MobReport {
+    std::uint32_t mmsi = 0;
+    float latitude = 91.0f;
+    float longitude = 181.0f;
+    float range = -1.0f;
+    float bearing = 361.0f;
+    std::uint8_t kind = 1;    // 1 position report, 14 safety related broadcast text
+    bool test = false;        // not an active alarm
+};
+using MobName = std::array<char, 21>;
+
+class MobDeviceDirectory {
+public:
+    // The stored name of a listed device; false when the MMSI is not listed.
+    virtual bool lookupName(std::uint32_t mmsi, MobName& name) const = 0;
+    // Takes one report; fills `name` with the list's name when it knows the device. Returns
+    // true when the MMSI is unknown to the list.
+    virtual bool reportIntake(const MobReport& report, MobName& name) = 0;
+
+protected:
+    MobDeviceDirectory() = default;
+    MobDeviceDirectory(const MobDeviceDirectory&) = default;
+    MobDeviceDirectory& operator=(const MobDeviceDirectory&) = default;
+    ~MobDeviceDirectory() = default;
+};
+
+// A list that knows no device: the default.
+class NoMobDevices final : public MobDeviceDirectory {
+public:
+    bool lookupName(std::uint32_t, MobName&) const override { return false; }
+    bool reportIntake(const MobReport&, MobName&) override { return true; }
+};
+
+struct TargetTable {
+    static constexpr std::size_t kCapacity = 501;
+    static constexpr std::uint8_t kLastTypeStaticPartB = 124;
+
+    explicit TargetTable(Variant v = Variant::Viewer) : variant(v) {}
+
+    Variant variant;
+    std::array<TargetRecord, kCapacity> slots{};
+    // MMSI of every slot beside the records, so the lookup scans 2 KB instead of 500 records.
+    std::array<std::uint32_t, kCapacity> mmsiIndex{};
+    std::size_t count = 1;
+    ReportDate referenceDate;           // UTC date and time from the position sensor
+    ReportTime referenceTime;
+    int lastUpdatedSlot = -1;
+    int lastDecodedType = -1;           // 124 for type 24 part B
+    SafetyMessageStore addressedSafety; // type 12
+    SafetyMessageStore broadcastSafety; // type 14
+    MobDeviceDirectory* mobDevices = nullptr;  // not owned; null means no list
+
+    TargetRecord& own() { return slots[0]; }
+    const TargetRecord& own() const { return slots[0]; }
+};
+
+void initTargetTable(TargetTable& table, const ClockReading& now);
+void clearSlot(TargetTable& table, std::size_t slot);
+// Enters one decoded message; returns the slot index or -1 for a type outside 1 to 26.
+int updateTarget(TargetTable& table, const DecodedMessage& message, bool isOwn, const ClockReading& now);
+// Removes at most one target silent for more than 3600 seconds; returns its index or -1. Every
+// slot at or above the index has moved down by one.
+int ageTargets(TargetTable& table, std::uint32_t nowSeconds);
+// First slot 1 .. count-1 holding `mmsi`, or -1.
+int findTarget(const TargetTable& table, std::uint32_t mmsi);
+
+// Removes trailing '@' (the six-bit padding) from a text; spaces are kept.
+std::string_view trimTrailingAt(std::string_view text);
+
+}  // namespace corvane

@@ -1,0 +1,252 @@
+// Multi-sentence assembly of encapsulated AIS messages and six-bit de-armouring.
+#include <algorithm>
+#include <cstring>
+
+#include "SentenceLayer.h"
+
+namespace corvane {
+
+namespace {
+
+int ringIndex(std::string_view formatter) {
+    if (formatter == "ABM") return 0;
+    if (formatter == "BBM") return 1;
+    if (formatter == "VDM") return 2;
+    if (formatter == "VDO") return 3;
+    return -1;
+}
+
+bool delivers(std::string_view formatter) { return formatter == "VDM" || formatter == "VDO"; }
+
+// Viewer: four rings of ten slots, one ring per formatter.
+bool assembleViewer(SentenceLayer& layer, AssemblySlot& out) {
+    const auto& s = layer.sentence;
+    const auto& e = s.body.encapsulated;
+    const std::string_view f = s.formatterText();
+    const int ring = ringIndex(f);
+    if (ring < 0) {
+        return false;
+    }
+    auto& r = layer.rings.rings[static_cast<std::size_t>(ring)];
+    auto& slot = r.slots[r.current % r.slots.size()];
+    if (slot.complete != 0) {
+        return false;
+    }
+    const auto destination = f == "ABM" ? e.destinationMmsi : 0U;
+    const auto messageId = (f == "ABM" || f == "BBM") ? static_cast<std::uint8_t>(e.messageId) : std::uint8_t{0};
+    const auto count = static_cast<std::uint8_t>(e.fragmentCount);
+    const auto number = static_cast<std::uint8_t>(e.fragmentNumber);
+    if (number == 1) {
+        slot = AssemblySlot{};
+        slot.formatter = s.formatter;
+        slot.destinationMmsi = destination;
+        slot.fragmentCount = count;
+        slot.lastFragment = number;
+        slot.sequenceId = static_cast<std::uint8_t>(e.sequenceId);
+        slot.channel = e.channel;
+        slot.messageId = messageId;
+        slot.fillBits = static_cast<std::uint8_t>(e.fillBits);
+        std::copy_n(e.payload.data(), e.payloadLength, slot.payload.data());
+        slot.payloadLength = e.payloadLength;
+    } else {
+        const bool continues = messageId == slot.messageId && count == slot.fragmentCount &&
+                               destination == slot.destinationMmsi && number == slot.lastFragment + 1;
+        // A message longer than the slot's 175 characters is more fragments than AIS allows: the
+        // slot is dropped rather than overrun.
+        if (!continues || slot.payloadLength + e.payloadLength > kViewerAssembledChars) {
+            slot = AssemblySlot{};
+            layer.lastReject = RejectReason::Payload;
+            return false;
+        }
+        std::copy_n(e.payload.data(), e.payloadLength, slot.payload.data() + slot.payloadLength);
+        slot.payloadLength = static_cast<std::uint16_t>(slot.payloadLength + e.payloadLength);
+        slot.payload[slot.payloadLength] = '\0';
+        slot.lastFragment = number;
+        // The fill bits belong to the end of the message: they come with its last fragment.
+        slot.fillBits = static_cast<std::uint8_t>(e.fillBits);
+    }
+    if (slot.lastFragment != slot.fragmentCount) {
+        return false;
+    }
+    r.current = static_cast<std::uint8_t>((r.current + 1) % r.slots.size());
+    slot.complete = 1;
+    if (!delivers(f)) {
+        return false;
+    }
+    slot.complete = 0;
+    out = slot;
+    return true;
+}
+
+// Configuration program: one slot for every formatter; a complete ABM or BBM is also handed on.
+bool assembleConfig(SentenceLayer& layer, AssemblySlot& out) {
+    const auto& s = layer.sentence;
+    const auto& e = s.body.encapsulated;
+    const std::string_view f = s.formatterText();
+    if (ringIndex(f) < 0) {
+        return false;
+    }
+    auto& slot = layer.configSlot;
+    const auto count = static_cast<std::uint8_t>(e.fragmentCount);
+    const auto number = static_cast<std::uint8_t>(e.fragmentNumber);
+    const bool continues = s.formatter == slot.formatter && count == slot.fragmentCount &&
+                           e.sequenceId == slot.sequenceId && number == slot.lastFragment + 1;
+    bool complete = false;
+    if (continues) {
+        // A message longer than the slot's 172 characters cannot be a real one: drop it.
+        if (slot.payloadLength + e.payloadLength > kConfigAssembledChars) {
+            slot = ConfigAssemblySlot{};
+            layer.lastReject = RejectReason::Payload;
+            return false;
+        }
+        std::copy_n(e.payload.data(), e.payloadLength, slot.payload.data() + slot.payloadLength);
+        slot.payloadLength = static_cast<std::uint16_t>(slot.payloadLength + e.payloadLength);
+        slot.payload[slot.payloadLength] = '\0';
+        slot.lastFragment = number;
+        complete = number == count;
+        if (complete) {
+            slot.fillBits = static_cast<std::uint8_t>(e.fillBits);
+        }
+    } else {
+        slot = ConfigAssemblySlot{};
+        slot.fragmentCount = count;
+        slot.lastFragment = number;
+        slot.sequenceId = e.sequenceId;
+        slot.channel = e.channel;
+        slot.formatter = s.formatter;
+        slot.fillBits = static_cast<std::uint8_t>(e.fillBits);
+        std::copy_n(e.payload.data(), e.payloadLength, slot.payload.data());
+        slot.payloadLength = e.payloadLength;
+        complete = number == 1 && count == 1;
+    }
+    if (!complete) {
+        return false;
+    }
+    out = AssemblySlot{};
+    out.formatter = slot.formatter;
+    out.fragmentCount = slot.fragmentCount;
+    out.lastFragment = slot.lastFragment;
+    out.sequenceId = static_cast<std::uint8_t>(slot.sequenceId);
+    out.channel = slot.channel;
+    out.fillBits = slot.fillBits;
+    std::copy_n(slot.payload.data(), slot.payloadLength, out.payload.data());
+    out.payloadLength = slot.payloadLength;
+    return true;
+}
+
+// Four characters (24 bits) into three bytes, first character in the top six bits.
+bool dearmorGroup(const char* chars, std::size_t n, std::uint8_t* bytes, std::size_t byteCount) {
+    std::uint32_t group = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        std::uint32_t v = 0;
+        if (i < n) {
+            const std::uint8_t d = DearmorChar(chars[i]);
+            if (d == 255) {
+                return false;
+            }
+            v = d;
+        }
+        group = (group << 6) | v;
+    }
+    const std::uint8_t out[3] = {static_cast<std::uint8_t>(group >> 16), static_cast<std::uint8_t>(group >> 8),
+                                 static_cast<std::uint8_t>(group)};
+    std::copy_n(out, byteCount, bytes);
+    return true;
+}
+
+// Zeroes the fill bits of the last character, so every bit behind the message reads 0.
+void clearBehind(AisPayload& payload) {
+    const std::size_t full = payload.bitCount / 8;
+    const unsigned partial = payload.bitCount % 8;
+    if (full < payload.bits.size() && partial != 0) {
+        payload.bits[full] = static_cast<std::uint8_t>(payload.bits[full] & (0xFF00U >> partial));
+    }
+    const std::size_t from = full + (partial != 0 ? 1 : 0);
+    if (from < payload.bits.size()) {
+        std::fill(payload.bits.begin() + static_cast<std::ptrdiff_t>(from), payload.bits.end(), std::uint8_t{0});
+    }
+}
+
+}  // namespace
+
+bool AssembleFragment(SentenceLayer& layer, AssemblySlot& out) {
+    return layer.variant == Variant::Viewer ? assembleViewer(layer, out) : assembleConfig(layer, out);
+}
+
+std::uint8_t ArmorSixBit(std::uint8_t value) {
+    if (value <= 39) return static_cast<std::uint8_t>(value + 48);
+    if (value <= 63) return static_cast<std::uint8_t>(value + 56);
+    return 255;
+}
+
+std::uint8_t DearmorChar(char c) {
+    const auto u = static_cast<std::uint8_t>(c);
+    if (u < '0' || u > 'w' || (u >= 'X' && u <= '_')) {
+        return 255;
+    }
+    auto sum = static_cast<std::uint8_t>(u + 0x28);
+    sum = static_cast<std::uint8_t>(sum > 128 ? sum + 0x20 : sum + 0x28);
+    return static_cast<std::uint8_t>(sum & 0x3F);
+}
+
+bool DearmorPayload(Variant variant, const AssemblySlot& slot, AisPayload& payload) {
+    payload = AisPayload{};
+    const std::size_t n = std::min<std::size_t>(slot.payloadLength, slot.payload.size());
+    const char* chars = slot.payload.data();
+    const std::size_t capacity = AisPayload::capacity(variant);
+    if (variant == Variant::Viewer) {
+        // The fill bits are part of the last character: more fill bits than payload bits is not a message.
+        if (slot.fillBits > n * 6) {
+            return false;
+        }
+        const std::size_t bytes = (n * 6 + 7) / 8;
+        if (bytes > capacity) {
+            return false;
+        }
+        std::size_t i = 0;
+        std::size_t at = 0;
+        for (; i + 4 <= n; i += 4, at += 3) {
+            if (!dearmorGroup(chars + i, 4, payload.bits.data() + at, 3)) {
+                return false;
+            }
+        }
+        const std::size_t left = n - i;
+        if (left > 0 && !dearmorGroup(chars + i, left, payload.bits.data() + at, std::min<std::size_t>(3, (left * 6 + 7) / 8))) {
+            return false;
+        }
+        payload.bitCount = static_cast<std::uint16_t>(n * 6 - slot.fillBits);
+        clearBehind(payload);
+        return true;
+    }
+    // Configuration program: whole bytes only, into its 127-byte buffer.
+    std::size_t i = 0;
+    std::size_t at = 0;
+    std::size_t bits = 0;
+    for (; i + 4 <= n; i += 4, at += 3) {
+        if (at + 3 > capacity || !dearmorGroup(chars + i, 4, payload.bits.data() + at, 3)) {
+            return false;
+        }
+        bits += 24;
+    }
+    const std::size_t left = n - i;
+    switch (slot.fillBits) {
+        case 0: break;  // characters left over are ignored
+        case 2:
+            if (left < 3 || at + 2 > capacity || !dearmorGroup(chars + i, 3, payload.bits.data() + at, 2)) {
+                return false;
+            }
+            bits += 16;
+            break;
+        case 4:
+            if (left < 2 || at + 1 > capacity || !dearmorGroup(chars + i, 2, payload.bits.data() + at, 1)) {
+                return false;
+            }
+            bits += 8;
+            break;
+        default: return false;
+    }
+    payload.bitCount = static_cast<std::uint16_t>(bits);
+    return true;
+}
+
+}  // namespace corvane

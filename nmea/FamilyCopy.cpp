@@ -1,0 +1,526 @@
+// Classification of formatters into families and the copy of a parsed body into its family state.
+#include <algorithm>
+#include <array>
+
+#include "SentenceLayer.h"
+
+namespace corvane {
+
+namespace {
+
+using FormatterList = std::initializer_list<std::string_view>;
+
+bool listed(FormatterList list, std::string_view formatter) {
+    return std::find(list.begin(), list.end(), formatter) != list.end();
+}
+
+constexpr bool timeInRange(const UtcTime& t) { return t.hour < 24 && t.minute < 60 && t.second < 60; }
+constexpr bool dateInRange(std::uint16_t year, int month, int day) {
+    return year > 0 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+void copyTime(GnssState& g, const UtcTime& t) {
+    g.hour = t.hour;
+    g.minute = t.minute;
+    g.second = t.second;
+    g.hundredths = t.hundredths;
+}
+
+void copyPosition(GnssState& g, const LatLon& p) {
+    g.latitude = p.latitude;
+    g.longitude = p.longitude;
+}
+
+void copyGnss(SentenceLayer& layer) {
+    const auto& s = layer.sentence;
+    const auto& b = s.body;
+    auto& g = layer.selectedGnss();
+    const std::string_view f = s.formatterText();
+    g.talkerCode = TalkerCode(s.talkerText());
+    if (f == "GGA") {
+        copyTime(g, b.gga.time);
+        copyPosition(g, b.gga.position);
+        g.fixQuality = static_cast<std::uint8_t>(b.gga.fixQuality);
+        g.height = b.gga.geoidalSeparation;
+        g.satellitesUsed = static_cast<std::uint8_t>(b.gga.satellitesInUse);
+        g.ggaReceived = 1;
+        g.positionValid = (b.gga.fixQuality >= 1 && b.gga.fixQuality <= 3) ? 1 : 0;
+        if (timeInRange(b.gga.time)) {
+            g.timeValid = 1;
+            g.timeUpdated = 1;
+        }
+    } else if (f == "GLL") {
+        copyTime(g, b.gll.time);
+        copyPosition(g, b.gll.position);
+        g.modeIndicator = b.gll.modeIndicator;
+        g.status = b.gll.status;
+        g.positionValid = b.gll.status == 'A' ? 1 : 0;
+    } else if (f == "GBS") {
+        copyTime(g, b.gbs.time);
+        g.errorLatitude = b.gbs.errorLatitude;
+        g.errorLongitude = b.gbs.errorLongitude;
+        g.errorAltitude = b.gbs.errorAltitude;
+        g.failedSatellite = b.gbs.failedSatellite;
+        g.probability = b.gbs.probability;
+        g.bias = b.gbs.bias;
+        g.biasDeviation = b.gbs.biasDeviation;
+        if (b.gbs.errorLatitude > -99999.0F && b.gbs.errorLongitude > -99999.0F && b.gbs.errorAltitude > -99999.0F) {
+            g.gbsValid = 1;
+            g.gbsUpdated = 1;
+        }
+    } else if (f == "GSA") {
+        g.selectionMode = static_cast<std::uint8_t>(b.gsa.selectionMode);
+        g.fixMode = b.gsa.fixMode;
+        std::uint8_t used = 0;
+        for (std::size_t i = 0; i < g.usedSatelliteIds.size(); ++i) {
+            g.usedSatelliteIds[i] = static_cast<std::uint8_t>(b.gsa.satelliteIds[i]);
+            used += b.gsa.satelliteIds[i] > 0 ? 1 : 0;
+        }
+        g.satellitesUsed = used;
+        g.pdop = b.gsa.pdop;
+        g.hdop = b.gsa.hdop;
+        g.vdop = b.gsa.vdop;
+    } else if (f == "GSV") {
+        g.satellitesInView = b.gsv.satellitesInView;
+        g.sentenceCount = b.gsv.sentenceCount;
+        g.sentenceNumber = b.gsv.sentenceNumber;
+        g.blockCount = b.gsv.blockCount;
+        for (std::size_t i = 0; i < b.gsv.blockCount && i < b.gsv.blocks.size(); ++i) {
+            g.satelliteIds[i] = static_cast<std::uint8_t>(b.gsv.blocks[i].id);
+            g.elevations[i] = static_cast<std::uint8_t>(b.gsv.blocks[i].elevation);
+            g.azimuths[i] = b.gsv.blocks[i].azimuth;
+            g.snr[i] = static_cast<std::uint8_t>(b.gsv.blocks[i].snr);
+        }
+    } else if (f == "RMC") {
+        const auto& r = b.rmc;
+        copyTime(g, r.time);
+        g.year = r.date.year;
+        g.month = r.date.month;
+        g.day = r.date.day;
+        copyPosition(g, r.position);
+        g.courseTrue = r.courseTrue;
+        g.speedKnots = r.speedKnots;
+        g.status = r.status;
+        g.modeIndicator = r.modeIndicator;
+        g.positionValid = r.status == 'A' ? 1 : 0;
+        if (timeInRange(r.time) && dateInRange(r.date.year, r.date.month, r.date.day)) {
+            g.timeValid = 1;
+            g.timeUpdated = 1;
+        }
+        g.courseValid = (r.courseTrue >= 0.0F && r.courseTrue <= 360.0F) ? 1 : 0;
+    } else if (f == "VTG") {
+        g.courseTrue = b.vtg.courseTrue;
+        g.courseMagnetic = b.vtg.courseMagnetic;
+        g.speedKnots = b.vtg.speedKnots;
+        g.speedKmh = b.vtg.speedKmh;
+        g.modeIndicator = b.vtg.modeIndicator;
+    } else if (f == "DTM") {
+        if (layer.variant == Variant::Viewer) {
+            g.localDatum = b.dtm.localDatum;
+            g.subdivision = b.dtm.subdivision;
+            g.latitudeOffset = b.dtm.latitudeOffset;
+            g.longitudeOffset = b.dtm.longitudeOffset;
+            g.altitudeOffset = b.dtm.altitudeOffset;
+            g.referenceDatum = b.dtm.referenceDatum;
+            g.dtmReceived = 1;
+        }
+    } else if (f == "ZDA") {
+        if (layer.variant == Variant::Config) {
+            const auto& z = b.zda;
+            copyTime(g, z.time);
+            g.year = static_cast<std::uint16_t>(z.year);
+            g.month = static_cast<std::uint8_t>(z.month);
+            g.day = static_cast<std::uint8_t>(z.day);
+            if (timeInRange(z.time) && dateInRange(g.year, z.month, z.day)) {
+                g.timeValid = 1;
+                g.timeUpdated = 1;
+            }
+        }
+    }
+    g.lastFormatter = s.formatter;
+}
+
+void copyHeading(SentenceLayer& layer) {
+    const auto& s = layer.sentence;
+    const auto& b = s.body;
+    auto& h = layer.heading;
+    const std::string_view f = s.formatterText();
+    h.talkerCode = TalkerCode(s.talkerText());
+    if (f == "GNS") {
+        h.hour = b.gns.time.hour;
+        h.minute = b.gns.time.minute;
+        h.second = b.gns.time.second;
+        h.latitude = b.gns.position.latitude;
+        h.longitude = b.gns.position.longitude;
+        h.modeIndicator = b.gns.modeIndicator;
+        h.satellitesInUse = b.gns.satellitesInUse;
+        h.hdop = b.gns.hdop;
+        h.altitude = b.gns.altitude;
+        h.geoidalSeparation = b.gns.geoidalSeparation;
+        h.differentialAge = b.gns.differentialAge;
+        h.stationId = b.gns.stationId;
+    } else if (f == "VBW") {
+        h.waterLongitudinal = b.vbw.waterLongitudinal;
+        h.waterTransverse = b.vbw.waterTransverse;
+        h.waterStatus = b.vbw.waterStatus;
+        h.groundLongitudinal = b.vbw.groundLongitudinal;
+        h.groundTransverse = b.vbw.groundTransverse;
+        h.groundStatus = b.vbw.groundStatus;
+    } else if (f == "ROT") {
+        h.rateOfTurn = b.rot.rateOfTurn;
+        h.waterStatus = b.rot.status;
+    } else if (f == "HDT") {
+        h.headingTrue = b.hdt.heading;
+        if (b.hdt.heading >= 0.0F && b.hdt.heading < 360.0F) {
+            h.headingValid = 1;
+        }
+    }
+}
+
+void copyEncapsulated(SentenceLayer& layer, std::string_view f) {
+    const auto& e = layer.sentence.body.encapsulated;
+    auto& t = layer.transponder;
+    t.fragmentCount = static_cast<std::uint8_t>(e.fragmentCount);
+    t.fragmentNumber = static_cast<std::uint8_t>(e.fragmentNumber);
+    t.sequenceId = static_cast<std::uint8_t>(e.sequenceId);
+    t.fillBits = static_cast<std::uint8_t>(e.fillBits);
+    t.payload = e.payload;
+    t.channel = (f == "VDO" && e.channel == kCharEmpty) ? 'x' : e.channel;
+    if (f == "ABM" || f == "BBM") {
+        t.messageId = static_cast<std::uint8_t>(e.messageId);
+    }
+    if (f == "ABM") {
+        t.mmsi = e.destinationMmsi;
+    }
+}
+
+void copyTransponder(SentenceLayer& layer) {
+    const auto& s = layer.sentence;
+    const auto& b = s.body;
+    auto& t = layer.transponder;
+    const std::string_view f = s.formatterText();
+    t.talkerCode = TalkerCode(s.talkerText());
+    if (f == "VDM" || f == "VDO" || f == "ABM" || f == "BBM") {
+        copyEncapsulated(layer, f);
+    } else if (f == "TXT") {
+        t.textTotal = static_cast<std::uint8_t>(b.txt.total);
+        t.textNumber = static_cast<std::uint8_t>(b.txt.number);
+        t.textId = static_cast<std::uint8_t>(b.txt.textId);
+        t.text = b.txt.text;
+    } else if (f == "ABK") {
+        t.mmsi = b.abk.mmsi;
+        t.ackMessageId = b.abk.messageId;
+        t.ackSequenceNumber = b.abk.sequenceNumber;
+        t.ackType = b.abk.ackType;
+        t.channel = static_cast<char>(b.abk.channel);
+    } else if (f == "ACA") {
+        const auto& a = b.aca;
+        t.channelSequenceNumber = a.sequenceNumber;
+        t.northEastLatitude = a.northEast.latitude;
+        t.northEastLongitude = a.northEast.longitude;
+        t.southWestLatitude = a.southWest.latitude;
+        t.southWestLongitude = a.southWest.longitude;
+        t.transitionZone = a.transitionZone;
+        t.channelA = a.channelA;
+        t.bandwidthA = a.bandwidthA;
+        t.channelB = a.channelB;
+        t.bandwidthB = a.bandwidthB;
+        t.txRxMode = a.txRxMode;
+        t.powerLevel = a.powerLevel;
+        t.informationSource = a.informationSource;
+        t.inUse = a.inUse;
+        t.hour = a.inUseChange.hour;
+        t.minute = a.inUseChange.minute;
+        t.second = a.inUseChange.second;
+        t.hundredths = a.inUseChange.hundredths;
+        t.acaValid = 1;
+    } else if (f == "ACS") {
+        const auto& a = b.acs;
+        t.channelSequenceNumber = a.sequenceNumber;
+        t.mmsi = a.originatorMmsi;
+        t.hour = a.time.hour;
+        t.minute = a.time.minute;
+        t.second = a.time.second;
+        t.hundredths = a.time.hundredths;
+        t.day = a.day;
+        t.month = a.month;
+        t.year = a.year;
+        t.acsValid = 1;
+    } else if (f == "SSD") {
+        const auto& d = b.ssd;
+        t.callSign = d.callSign;
+        if (d.callSign[0] != '\0') {
+            t.callSignValid = 1;
+        }
+        t.name = d.name;
+        if (d.name[0] != '\0') {
+            t.nameValid = 1;
+        }
+        t.referenceA = d.referenceA;
+        t.referenceB = d.referenceB;
+        t.referenceC = d.referenceC;
+        t.referenceD = d.referenceD;
+        if (d.referenceA < 512 && d.referenceB < 512 && d.referenceC < 64 && d.referenceD < 64) {
+            t.dimensionsValid = 1;
+        }
+        t.dte = d.dte;
+        if (d.dte < 2) {
+            t.dteValid = 1;
+        }
+        t.sourceId = d.sourceId;
+        if (layer.variant == Variant::Config) {
+            t.ssdReceived = 1;
+        }
+    } else if (f == "VSD") {
+        const auto& v = b.vsd;
+        t.shipType = v.shipType;
+        if (v.shipType < 256) {
+            t.shipTypeValid = 1;
+        }
+        t.draught = v.draught;
+        // An empty draught (-100000) is not a draught: valid only from 0 to 25.5 metres.
+        if (v.draught >= 0.0F && v.draught <= 25.5F) {
+            t.draughtValid = 1;
+        }
+        t.personsOnBoard = v.personsOnBoard;
+        if (v.personsOnBoard <= 8191) {
+            t.personsValid = 1;
+        }
+        t.destination = v.destination;
+        if (v.destination[0] != '\0') {
+            t.destinationValid = 1;
+        }
+        t.hour = v.etaTime.hour;
+        t.minute = v.etaTime.minute;
+        t.second = v.etaTime.second;
+        t.hundredths = v.etaTime.hundredths;
+        t.day = v.etaDay;
+        t.month = v.etaMonth;
+        if (v.etaTime.hour < 24 && v.etaDay < 32 && v.etaMonth <= 12) {
+            t.etaValid = 1;
+        }
+        t.navigationalStatus = static_cast<std::uint8_t>(v.navigationalStatus);
+        if (t.navigationalStatus <= 15) {
+            t.navigationalStatusValid = 1;
+        }
+        t.regionalFlags = v.regionalFlags;
+        if (layer.variant == Variant::Config) {
+            t.vsdReceived = 1;
+        }
+    } else if (f == "ACK") {
+        t.alarmId = b.ack.alarmId;
+        if (b.ack.alarmId < 1000) {
+            t.alarmIdValid = 1;
+        }
+    } else if (f == "ALR") {
+        t.alarm = b.alr;
+    }
+}
+
+void copyPairs(DeviceState& d, const PairBody& p, char direction) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        d.codes[i] = p.codes[i];
+        d.values[i] = p.values[i];
+        if (p.codes[i] >= 0 && p.codes[i] <= 999) {
+            d.pairValid[i] = 1;
+        }
+    }
+    d.pairDirection = direction;
+}
+
+void copyDevice(SentenceLayer& layer) {
+    const auto& s = layer.sentence;
+    const auto& b = s.body;
+    auto& d = layer.device;
+    const std::string_view f = s.formatterText();
+    if (f == "MID") {
+        d.ownMmsi = b.mid.ownMmsi;
+        if (b.mid.ownMmsi < kIdentityEmpty) {
+            d.ownMmsiValid = 1;
+        }
+        d.ownImo = b.mid.ownImo;
+        if (b.mid.ownImo < kIdentityEmpty) {
+            d.ownImoValid = 1;
+        }
+    } else if (f == "BDY") {
+        d.bdyIdentity = b.bdy.identity;
+        d.bdyFirstText = b.bdy.firstText;
+        d.bdySecondText = b.bdy.secondText;
+        d.bdyFirstFlag = b.bdy.firstFlag;
+        d.bdySecondFlag = b.bdy.secondFlag;
+        if (b.bdy.identity < kIdentityEmpty || b.bdy.secondFlag == 1) {
+            d.bdyValid = 1;
+        }
+    } else if (f == "TST") {
+        d.tstFirstValue = b.tst.firstValue;
+        if (b.tst.firstValue < 99999) {
+            d.tstFirstValueValid = 1;
+        }
+        d.tstSecondValue = b.tst.secondValue;
+        d.tstFirstLetter = b.tst.firstLetter;
+        d.tstSecondLetter = b.tst.secondLetter;
+        if (b.tst.secondLetter >= 'A' && b.tst.secondLetter <= 'Z') {
+            d.tstSecondLetterValid = 1;
+        }
+        d.tstCommandCode = b.tst.commandCode;
+        if (b.tst.commandCode != -1) {
+            d.tstCommandCodeValid = 1;
+        }
+    } else if (f == "FRQ") {
+        d.frequencies = {b.frq.firstFrequency, b.frq.secondFrequency};
+        d.frequencySettings = {static_cast<std::uint8_t>(b.frq.firstSetting), static_cast<std::uint8_t>(b.frq.secondSetting)};
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (d.frequencies[i] < kIdentityEmpty && d.frequencySettings[i] <= 10) {
+                d.frequencyValid[i] = 1;
+            }
+        }
+    } else if (f == "BTH") {
+        d.bthValues = b.bth.values;
+        if (std::all_of(b.bth.values.begin(), b.bth.values.end(), [](std::uint16_t v) { return v < 256; })) {
+            d.bthValuesValid = 1;
+        }
+        d.bthText = b.bth.text;
+        if (b.bth.text[0] != '\0') {
+            d.bthTextValid = 1;
+        }
+    } else if (f == "DBG" || f == "CPA" || f == "TSV") {
+        copyPairs(d, b.pairs, s.direction);
+    } else if (f == "BAU") {
+        d.codes[0] = b.bau.portIndex;
+        d.values[0] = b.bau.baudRate;
+        d.pairValid[0] = 1;
+        d.pairDirection = s.direction;
+    } else if (f == "TPS") {
+        d.tpsPortNumber = b.tps.portNumber;
+        if (b.tps.portNumber >= 0) {
+            d.tpsPortValid = 1;
+        }
+        d.tpsText = b.tps.text;
+    } else if (f == "MOB") {
+        const auto& m = b.mob;
+        d.mobDeviceId = m.deviceId;
+        d.mobFirstParameter = m.firstParameter;
+        d.mobSecondParameter = m.secondParameter;
+        d.mobThirdParameterFlag = m.thirdParameterFlag;
+        if (m.thirdParameterFlag != 0) {
+            d.mobThirdParameter = m.thirdParameter;
+        }
+        d.mobData = m.data;
+        d.mobDataCount = (m.dataCount >= 1 && m.dataCount <= 19) ? m.dataCount : 0;
+    } else if (f == "MRK") {
+        d.mrk = b.mrk;
+        d.mrkValid = 1;
+    } else if (f == "CFG") {
+        d.cfgDirection = s.direction;
+        d.cfgValues = b.cfg.values;
+        d.cfgText = b.cfg.text;
+        d.cfgValid = 1;
+    } else if (f == "CLR") {
+        d.clr = b.clr;
+        d.clrValid = 1;
+    } else if (f == "DES") {
+        d.des = b.des;
+        d.desValid = 1;
+    } else if (f == "MBL") {
+        d.mbl = b.mbl;
+        d.mblValid = 1;
+    }
+}
+
+template <class Body>
+void copyAtonBody(AtonState& a, Body& dst, const Body& src, std::uint32_t identity, char status) {
+    dst = src;
+    a.identity = identity;
+    a.status = status;
+    a.presence = src.presence;
+}
+
+void copyAton(SentenceLayer& layer) {
+    const auto& b = layer.sentence.body;
+    auto& a = layer.aton;
+    const std::string_view f = layer.sentence.formatterText();
+    if (f == "AAR") {
+        copyAtonBody(a, a.aar, b.aar, b.aar.identity, b.aar.status);
+    } else if (f == "ACE") {
+        copyAtonBody(a, a.ace, b.ace, b.ace.identity, b.ace.status);
+    } else if (f == "ACF") {
+        copyAtonBody(a, a.acf, b.acf, b.acf.identity, b.acf.status);
+    } else if (f == "AFB") {
+        copyAtonBody(a, a.afb, b.afb, b.afb.identity, b.afb.status);
+    } else if (f == "AFC") {
+        copyAtonBody(a, a.afc, b.afc, b.afc.identity, a.status);
+    } else if (f == "AID") {
+        copyAtonBody(a, a.aid, b.aid, b.aid.identity, b.aid.status);
+    } else if (f == "AKE") {
+        copyAtonBody(a, a.ake, b.ake, b.ake.identity, b.ake.status);
+    } else if (f == "ARW") {
+        copyAtonBody(a, a.arw, b.arw, b.arw.identity, b.arw.status);
+    } else if (f == "MCR") {
+        copyAtonBody(a, a.mcr, b.mcr, b.mcr.identity, b.mcr.status);
+    } else if (f == "MPR") {
+        copyAtonBody(a, a.mpr, b.mpr, b.mpr.identity, b.mpr.status);
+    } else if (f == "TSP") {
+        copyAtonBody(a, a.tsp, b.tsp, b.tsp.identity, a.status);
+    } else if (f == "VER") {
+        copyAtonBody(a, a.ver, b.ver, a.identity, a.status);
+    }
+}
+
+}  // namespace
+
+std::uint8_t TalkerCode(std::string_view talker) {
+    if (talker == "GP") return kTalkerGP;
+    if (talker == "GL") return kTalkerGL;
+    if (talker == "GN") return kTalkerGN;
+    if (talker == "LC") return kTalkerLC;
+    if (talker == "IN") return kTalkerIN;
+    return kTalkerOther;
+}
+
+SentenceFamily ClassifySentence(Variant variant, std::string_view formatter) {
+    const bool viewer = variant == Variant::Viewer;
+    if (viewer && formatter == "Q") {
+        return SentenceFamily::Query;
+    }
+    if (listed({"GGA", "GLL", "GBS", "GSA", "GSV", "RMC", "VTG", "ZDA", "DTM"}, formatter)) {
+        return SentenceFamily::Gnss;
+    }
+    if (listed({"ROT", "HDT", "VBW", "GNS"}, formatter)) {
+        return SentenceFamily::Heading;
+    }
+    if (listed({"LRI", "LRF", "LR1", "LR2", "LR3"}, formatter)) {
+        return SentenceFamily::LongRange;
+    }
+    if (listed({"ABK", "ACA", "ACK", "ACS", "ALR", "SSD", "VSD", "ABM", "BBM", "VDM", "VDO", "TXT"}, formatter)) {
+        return SentenceFamily::Transponder;
+    }
+    if (listed({"DSC", "DSE", "DSI", "DSR"}, formatter)) {
+        return SentenceFamily::Dsc;
+    }
+    if (listed({"MID", "BDY", "TST", "FRQ", "BTH", "DBG", "TPS", "MOB"}, formatter) ||
+        (viewer ? listed({"MRK", "CFG"}, formatter) : listed({"CPA", "TSV", "BAU", "MBL", "DES", "CLR"}, formatter))) {
+        return SentenceFamily::Device;
+    }
+    if (viewer && listed({"AAR", "ACE", "ACF", "AFB", "AFC", "AID", "AKE", "ARW", "MCR", "MPR", "TSP", "VER"}, formatter)) {
+        return SentenceFamily::Aton;
+    }
+    return SentenceFamily::None;
+}
+
+void UpdateFamilyState(SentenceLayer& layer) {
+    auto& s = layer.sentence;
+    s.family = ClassifySentence(layer.variant, s.formatterText());
+    switch (s.family) {
+        case SentenceFamily::Gnss: copyGnss(layer); break;
+        case SentenceFamily::Heading: copyHeading(layer); break;
+        case SentenceFamily::Transponder: copyTransponder(layer); break;
+        case SentenceFamily::Device: copyDevice(layer); break;
+        case SentenceFamily::Aton: copyAton(layer); break;
+        case SentenceFamily::None:
+        case SentenceFamily::LongRange:
+        case SentenceFamily::Dsc:
+        case SentenceFamily::Query: break;
+    }
+}
+
+}  // namespace corvane

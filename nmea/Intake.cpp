@@ -1,0 +1,41 @@
+// The intake of one received line: parse, family copy, assembly, de-armouring, hand-over to the sink.
+#include "SentenceLayer.h"
+
+namespace corvane {
+
+bool ProcessSentence(SentenceLayer& layer, std::string_view line, AisSink* sink) {
+    if (!ParseSentence(layer, line)) {
+        return false;
+    }
+    UpdateFamilyState(layer);
+    if (layer.sentence.start != '!') {
+        if (sink != nullptr) {
+            sink->clearDecoded();
+        }
+        layer.lastMessage.payloadLength = 0;
+        layer.lastMessage.payload[0] = '\0';
+        layer.lastPayload = AisPayload{};
+        return true;
+    }
+    if (!AssembleFragment(layer, layer.lastMessage)) {
+        return false;  // lastReject says whether the fragment was dropped or is waiting for more
+    }
+    const std::string_view formatter = layer.sentence.formatterText();
+    if (layer.variant == Variant::Config && (formatter == "ABM" || formatter == "BBM")) {
+        return true;  // accepted without decoding
+    }
+    if (!DearmorPayload(layer.variant, layer.lastMessage, layer.lastPayload)) {
+        layer.lastReject = RejectReason::Payload;
+        return false;
+    }
+    if (sink == nullptr) {
+        return true;
+    }
+    if (!sink->enterPayload(layer.lastPayload, layer.sentence)) {
+        layer.lastReject = RejectReason::Decode;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace corvane

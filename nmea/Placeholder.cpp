@@ -1,1 +1,0 @@
-// Sentence layer library (sources are added as they land).

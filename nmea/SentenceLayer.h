@@ -1,0 +1,169 @@
+// The sentence layer of one program: its context record and the intake, framing and dispatch.
+//
+// A received line runs:  framing (CR LF, checksum) -> empty-field widening -> header (talker,
+// formatter, $PVXQ direction) -> the formatter's parser -> family copy -> for '!' lines fragment
+// assembly and de-armouring -> AisSink (decoding and the target table live in ais/).
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "AisPayload.h"
+#include "AisSink.h"
+#include "FamilyState.h"
+#include "NmeaSentence.h"
+#include "Variant.h"
+
+namespace corvane {
+
+// Why the last line was refused; None when it was accepted (also for a fragment that does not yet
+// complete its message).
+enum class RejectReason : std::uint8_t {
+    None,
+    Framing,    // no CR LF at the end, or no sentence start
+    Checksum,   // checksum missing, malformed, lower-case or wrong
+    Length,     // longer than the work buffer, or beyond 98 characters after widening
+    Formatter,  // no parser for this formatter in this program
+    Fields,     // wrong number of fields
+    Range,      // a field outside the range its parser checks
+    Payload,    // fragment that does not continue its message, message too long, bad six-bit character
+    Decode,     // the decoder refused the complete message
+};
+inline constexpr std::size_t kRejectReasonCount = 9;
+std::string_view RejectReasonName(RejectReason reason);
+
+// Sizes of the fixed buffers.
+inline constexpr std::size_t kMaxLineLength = 100;      // received line, CR LF included
+inline constexpr std::size_t kMaxWidenedLength = 98;    // after empty-field widening
+inline constexpr std::size_t kViewerAssembledChars = 175;
+inline constexpr std::size_t kConfigAssembledChars = 172;
+
+// One multi-sentence message under assembly (viewer: four rings of ten).
+struct AssemblySlot {
+    std::array<char, 4> formatter{};
+    std::uint32_t destinationMmsi = 0;  // ABM only
+    std::uint8_t fragmentCount = 0;
+    std::uint8_t lastFragment = 0;
+    std::uint8_t sequenceId = 0;
+    char channel = 0;
+    std::uint8_t messageId = 0;  // ABM and BBM only
+    std::uint8_t complete = 0;
+    std::uint8_t fillBits = 0;
+    std::uint8_t reserved = 0;
+    std::array<char, kViewerAssembledChars + 1> payload{};
+    std::uint16_t payloadLength = 0;
+};
+
+struct AssemblyRing {
+    std::array<AssemblySlot, 10> slots{};
+    std::uint8_t current = 0;
+};
+
+// Ring order: ABM, BBM, VDM, VDO.
+struct AssemblyRings {
+    std::array<AssemblyRing, 4> rings{};
+};
+
+// The configuration program's single assembly slot for all formatters.
+struct ConfigAssemblySlot {
+    std::uint8_t fragmentCount = 0;
+    std::uint8_t lastFragment = 0;
+    std::int8_t sequenceId = 0;
+    char channel = 0;
+    std::array<char, kConfigAssembledChars + 1> payload{};
+    std::uint16_t payloadLength = 0;
+    std::uint8_t fillBits = 0;
+    std::array<char, 4> formatter{};
+};
+
+// The field tokenizer: one remembered position into the line under parse.
+struct FieldTokenizer {
+    char* text = nullptr;     // start of the text given last
+    std::size_t length = 0;   // its length
+    std::size_t position = 0; // after the last delimiter found
+    bool active = false;
+};
+
+struct SentenceLayer {
+    explicit SentenceLayer(Variant v = Variant::Viewer) : variant(v) {}
+
+    Variant variant;
+    NmeaSentence sentence{};
+    std::array<GnssState, 5> gnss{};
+    std::uint8_t gnssSlot = 0;  // both programs select slot 0
+    HeadingState heading{};
+    TransponderState transponder{};
+    DeviceState device{};
+    AtonState aton{};
+    AssemblyRings rings{};
+    ConfigAssemblySlot configSlot{};
+    FieldTokenizer tokenizer{};
+    AssemblySlot lastMessage{};  // the last complete VDM/VDO message
+    AisPayload lastPayload{};    // its bits
+    RejectReason lastReject = RejectReason::None;
+
+    // The line under parse: widened copy of the received line, modified in place.
+    std::array<char, kMaxLineLength + 4> work{};
+    std::size_t workLength = 0;
+    std::size_t parseStart = 0;   // where the parser's text starts (6 after a $PVXQ rewrite)
+    std::size_t commaCount = 0;   // commas of the parser's text
+
+    GnssState& selectedGnss() { return gnss[gnssSlot % gnss.size()]; }
+};
+
+// ---- Intake ----------------------------------------------------------------------------------
+
+// Parses one received line (ending in CR LF), copies it into its family state and, for a '!'
+// line, assembles and de-armours it and hands a complete message to `sink` (may be null: then
+// a complete payload ends the intake with true). Sets layer.lastReject on every call.
+bool ProcessSentence(SentenceLayer& layer, std::string_view line, AisSink* sink);
+
+// Framing, header and the formatter's parser into layer.sentence.
+bool ParseSentence(SentenceLayer& layer, std::string_view line);
+
+SentenceFamily ClassifySentence(Variant variant, std::string_view formatter);
+void UpdateFamilyState(SentenceLayer& layer);
+std::uint8_t TalkerCode(std::string_view talker);
+
+// ---- Framing ---------------------------------------------------------------------------------
+
+bool VerifyChecksum(std::string_view line);
+// Appends "*HH\r\n" and a NUL to the NUL-terminated text in `buffer` (starting with '$' or '!').
+// False, appending nothing, when the text is 65535 characters or longer or does not fit.
+bool AppendChecksum(std::span<char> buffer);
+// Widens ",," and ",*" to ", ," and ", *" from `line` into the layer's work buffer.
+bool NormaliseEmptyFields(SentenceLayer& layer, std::string_view line);
+bool HasFieldCount(std::string_view text, std::size_t commas);
+
+// Next token of the text; with `text` null, continues after the last delimiter. The delimiter is
+// replaced by NUL. Not found: the position is forgotten and nullopt returned (a final token
+// without delimiter is not returned). Leading spaces are skipped unless the token is all spaces.
+std::optional<std::string_view> NextField(FieldTokenizer& tokenizer, char* text, std::size_t length, char delimiter);
+inline std::optional<std::string_view> NextField(FieldTokenizer& tokenizer, char delimiter) {
+    return NextField(tokenizer, nullptr, 0, delimiter);
+}
+
+// ---- Field conversions -----------------------------------------------------------------------
+
+float NmeaToDegrees(float value, float limit);
+struct DegMin {
+    int degrees = 0;
+    int minutes = 0;
+    int fraction = 0;  // minutes fraction x 100000
+};
+DegMin DegreesToDegMin(double value);
+bool ParseHexByte(std::string_view text, std::uint8_t& out);
+UtcTime ParseUtcTime(std::string_view token);
+NmeaDate ParseDate(std::string_view token);
+
+// ---- Assembly and six-bit armouring ----------------------------------------------------------
+
+bool AssembleFragment(SentenceLayer& layer, AssemblySlot& out);
+bool DearmorPayload(Variant variant, const AssemblySlot& slot, AisPayload& payload);
+std::uint8_t ArmorSixBit(std::uint8_t value);
+std::uint8_t DearmorChar(char c);
+
+}  // namespace corvane

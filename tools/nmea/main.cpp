@@ -1,0 +1,50 @@
+// corvane-nmea: checks, and later decodes, recorded or live NMEA feeds with the programs' own layer.
+#include <array>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "Command.h"
+
+namespace {
+
+using corvane::tool::Command;
+
+// One row per subcommand.
+constexpr std::array kCommands{
+    Command{"check", "[--variant viewer|config] [--quiet] [FILE...]",
+            "parse every line as the programs do; print ok/reject per line and a summary",
+            corvane::tool::runCheck},
+};
+
+void printUsage(std::FILE* to) {
+    std::fprintf(to, "usage: corvane-nmea <command> [arguments]\n\ncommands:\n");
+    for (const auto& c : kCommands) {
+        std::fprintf(to, "  %.*s %.*s\n      %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
+                     static_cast<int>(c.usage.size()), c.usage.data(), static_cast<int>(c.summary.size()),
+                     c.summary.data());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        printUsage(stderr);
+        return corvane::tool::kExitUsage;
+    }
+    if (args[0] == "-h" || args[0] == "--help" || args[0] == "help") {
+        printUsage(stdout);
+        return corvane::tool::kExitOk;
+    }
+    for (const auto& c : kCommands) {
+        if (c.name == args[0]) {
+            const corvane::tool::CommandIo io{stdin, stdout, stderr};
+            return c.run(std::span(args).subspan(1), io);
+        }
+    }
+    std::fprintf(stderr, "corvane-nmea: unknown command '%.*s'\n\n", static_cast<int>(args[0].size()), args[0].data());
+    printUsage(stderr);
+    return corvane::tool::kExitUsage;
+}
