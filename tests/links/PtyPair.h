@@ -1,0 +1,92 @@
+// A pseudo-terminal for tests: the test holds the master side, the component opens the device.
+#pragma once
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QString>
+#include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <functional>
+
+namespace corvane::test {
+
+// Runs the event loop until `done` holds or the generous limit passes.
+inline bool waitFor(const std::function<bool()>& done, int limitMs = 10000) {
+    QDeadlineTimer deadline(limitMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// Runs the event loop for a while (for "nothing must happen" checks).
+inline void settle(int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+}
+
+class PtyPair {
+public:
+    PtyPair() {
+        int slave = -1;
+        std::array<char, 128> name{};
+        if (::openpty(&master, &slave, name.data(), nullptr, nullptr) != 0) return;
+        termios t{};
+        ::tcgetattr(slave, &t);
+        ::cfmakeraw(&t);
+        ::tcsetattr(slave, TCSANOW, &t);
+        ::close(slave);
+        ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+        path = QString::fromLocal8Bit(name.data());
+    }
+    ~PtyPair() { closeMaster(); }
+    PtyPair(const PtyPair&) = delete;
+    PtyPair& operator=(const PtyPair&) = delete;
+
+    [[nodiscard]] bool ok() const { return master >= 0; }
+    [[nodiscard]] QString device() const { return path; }
+
+    void closeMaster() {
+        if (master >= 0) ::close(master);
+        master = -1;
+    }
+    bool write(const QByteArray& bytes) const {
+        return ::write(master, bytes.constData(), static_cast<size_t>(bytes.size())) == bytes.size();
+    }
+    // Everything the component has written so far.
+    QByteArray readAvailable() const {
+        QByteArray out;
+        std::array<char, 4096> buf{};
+        for (;;) {
+            const ssize_t n = ::read(master, buf.data(), buf.size());
+            if (n <= 0) break;
+            out.append(buf.data(), n);
+        }
+        return out;
+    }
+    // The line speed the program on the device side has set.
+    [[nodiscard]] speed_t speed() const {
+        termios t{};
+        ::tcgetattr(master, &t);
+        return ::cfgetospeed(&t);
+    }
+
+private:
+    int master = -1;
+    QString path;
+};
+
+}  // namespace corvane::test
