@@ -246,14 +246,14 @@ void TForm1::buildToolBar() {
     bar->addWidget(spacer);
     lblTx_ = new QLabel(bar);
     lblTx_->setObjectName(QStringLiteral("lblTx"));
-    lblTx_->setVisible(false);
-    bar->addWidget(lblTx_);
+    actTx_ = bar->addWidget(lblTx_);
+    actTx_->setVisible(false);
     lblMissingMessage_ = new QLabel(bar);
     lblMissingMessage_->setObjectName(QStringLiteral("lblMissingMessage"));
     lblMissingMessage_->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
     lblMissingMessage_->setText(QStringLiteral("\u26A0"));
-    lblMissingMessage_->setVisible(false);
-    bar->addWidget(lblMissingMessage_);
+    actMissingMessage_ = bar->addWidget(lblMissingMessage_);
+    actMissingMessage_->setVisible(false);
     lblTime_ = new QLabel(bar);
     lblTime_->setObjectName(QStringLiteral("lblTime"));
     bar->addWidget(lblTime_);
@@ -285,7 +285,7 @@ void TForm1::buildCentre() {
         strGridShipList_->setColumnWidth(c, w > 0 ? w : 64);
     }
     strGridShipList_->viewport()->installEventFilter(this);
-    strGridShipList_->horizontalHeader()->installEventFilter(this);
+    strGridShipList_->horizontalHeader()->viewport()->installEventFilter(this);
     connect(strGridShipList_, &QTableView::clicked, this,
             [this](const QModelIndex& index) { selectSlot(index.row(), true, false); });
     pgcMainView_->addWidget(strGridShipList_);
@@ -377,7 +377,7 @@ QString TForm1::ownShipField(int i) const {
 }
 QString TForm1::utcText() const { return lblUtc_->text(); }
 QString TForm1::txCountText() const { return lblTxCount_->text(); }
-bool TForm1::missingMessageShown() const { return !lblMissingMessage_->isHidden(); }
+bool TForm1::missingMessageShown() const { return actMissingMessage_->isVisible(); }
 bool TForm1::silentMode() const { return mnuTxOff->isChecked(); }
 bool TForm1::targetMonitor() const { return mnuTargetMonitor->isChecked(); }
 void TForm1::setTargetMonitor(bool on) { mnuTargetMonitor->setChecked(on); }
@@ -859,7 +859,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == strGridShipList_->viewport() && event->type() == QEvent::Wheel) {
         return true;  // the grid never scrolls by the mouse wheel
     }
-    if (watched == strGridShipList_->horizontalHeader() && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == strGridShipList_->horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (strGridShipList_->horizontalHeader()->logicalIndexAt(mouse->position().toPoint()) == colNo) {
             clearAllShips();

@@ -220,6 +220,8 @@ private:
     QLabel* lblTxCount_ = nullptr;
     QLabel* lblTx_ = nullptr;
     QLabel* lblMissingMessage_ = nullptr;
+    QAction* actTx_ = nullptr;              // toolbar places of the two labels
+    QAction* actMissingMessage_ = nullptr;
     QLabel* lblBearingMode_ = nullptr;
     std::array<QLabel*, kStatusPanels> statusPanels_{};
     QToolButton* spbEcsIconBarViewSwitch = nullptr;

@@ -290,9 +290,9 @@ void TForm1::Timer1Timer() {
         lblTxCount_->setText(tx);
         if (newData_) {
             noDataTicks_ = 0;
-            lblMissingMessage_->setVisible(false);
+            actMissingMessage_->setVisible(false);
         } else if (++noDataTicks_ >= 60) {
-            lblMissingMessage_->setVisible(true);
+            actMissingMessage_->setVisible(true);
             lblMissingMessage_->setToolTip(texts_.text("OTHER_MSG", "No_Message"));
         }
         newData_ = false;
@@ -300,7 +300,7 @@ void TForm1::Timer1Timer() {
                                   texts_.text("STATUS_BAR", "Port_Connected"));
     } else {
         mnuTx_->menuAction()->setVisible(false);
-        lblMissingMessage_->setVisible(false);
+        actMissingMessage_->setVisible(false);
         noDataTicks_ = 0;
         statusPanels_[0]->setText(texts_.text("STATUS_BAR", "AIS") + QStringLiteral(": ") +
                                   texts_.text("STATUS_BAR", "Port_Disconnect"));
@@ -320,7 +320,7 @@ void TForm1::Timer1Timer() {
         lblTx_->setToolTip(QString());
         lblTx_->setStyleSheet(QString());
     }
-    lblTx_->setVisible(aisPortOpen());
+    actTx_->setVisible(aisPortOpen());
 
     if (recorder_.enabled()) {
         recorder_.RecordTick(t);

@@ -1,0 +1,189 @@
+// The main tick with a clock the test moves: ageing, fix loss, silent mode; the processing loop's
+// line rules; and a live AIS port on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+#include <cstdio>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "ShipGridModel.h"
+#include "ViewerCore.h"
+#include "ViewerFixture.h"
+
+namespace corvane::test {
+namespace {
+
+const char* kShipA = "!AIVDM,1,1,,B,15N0>s?P00G?k7RKAC4h;ww00@C:,0*1C";
+const char* kShipB = "!AIVDM,1,1,,B,15N6RQ0P00G?fkDK@>G9:?w22D0r,0*34";
+const char* kFix = "$GPRMC,194907.00,A,5241.99815,N,00517.56525,E,0.005,,010809,,,A*7B";
+
+// A sentence with its checksum.
+std::string nmea(const std::string& body) {
+    unsigned char x = 0;
+    for (std::size_t i = 1; i < body.size(); ++i) {
+        x ^= static_cast<unsigned char>(body[i]);
+    }
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X", x);
+    return body + tail;
+}
+
+bool waitFor(const std::function<bool()>& condition, int ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!condition() && t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(5);
+    }
+    return condition();
+}
+
+TEST(MainTick, SilentTargetsAreRemovedOnePerTick) {
+    ViewerWindow v;
+    v.feed(kShipA);
+    v.clock().advance(1000);
+    v.feed(kShipB);
+    ASSERT_EQ(v.w().targetCount(), 3);
+    v.clock().advance(2601);  // ship A silent for 3601 s, ship B for 2601 s
+    v.w().Timer1Timer();
+    EXPECT_EQ(v.w().targetCount(), 2);
+    EXPECT_EQ(v.w().grid().rows(), 2);
+    EXPECT_EQ(v.w().grid().cell(1, colMmsi), v.w().grid().cell(1, colMmsi));
+    EXPECT_EQ(v.w().shipListFrame()->title(), "SHIP LIST : 1");
+    v.w().Timer1Timer();
+    EXPECT_EQ(v.w().targetCount(), 2) << "ship B is not old enough";
+    v.clock().advance(1000);
+    v.feed(kShipA);  // ship A is back, ship B is 3601 s silent
+    v.w().Timer1Timer();
+    ASSERT_EQ(v.w().targetCount(), 2);
+    EXPECT_EQ(v.w().grid().rows(), 2);
+}
+
+TEST(MainTick, TwoOldTargetsNeedTwoTicks) {
+    ViewerWindow v;
+    v.feed(kShipA);
+    v.feed(kShipB);
+    v.clock().advance(3601);
+    v.w().Timer1Timer();
+    EXPECT_EQ(v.w().targetCount(), 2);
+    v.w().Timer1Timer();
+    EXPECT_EQ(v.w().targetCount(), 1);
+    EXPECT_EQ(v.w().shipList()->count(), 1);
+}
+
+TEST(MainTick, SilentModeLastsSixTicks) {
+    ViewerWindow v;
+    v.feed("$PVXQ,R,TXT,101,Tx silent*00");
+    for (int tick = 1; tick <= 8; ++tick) {
+        SCOPED_TRACE(tick);
+        v.w().Timer1Timer();
+        EXPECT_EQ(v.w().silentMode(), tick <= 6);
+        EXPECT_EQ(v.w().actionNamed("mnuTxOff")->isChecked(), tick <= 6);
+    }
+}
+
+TEST(MainTick, LineRules) {
+    ViewerWindow v;
+    // Leading noise before '$' or '!' is dropped.
+    v.feed(std::string("garbage>") + kShipA);
+    EXPECT_EQ(v.w().targetCount(), 2);
+    // A line of 101 characters is ignored.
+    std::string longLine = std::string(101 - std::string(kShipB).size() - 2, ' ') + kShipB + "\r\n";
+    ASSERT_EQ(longLine.size(), 101U);
+    v.w().processLine(longLine, true);
+    v.w().flushViews();
+    EXPECT_EQ(v.w().targetCount(), 2);
+    // HDT and ROT are parsed and change nothing.
+    v.feed(nmea("$HEHDT,123.4,T") + "\r\n" + nmea("$HEROT,1.5,A"));
+    EXPECT_EQ(v.w().targetCount(), 2);
+    EXPECT_FALSE(v.w().ownPositionValid());
+}
+
+TEST(MainTick, GnssFixGivesCpaAndStatusWithoutPortKeepsIt) {
+    ViewerWindow v;
+    v.feed(kFix);
+    EXPECT_TRUE(v.w().ownPositionValid());
+    EXPECT_EQ(v.w().utcText(), "2009/08/01 19:49:07");
+    EXPECT_EQ(v.w().ownShipField(0).left(3), " 52");
+    v.feed(kShipA);
+    const int slot = v.w().core().table.lastUpdatedSlot;
+    ASSERT_EQ(slot, 1);
+    EXPECT_NE(v.w().grid().cell(slot, colRange), "N/A");
+    // An RMC with status V leaves the own position; the fields show the reference.
+    v.feed(nmea("$GPRMC,194908.00,V,,,,,,,010809,,,N"));
+    EXPECT_TRUE(v.w().ownPositionValid());
+    EXPECT_EQ(v.w().ownShipField(2), "N/A");
+    // No sensor port is connected (a replay): the own position stays valid after 61 s.
+    v.clock().advance(61);
+    v.w().Timer1Timer();
+    EXPECT_FALSE(v.w().positionFix());
+    EXPECT_TRUE(v.w().ownPositionValid());
+}
+
+// A pseudo-terminal stands in for the serial device.
+class PtyDevice {
+public:
+    PtyDevice() {
+        char name[256] = {};
+        termios tio{};
+        cfmakeraw(&tio);
+        if (openpty(&master_, &slave_, name, &tio, nullptr) == 0) {
+            path_ = name;
+        }
+    }
+    ~PtyDevice() {
+        if (master_ >= 0) ::close(master_);
+        if (slave_ >= 0) ::close(slave_);
+    }
+    const std::string& path() const { return path_; }
+    void send(const std::string& bytes) const { (void)::write(master_, bytes.data(), bytes.size()); }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::string path_;
+};
+
+TEST(MainTick, LivePortDataAndFixLossAfterSixtySeconds) {
+    PtyDevice device;
+    ASSERT_FALSE(device.path().empty());
+    ViewerWindow v;
+    ASSERT_TRUE(v.w().openAisPort(QString::fromStdString(device.path()), 38400));
+    EXPECT_EQ(v.w().statusPanel(0), "AIS: Port Connected");
+    device.send(std::string(kFix) + "\r\n" + kShipA + "\r\n" + kShipB + "\r\n");
+    ASSERT_TRUE(waitFor([&] { return v.w().targetCount() == 3; }));
+    v.w().flushViews();
+    EXPECT_TRUE(v.w().ownPositionValid());
+    EXPECT_NE(v.w().grid().cell(1, colCpa), "N/A");
+    v.w().Timer1Timer();
+    EXPECT_FALSE(v.w().missingMessageShown());
+    v.clock().advance(61);
+    v.w().Timer1Timer();
+    EXPECT_FALSE(v.w().ownPositionValid()) << "a connected port and no fix for 61 s";
+    EXPECT_EQ(v.w().grid().cell(1, colCpa), "N/A");
+    EXPECT_EQ(v.w().grid().cell(1, colTcpa), "N/A");
+    for (int i = 0; i < 60; ++i) {
+        v.w().Timer1Timer();
+    }
+    EXPECT_TRUE(v.w().missingMessageShown()) << "60 ticks without data";
+    device.send(std::string(kShipA) + "\r\n");
+    ASSERT_TRUE(waitFor([&] { return v.w().core().table.slots[1].receivedCount == 2; }));
+    v.w().Timer1Timer();
+    EXPECT_FALSE(v.w().missingMessageShown());
+    v.w().closeAisPort();
+    EXPECT_EQ(v.w().statusPanel(0), "AIS: Port Disconnect");
+}
+
+}  // namespace
+}  // namespace corvane::test
