@@ -200,7 +200,7 @@ constexpr BuiltIn kBuiltIn[] = {
     {"OTHER_MSG", "Serial_Error", "Serial port connection error! Please check!"},
     {"OTHER_MSG", "PortOpenError", "Serial port open error! Please check!"},
     {"OTHER_MSG", "Clear_Ships", "Are you sure to clear all ships?"},
-    {"OTHER_MSG", "Log_Open_Fail", " fail to open!"},
+    {"OTHER_MSG", "Log_Open_Fail", "fail to open!"},
 
     {"SENSOR_PORT", "InputSensorPort", "Input Sensor Port"},
     {"SENSOR_PORT", "Serial_Port", "Serial Port"},

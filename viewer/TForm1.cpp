@@ -658,7 +658,7 @@ bool TForm1::startReplay(const QString& path) {
     }
     if (!replay_.open(path)) {
         prompter_->tell(this, texts_.text("OTHER_MSG", "Error"),
-                        QStringLiteral("Log File:") + path + texts_.text("OTHER_MSG", "Log_Open_Fail"),
+                        QStringLiteral("Log File:") + path + QLatin1Char(' ') + texts_.text("OTHER_MSG", "Log_Open_Fail"),
                         Prompter::Icon::Error);
         replayPath_.clear();
         return false;
