@@ -518,6 +518,9 @@ void TForm1::scheduleRefresh() {
 
 void TForm1::flushViews() {
     refreshTimer_->stop();
+    if (geometryPending_) {
+        updateAllGeometry();
+    }
     const int count = std::clamp(targetCount(), 1, kSlots);
     grid_->setRows(count);
     while (lstShipList_->count() > count) {

@@ -145,6 +145,7 @@ private:
     void HandleProprietaryLine(std::string_view line);
     void updateGeometry(int slot);
     void updateAllGeometry();
+    void requestAllGeometry();
     void showOwnShipFields();
     void showOwnShipFields(bool fromReference);
     void markRow(int slot);
@@ -197,6 +198,7 @@ private:
     ShipGridModel* grid_ = nullptr;
     std::bitset<kSlots> dirty_;
     bool rebuildAll_ = false;
+    bool geometryPending_ = false;  // every target's geometry is due at the next refresh
     int followSlot_ = -1;   // slot the lists follow at the next refresh
     int shownSlot_ = 0;     // slot shown in the information panel
     QTimer* refreshTimer_ = nullptr;

@@ -143,7 +143,17 @@ void TForm1::updateGeometry(int slot) {
     }
 }
 
-void TForm1::updateAllGeometry() { updateGeometry(-1); }
+void TForm1::updateAllGeometry() {
+    geometryPending_ = false;
+    updateGeometry(-1);
+}
+
+void TForm1::requestAllGeometry() {
+    // A fix recomputes every target; several fixes between two refreshes need it once, with the
+    // last own position (targets reported in between are computed at once against the same one).
+    geometryPending_ = true;
+    scheduleRefresh();
+}
 
 void TForm1::HandleGnssSentence() {
     GnssState& gnss = core_->layer.gnss[0];
@@ -175,7 +185,7 @@ void TForm1::HandleGnssSentence() {
         ownRef_.lat = own.latitude;
         ownRef_.course = own.cog;
         mnuCenterView->setChecked(false);
-        updateAllGeometry();
+        requestAllGeometry();
     } else {
         // The own position stays as it was; the fields show the reference position.
         showOwnShipFields(true);
@@ -225,7 +235,11 @@ void TForm1::HandleTransponderSentence(int countBefore) {
             positionFix_ = false;
         }
     }
-    updateGeometry(slot == 0 ? -1 : slot);
+    if (slot == 0) {
+        requestAllGeometry();
+    } else {
+        updateGeometry(slot);
+    }
     if (count <= 1) {
         return;
     }
