@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QThread>
 
@@ -183,6 +185,45 @@ TEST(MainTick, LivePortDataAndFixLossAfterSixtySeconds) {
     EXPECT_FALSE(v.w().missingMessageShown());
     v.w().closeAisPort();
     EXPECT_EQ(v.w().statusPanel(0), "AIS: Port Disconnect");
+}
+
+}  // namespace
+}  // namespace corvane::test
+
+namespace corvane::test {
+namespace {
+
+// The transponder simulator on a pseudo-terminal: live traffic, GPS and own reports at 38400 bit/s.
+TEST(LiveSimulator, TrafficOwnShipAndTxCountsArriveThroughTheAisPort) {
+    const QString sim = QStringLiteral(CORVANE_BINARY_DIR "/tools/sim/corvane-transponder-sim");
+    if (!QFileInfo::exists(sim)) {
+        GTEST_SKIP() << "the transponder simulator is not built";
+    }
+    QTemporaryDir dir;
+    QProcess process;
+    process.start(sim, {"--state", dir.path() + "/sim.state", "--traffic", sharedLog("aisparser/seattle.log"),
+                        "--speed", "50", "--mmsi", "416000001", "--lat", "47.6", "--lon", "-122.4"});
+    ASSERT_TRUE(process.waitForStarted(20000));
+    ASSERT_TRUE(waitFor([&] { return process.canReadLine(); }));
+    const QString device = QString::fromUtf8(process.readLine()).trimmed();
+    ASSERT_FALSE(device.isEmpty());
+
+    ViewerWindow v;
+    ASSERT_TRUE(v.w().openAisPort(device, 38400));
+    ASSERT_TRUE(waitFor([&] { return v.w().targetCount() > 5 && v.w().ownPositionValid(); }, 60000))
+        << "targets " << v.w().targetCount();
+    ASSERT_TRUE(waitFor([&] { return v.w().core().channelA() + v.w().core().channelB() > 0; }, 60000));
+    v.w().Timer1Timer();
+    const auto a = v.w().core().channelA();
+    const auto b = v.w().core().channelB();
+    EXPECT_EQ(v.w().txCountText(), QString::asprintf("TX: %u / %u (%u)", a, b, a + b));
+    EXPECT_EQ(v.w().core().table.own().ownTransmittedCount, a + b);
+    v.w().flushViews();
+    EXPECT_EQ(v.w().grid().rows(), v.w().targetCount());
+    EXPECT_NE(v.w().grid().cell(1, colRange), "N/A") << "targets have a range from the own position";
+    v.w().closeAisPort();
+    process.terminate();
+    process.waitForFinished(20000);
 }
 
 }  // namespace
