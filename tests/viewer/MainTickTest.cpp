@@ -84,6 +84,18 @@ TEST(MainTick, TwoOldTargetsNeedTwoTicks) {
     EXPECT_EQ(v.w().shipList()->count(), 1);
 }
 
+TEST(MainTick, TransponderTextAfterAReportDoesNotKeepTheTargetAlive) {
+    ViewerWindow v;
+    v.feed(kShipA);
+    ASSERT_EQ(v.w().targetCount(), 2);
+    v.clock().advance(3000);
+    // A TXT is an AIS transponder sentence but carries no message of ship A.
+    v.feed(nmea("$AITXT,1,1,21,External DGNSS in use"));
+    v.clock().advance(601);
+    v.w().Timer1Timer();
+    EXPECT_EQ(v.w().targetCount(), 1) << "ship A was last heard 3601 s ago";
+}
+
 TEST(MainTick, SilentModeLastsSixTicks) {
     ViewerWindow v;
     v.feed("$PVXQ,R,TXT,101,Tx silent*00");

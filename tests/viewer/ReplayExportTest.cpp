@@ -98,6 +98,29 @@ TEST(ReplayExport, ExportOfOwnShipAndThreeTargetsHasFiveLines) {
     EXPECT_TRUE(readFile(csv).contains("\xC2\xB0")) << "the degree sign is written in UTF-8";
 }
 
+TEST(ReplayExport, ExportOfRecordedTrafficKeepsEveryCellInItsColumn) {
+    ViewerWindow v;
+    v.replayAll(sharedLog("go-ais/aistest.nmea"));
+    QTemporaryDir dir;
+    const QString csv = dir.path() + "/sample.csv";
+    ASSERT_TRUE(v.w().exportShipList(csv));
+    const QList<QByteArray> lines = readFile(csv).split('\n');
+    ASSERT_EQ(lines.size(), v.w().targetCount() + 2);
+    int cellsWithComma = 0;
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i].constData());
+        const QList<QByteArray> fields = csvFields(lines[i].chopped(1));
+        ASSERT_EQ(fields.size(), kGridColumns + 1);
+        for (int c = 0; c < kGridColumns; ++c) {
+            if (i > 0) {
+                EXPECT_EQ(QString::fromUtf8(fields[c]), v.w().grid().cell(i - 1, c));
+            }
+            cellsWithComma += fields[c].contains(',') ? 1 : 0;
+        }
+    }
+    EXPECT_GT(cellsWithComma, 0) << "the log has ship types or cargo texts with commas";
+}
+
 TEST(ReplayExport, ReplayPausesContinuesAndStopsAtTheEnd) {
     ViewerWindow v;
     QTemporaryDir dir;
