@@ -137,12 +137,14 @@ bool decodeMessage(const AisPayload& payload, DecodedMessage& out, Variant varia
             break;
         }
         case FieldOp::TextToEnd: {
-            // A text longer than the record leaves room for a terminating zero: a 175-character
-            // type 12 payload would otherwise write one byte past the record.
+            // The text always ends with a zero byte inside the record: a 175-character type 12
+            // payload would otherwise write one byte past it, and the spare bits stored behind a
+            // type 21 name extension would read as one more character of the name.
             const std::size_t room = writer.room() > 0 ? writer.room() - 1 : 0;
             const std::size_t chars = std::min((bitCount - pos) / 6, room);
             for (std::size_t i = 0; i < chars; ++i)
                 writer.putByte(static_cast<std::uint8_t>(sixBitToChar(static_cast<std::uint8_t>(readBits(bits, pos + 6 * i, 6)))));
+            writer.putByte(0);
             pos += chars * 6;
             break;
         }

@@ -16,7 +16,7 @@ enum class FieldOp : std::int8_t {
     Mmsi = 4,             // as UInt32
     UnsignedScaled = 6,   // unsigned x scale, float
     Text = 7,             // ceil(width/6) six-bit characters and a zero byte
-    TextToEnd = 9,        // whole six-bit characters up to the bit count, no terminator
+    TextToEnd = 9,        // whole six-bit characters up to the bit count and a zero byte
     BinaryData = 10,      // all bits left, 8 at a time, last group left-aligned
     RateOfTurn = 13,      // float degrees per minute; 9999 n/a, +-1001 turning without rate
     Longitude = 15,       // signed x scale / 60, float degrees

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "AisDecoder.h"
+#include "Text.h"
 #include "Variant.h"
 
 namespace corvane {
@@ -23,19 +24,6 @@ enum class TargetKind : std::uint8_t {
     MobDevice = 6,
     Free = 8,
 };
-
-// Fixed text fields keep their sizes; assignment truncates and always terminates.
-inline void assignText(std::span<char> dst, std::string_view src) {
-    if (dst.empty()) return;
-    const auto n = std::min(src.size(), dst.size() - 1);
-    std::copy_n(src.data(), n, dst.data());
-    std::fill(dst.begin() + static_cast<std::ptrdiff_t>(n), dst.end(), '\0');
-}
-// The text of a fixed field up to its terminator.
-inline std::string_view textOf(std::span<const char> field) {
-    const auto end = std::find(field.begin(), field.end(), '\0');
-    return {field.data(), static_cast<std::size_t>(end - field.begin())};
-}
 
 struct ReportDate {
     std::uint16_t year = 0;

@@ -349,14 +349,14 @@ TEST(DecodeMessage, AidToNavigationNameExtension) {
         std::string expected;
     } rows[] = {
         {.legend = "272 bits: no extension", .extensionChars = 0, .extraBits = 0, .expected = ""},
-        {.legend = "360 bits: 14 characters, 4 bits ignored", .extensionChars = 14, .extraBits = 4, .expected = "ABCDEFGHIJKLMN"},
+        {.legend = "360 bits: 14 characters, the 4 spare bits are no character", .extensionChars = 14, .extraBits = 4, .expected = "ABCDEFGHIJKLMN"},
         {.legend = "5 characters", .extensionChars = 5, .extraBits = 0, .expected = "ABCDE"},
         {.legend = "2 bits beyond a character", .extensionChars = 3, .extraBits = 2, .expected = "ABC"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.legend);
         PayloadBuilder b = aidToNavigation("ABCDEFGHIJKLMN", row.extensionChars);
-        b.put(0, static_cast<unsigned>(row.extraBits));
+        b.put(0xF, static_cast<unsigned>(row.extraBits));  // the spare bits behind the text are set
         DecodedMessage m;
         ASSERT_TRUE(decodeMessage(b.build(), m));
         EXPECT_EQ(m.textAt(fieldRef(kAidToNavigation, kAtName)), "BUOY@@@@@@@@@@@@@@@@");

@@ -1,23 +1,23 @@
 // Builds AisPayloads from armoured payload text or bit strings for tests.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
 #include "AisPayload.h"
+#include "SentenceLayer.h"
+#include "Text.h"
 
 namespace corvane::test {
 
-// Six-bit de-armouring of a payload text (the characters of a VDM payload field).
-inline AisPayload payloadFrom(std::string_view armoured, int fillBits = 0) {
+// The payload of one sentence group, de-armoured by the sentence layer.
+inline AisPayload payloadFrom(std::string_view armoured, int fillBits = 0, Variant variant = Variant::Viewer) {
+    AssemblySlot slot;
+    assignText(slot.payload, armoured);
+    slot.payloadLength = static_cast<std::uint16_t>(std::min(armoured.size(), slot.payload.size() - 1));
+    slot.fillBits = static_cast<std::uint8_t>(fillBits);
     AisPayload p;
-    std::size_t bit = 0;
-    for (char ch : armoured) {
-        int v = static_cast<unsigned char>(ch) - 48;
-        if (v > 40) v -= 8;
-        for (int i = 5; i >= 0; --i, ++bit)
-            if ((v >> i) & 1) p.bits[bit / 8] |= static_cast<std::uint8_t>(0x80 >> (bit % 8));
-    }
-    p.bitCount = static_cast<std::uint16_t>(armoured.size() * 6 - static_cast<std::size_t>(fillBits));
+    [[maybe_unused]] const bool ok = DearmorPayload(variant, slot, p);
     return p;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AisCommands.h"
 #include "Command.h"
 
 namespace {
@@ -15,6 +16,11 @@ constexpr std::array kCommands{
     Command{"check", "[--variant viewer|config] [--quiet] [FILE...]",
             "parse every line as the programs do; print ok/reject per line and a summary",
             corvane::tool::runCheck},
+    Command{"decode", "[--count | --nmea] [--variant viewer|config] [FILE...]",
+            "decode every AIS message as gpsd-style JSON, one per line; --count prints counts per type",
+            corvane::tool::runDecode},
+    Command{"targets", "[--own LAT,LON,SOG,COG] [--variant viewer|config] [FILE...]",
+            "replay the feed into the target table and print it as CSV", corvane::tool::runTargets},
 };
 
 void printUsage(std::FILE* to) {

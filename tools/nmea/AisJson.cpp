@@ -1,0 +1,425 @@
+// Decoded AIS messages as JSON objects with the field names and units of gpsd's AIVDM JSON.
+#include "AisJson.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <span>
+
+namespace corvane::tool {
+
+namespace {
+
+using namespace layouts;
+
+class JsonObject {
+public:
+    explicit JsonObject(std::string& out) : out_(out) { out_.push_back('{'); }
+    ~JsonObject() { out_.push_back('}'); }
+    JsonObject(const JsonObject&) = delete;
+    JsonObject& operator=(const JsonObject&) = delete;
+
+    void number(std::string_view key, std::uint64_t v) {
+        this->key(key);
+        std::array<char, 24> buf{};
+        const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+        out_.append(buf.data(), r.ptr);
+    }
+    void real(std::string_view key, double v, int decimals) {
+        this->key(key);
+        std::array<char, 48> buf{};
+        const int n = std::snprintf(buf.data(), buf.size(), "%.*f", decimals, v);
+        out_.append(buf.data(), static_cast<std::size_t>(std::max(0, std::min<int>(n, buf.size() - 1))));
+    }
+    void boolean(std::string_view key, bool v) {
+        this->key(key);
+        out_.append(v ? "true" : "false");
+    }
+    void text(std::string_view key, std::string_view v) {
+        this->key(key);
+        quoted(v);
+    }
+    // Text written into a caller's buffer first (timestamps, hex data).
+    void text(std::string_view key, std::span<const char> v, int length) {
+        text(key, std::string_view(v.data(), static_cast<std::size_t>(std::max(0, std::min<int>(length, static_cast<int>(v.size()) - 1)))));
+    }
+
+private:
+    void key(std::string_view k) {
+        if (!first_) out_.push_back(',');
+        first_ = false;
+        quoted(k);
+        out_.push_back(':');
+    }
+    void quoted(std::string_view s) {
+        out_.push_back('"');
+        for (char c : s) {
+            if (c == '"' || c == '\\') out_.push_back('\\');
+            out_.push_back(c);
+        }
+        out_.push_back('"');
+    }
+    std::string& out_;
+    bool first_ = true;
+};
+
+// A field of a layout, read from the record by the op it is stored with.
+struct Reader {
+    const DecodedMessage& m;
+    std::span<const FieldDescriptor> layout;
+    FieldRef at(std::size_t index) const { return fieldAt(layout, index); }
+    std::uint32_t u(std::size_t index) const { return m.unsignedAt(at(index)); }
+    float f(std::size_t index) const { return m.floatAt(at(index)); }
+    std::string_view t(std::size_t index) const { return m.textAt(at(index)); }
+
+    // Runtime form of fieldRef for the fields in front of the variable blocks.
+    static FieldRef fieldAt(std::span<const FieldDescriptor> l, std::size_t index) {
+        std::size_t offset = 0;
+        for (std::size_t i = 0; i < index && i < l.size(); ++i) offset += storedSize(l[i].op, l[i].width);
+        return {static_cast<std::uint16_t>(offset), l[index].op, l[index].width};
+    }
+};
+
+void position(JsonObject& j, const Reader& r, std::size_t lonIndex, std::size_t latIndex) {
+    j.real("lon", r.f(lonIndex), 6);
+    j.real("lat", r.f(latIndex), 6);
+}
+
+void dimensions(JsonObject& j, std::uint32_t packed) {
+    j.number("to_bow", (packed >> 21) & 0x1FF);
+    j.number("to_stern", (packed >> 12) & 0x1FF);
+    j.number("to_port", (packed >> 6) & 0x3F);
+    j.number("to_starboard", packed & 0x3F);
+}
+
+void turn(JsonObject& j, float rate) {
+    if (rate == 9999.0f) j.text("turn", "nan");
+    else if (rate == 1001.0f) j.text("turn", "fastright");
+    else if (rate == -1001.0f) j.text("turn", "fastleft");
+    else j.real("turn", rate, 0);
+}
+
+// "bits:hex" of the binary data that starts `skipBits` (whole bytes) into the record's data and
+// ends `tailBits` before the bit count.
+void binaryData(JsonObject& j, std::string_view key, const DecodedMessage& m, FieldRef data, std::size_t dataStartBit,
+                std::size_t skipBits, std::size_t bitCount) {
+    const std::size_t start = dataStartBit + skipBits;
+    const std::size_t bits = bitCount > start ? bitCount - start : 0;
+    const auto bytes = m.bytesFrom(data);
+    std::array<char, 2 * DecodedMessage::kSize + 16> text{};
+    int n = std::snprintf(text.data(), text.size(), "%zu:", bits);
+    static constexpr char hex[] = "0123456789abcdef";
+    for (std::size_t i = skipBits / 8; i < (skipBits + bits + 7) / 8 && i < bytes.size(); ++i) {
+        if (static_cast<std::size_t>(n) + 3 > text.size()) break;
+        text[static_cast<std::size_t>(n++)] = hex[bytes[i] >> 4];
+        text[static_cast<std::size_t>(n++)] = hex[bytes[i] & 0x0F];
+    }
+    j.text(key, text, n);
+}
+
+void timestamp(JsonObject& j, const Reader& r) {
+    std::array<char, 48> s{};
+    const int n = std::snprintf(s.data(), s.size(), "%04u-%02u-%02uT%02u:%02u:%02uZ", r.u(kBsYear), r.u(kBsMonth), r.u(kBsDay),
+                                r.u(kBsHour), r.u(kBsMinute), r.u(kBsSecond));
+    j.text("timestamp", s, n);
+}
+
+void eta(JsonObject& j, std::uint32_t packed) {
+    std::array<char, 32> s{};
+    const int n = std::snprintf(s.data(), s.size(), "%02u-%02uT%02u:%02uZ", (packed >> 16) & 0x0F, (packed >> 11) & 0x1F,
+                                (packed >> 6) & 0x1F, packed & 0x3F);
+    j.text("eta", s, n);
+}
+
+// DAC (10 bits) and FI (6 bits) at the start of the binary data of types 6 and 8.
+void applicationId(JsonObject& j, std::span<const std::uint8_t> data) {
+    if (data.size() < 2) return;
+    j.number("dac", static_cast<std::uint32_t>(data[0]) << 2 | data[1] >> 6);
+    j.number("fid", data[1] & 0x3Fu);
+}
+
+// The 20-bit communication state gpsd prints: the selector bit in front of the 19 radio bits.
+std::uint32_t radioWithSelector(std::uint32_t selector, std::uint32_t radio) { return (selector & 1u) << 19 | radio; }
+
+void positionReport(JsonObject& j, const Reader& r) {
+    j.number("status", r.u(kPosStatus));
+    turn(j, r.f(kPosTurn));
+    j.real("speed", r.f(kPosSpeed), 1);
+    j.boolean("accuracy", r.u(kPosAccuracy) != 0);
+    position(j, r, kPosLon, kPosLat);
+    j.real("course", r.f(kPosCourse), 1);
+    j.number("heading", r.u(kPosHeading));
+    j.number("second", r.u(kPosSecond));
+    j.boolean("raim", r.u(kPosRaim) != 0);
+    j.number("radio", r.u(kPosRadio));
+}
+
+void binarySlot(JsonObject& j, const DecodedMessage& m, std::span<const FieldDescriptor> layout, std::size_t bitCount) {
+    const Reader r{m, layout};
+    const bool addressed = r.u(kSsAddressed) != 0;
+    const bool structured = r.u(kSsStructured) != 0;
+    j.boolean("addressed", addressed);
+    j.boolean("structured", structured);
+    if (addressed) j.number("dest_mmsi", r.u(kSsDestinationOrData));
+    const std::size_t dataIndex = addressed ? kSsData : kSsDestinationOrData;
+    const std::size_t dataStart = addressed ? 70 : 40;
+    const FieldRef data = r.at(dataIndex);
+    if (structured) {
+        const auto bytes = m.bytesFrom(data);
+        if (bytes.size() >= 2) j.number("app_id", static_cast<std::uint32_t>(bytes[0]) << 8 | bytes[1]);
+    }
+    binaryData(j, "data", m, data, dataStart, structured ? 16 : 0, bitCount);
+}
+
+void dataLink(JsonObject& j, const Reader& r) {
+    static constexpr std::array<std::string_view, 16> names = {
+        "offset1", "number1", "timeout1", "increment1", "offset2", "number2", "timeout2", "increment2",
+        "offset3", "number3", "timeout3", "increment3", "offset4", "number4", "timeout4", "increment4"};
+    for (std::size_t i = 0; i < names.size(); ++i) j.number(names[i], r.u(kDlOffset1 + i));
+}
+
+void aidToNavigation(JsonObject& j, const Reader& r) {
+    j.number("aid_type", r.u(kAtAidType));
+    // gpsd joins the name and its extension into one text.
+    std::array<char, 48> name{};
+    const std::string_view base = r.t(kAtName);
+    const std::string_view extension = r.t(kAtNameExtension);
+    std::size_t n = 0;
+    for (char c : base) name[n++] = c;
+    for (char c : extension) {
+        if (n + 1 >= name.size()) break;
+        name[n++] = c;
+    }
+    j.text("name", std::string_view(name.data(), n));
+    j.boolean("accuracy", r.u(kAtAccuracy) != 0);
+    position(j, r, kAtLon, kAtLat);
+    dimensions(j, r.u(kAtDimensions));
+    j.number("epfd", r.u(kAtEpfd));
+    j.number("second", r.u(kAtSecond));
+    j.boolean("off_position", r.u(kAtOffPosition) != 0);
+    j.number("regional", r.u(kAtRegional));
+    j.boolean("raim", r.u(kAtRaim) != 0);
+    j.boolean("virtual_aid", r.u(kAtVirtual) != 0);
+    j.boolean("assigned", r.u(kAtAssigned) != 0);
+}
+
+void areaCorners(JsonObject& j, const Reader& r, std::size_t neLon) {
+    j.real("ne_lon", r.f(neLon), 6);
+    j.real("ne_lat", r.f(neLon + 1), 6);
+    j.real("sw_lon", r.f(neLon + 2), 6);
+    j.real("sw_lat", r.f(neLon + 3), 6);
+}
+
+}  // namespace
+
+void appendAisJson(std::string& out, const DecodedMessage& m, const AisPayload& payload) {
+    const std::size_t bitCount = payload.bitCount;
+    JsonObject j(out);
+    j.text("class", "AIS");
+    j.number("type", m.type());
+    j.number("repeat", m.repeat());
+    j.number("mmsi", m.mmsi());
+    switch (m.type()) {
+    case 1:
+    case 2:
+    case 3: positionReport(j, Reader{m, kPosition}); break;
+    case 4:
+    case 11: {
+        const Reader r{m, kBaseStation};
+        timestamp(j, r);
+        j.boolean("accuracy", r.u(kBsAccuracy) != 0);
+        position(j, r, kBsLon, kBsLat);
+        j.number("epfd", r.u(kBsEpfd));
+        j.boolean("raim", r.u(kBsRaim) != 0);
+        j.number("radio", r.u(kBsRadio));
+        break;
+    }
+    case 5: {
+        const Reader r{m, kStaticVoyage};
+        j.number("ais_version", r.u(kSvAisVersion));
+        j.number("imo", r.u(kSvImo));
+        j.text("callsign", r.t(kSvCallSign));
+        j.text("shipname", r.t(kSvName));
+        j.number("shiptype", r.u(kSvShipType));
+        dimensions(j, r.u(kSvDimensions));
+        j.number("epfd", r.u(kSvEpfd));
+        eta(j, r.u(kSvEta));
+        j.real("draught", r.f(kSvDraught), 1);
+        j.text("destination", r.t(kSvDestination));
+        j.number("dte", r.u(kSvDte));
+        break;
+    }
+    case 6: {
+        const Reader r{m, kAddressedBinary};
+        j.number("seqno", r.u(kAbSequence));
+        j.number("dest_mmsi", r.u(kAbDestination));
+        j.boolean("retransmit", r.u(kAbRetransmit) != 0);
+        applicationId(j, m.bytesFrom(r.at(kAbData)));
+        binaryData(j, "data", m, r.at(kAbData), 72, 16, bitCount);
+        break;
+    }
+    case 7:
+    case 13: {
+        const Reader r{m, kAcknowledge};
+        j.number("mmsi1", r.u(kAckMmsi1));
+        j.number("mmsi2", r.u(kAckMmsi2));
+        j.number("mmsi3", r.u(kAckMmsi3));
+        j.number("mmsi4", r.u(kAckMmsi4));
+        break;
+    }
+    case 8: {
+        const Reader r{m, kBroadcastBinary};
+        applicationId(j, m.bytesFrom(r.at(kBbData)));
+        binaryData(j, "data", m, r.at(kBbData), 40, 16, bitCount);
+        break;
+    }
+    case 9: {
+        const Reader r{m, kSarAircraft};
+        j.number("alt", r.u(kSarAltitude));
+        j.real("speed", r.f(kSarSpeed), 0);
+        j.boolean("accuracy", r.u(kSarAccuracy) != 0);
+        position(j, r, kSarLon, kSarLat);
+        j.real("course", r.f(kSarCourse), 1);
+        j.number("second", r.u(kSarSecond));
+        j.number("regional", r.u(kSarRegional));
+        j.number("dte", r.u(kSarDte));
+        j.boolean("assigned", r.u(kSarAssigned) != 0);
+        j.boolean("raim", r.u(kSarRaim) != 0);
+        j.number("radio", radioWithSelector(r.u(kSarSelector), r.u(kSarRadio)));
+        break;
+    }
+    case 10: j.number("dest_mmsi", Reader{m, kUtcInquiry}.u(kUiDestination)); break;
+    case 12: {
+        const Reader r{m, kAddressedSafety};
+        j.number("seqno", r.u(kAsSequence));
+        j.number("dest_mmsi", r.u(kAsDestination));
+        j.boolean("retransmit", r.u(kAsRetransmit) != 0);
+        j.text("text", r.t(kAsText));
+        break;
+    }
+    case 14: j.text("text", Reader{m, kBroadcastSafety}.t(kBsfText)); break;
+    case 15: {
+        const Reader r{m, kInterrogation};
+        j.number("mmsi1", r.u(kIqMmsi1));
+        j.number("type1_1", r.u(kIqType11));
+        j.number("offset1_1", r.u(kIqOffset11));
+        j.number("type1_2", r.u(kIqType12));
+        j.number("offset1_2", r.u(kIqOffset12));
+        j.number("mmsi2", r.u(kIqMmsi2));
+        j.number("type2_1", r.u(kIqType21));
+        j.number("offset2_1", r.u(kIqOffset21));
+        break;
+    }
+    case 16: {
+        const Reader r{m, kAssignment};
+        j.number("mmsi1", r.u(kAmMmsi1));
+        j.number("offset1", r.u(kAmOffset1));
+        j.number("increment1", r.u(kAmIncrement1));
+        j.number("mmsi2", r.u(kAmMmsi2));
+        j.number("offset2", r.u(kAmOffset2));
+        j.number("increment2", r.u(kAmIncrement2));
+        break;
+    }
+    case 17: {
+        const Reader r{m, kDgnss};
+        j.real("lon", r.f(kDgLon), 1);
+        j.real("lat", r.f(kDgLat), 1);
+        break;
+    }
+    case 18: {
+        const Reader r{m, kClassB};
+        j.number("reserved", r.u(kCbRegional));
+        j.real("speed", r.f(kCbSpeed), 1);
+        j.boolean("accuracy", r.u(kCbAccuracy) != 0);
+        position(j, r, kCbLon, kCbLat);
+        j.real("course", r.f(kCbCourse), 1);
+        j.number("heading", r.u(kCbHeading));
+        j.number("second", r.u(kCbSecond));
+        j.number("regional", r.u(kCbRegional2));
+        j.boolean("cs", r.u(kCbCs) != 0);
+        j.boolean("display", r.u(kCbDisplay) != 0);
+        j.boolean("dsc", r.u(kCbDsc) != 0);
+        j.boolean("band", r.u(kCbBand) != 0);
+        j.boolean("msg22", r.u(kCbMsg22) != 0);
+        j.boolean("assigned", r.u(kCbAssigned) != 0);
+        j.boolean("raim", r.u(kCbRaim) != 0);
+        j.number("radio", radioWithSelector(r.u(kCbSelector), r.u(kCbRadio)));
+        break;
+    }
+    case 19: {
+        const Reader r{m, kClassBExtended};
+        j.number("reserved", r.u(kCxRegional));
+        j.real("speed", r.f(kCxSpeed), 1);
+        j.boolean("accuracy", r.u(kCxAccuracy) != 0);
+        position(j, r, kCxLon, kCxLat);
+        j.real("course", r.f(kCxCourse), 1);
+        j.number("heading", r.u(kCxHeading));
+        j.number("second", r.u(kCxSecond));
+        j.number("regional", r.u(kCxRegional2));
+        j.text("shipname", r.t(kCxName));
+        j.number("shiptype", r.u(kCxShipType));
+        dimensions(j, r.u(kCxDimensions));
+        j.number("epfd", r.u(kCxEpfd));
+        j.boolean("raim", r.u(kCxRaim) != 0);
+        j.number("dte", r.u(kCxDte));
+        j.boolean("assigned", r.u(kCxAssigned) != 0);
+        break;
+    }
+    case 20: dataLink(j, Reader{m, kDataLink}); break;
+    case 21: aidToNavigation(j, Reader{m, kAidToNavigation}); break;
+    case 22: {
+        const Reader r{m, kChannelManagement};
+        j.number("channel_a", r.u(kCmChannelA));
+        j.number("channel_b", r.u(kCmChannelB));
+        j.number("txrx", r.u(kCmTxRx));
+        j.boolean("power", r.u(kCmPower) != 0);
+        areaCorners(j, r, kCmNeLon);
+        j.boolean("addressed", r.u(kCmAddressed) != 0);
+        j.boolean("band_a", r.u(kCmBandA) != 0);
+        j.boolean("band_b", r.u(kCmBandB) != 0);
+        j.number("zonesize", r.u(kCmZone));
+        break;
+    }
+    case 23: {
+        const Reader r{m, kGroupAssignment};
+        areaCorners(j, r, kGaNeLon);
+        j.number("stationtype", r.u(kGaStationType));
+        j.number("shiptype", r.u(kGaShipType));
+        j.number("txrx", r.u(kGaTxRx));
+        j.number("interval", r.u(kGaInterval));
+        j.number("quiet", r.u(kGaQuiet));
+        break;
+    }
+    case 24: {
+        const Reader a{m, kStaticPartA};
+        if (a.u(kSaPart) == 1) {
+            const Reader r{m, kStaticPartB};
+            j.text("part", "B");
+            j.number("shiptype", r.u(kSbShipType));
+            j.text("vendorid", r.t(kSbVendor));
+            j.text("callsign", r.t(kSbCallSign));
+            dimensions(j, r.u(kSbDimensions));
+        } else {
+            j.text("part", "A");
+            j.text("shipname", a.t(kSaName));
+        }
+        break;
+    }
+    case 25: {
+        const bool addressed = Reader{m, kSingleSlotBroadcast}.u(kSsAddressed) != 0;
+        binarySlot(j, m, addressed ? std::span<const FieldDescriptor>(kSingleSlotAddressed) : kSingleSlotBroadcast, bitCount);
+        break;
+    }
+    case 26: {
+        const bool addressed = Reader{m, kMultiSlotBroadcast}.u(kSsAddressed) != 0;
+        const std::span<const FieldDescriptor> layout = addressed ? std::span<const FieldDescriptor>(kMultiSlotAddressed) : kMultiSlotBroadcast;
+        binarySlot(j, m, layout, bitCount);
+        // The binary data takes every bit left, so the radio status behind it is never reached.
+        j.number("radio", 0);
+        break;
+    }
+    default: break;
+    }
+}
+
+}  // namespace corvane::tool

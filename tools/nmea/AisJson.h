@@ -1,0 +1,14 @@
+// Decoded AIS messages as JSON objects with the field names and units of gpsd's AIVDM JSON.
+#pragma once
+#include <string>
+
+#include "AisDecoder.h"
+
+namespace corvane::tool {
+
+// Appends one JSON object (no newline) for `message`, decoded from `payload`. Scaled values are
+// in degrees, knots and metres with gpsd's printed precision; texts are printed as decoded,
+// trailing '@' and spaces included.
+void appendAisJson(std::string& out, const DecodedMessage& message, const AisPayload& payload);
+
+}  // namespace corvane::tool
