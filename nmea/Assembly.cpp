@@ -1,5 +1,6 @@
 // Multi-sentence assembly of encapsulated AIS messages and six-bit de-armouring.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "SentenceLayer.h"
@@ -8,21 +9,65 @@ namespace corvane {
 
 namespace {
 
-int ringIndex(std::string_view formatter) {
-    if (formatter == "ABM") return 0;
-    if (formatter == "BBM") return 1;
-    if (formatter == "VDM") return 2;
-    if (formatter == "VDO") return 3;
-    return -1;
+int ringIndex(std::uint32_t formatter) {
+    switch (formatter) {
+        case FormatterKey("ABM"): return 0;
+        case FormatterKey("BBM"): return 1;
+        case FormatterKey("VDM"): return 2;
+        case FormatterKey("VDO"): return 3;
+        default: return -1;
+    }
 }
 
-bool delivers(std::string_view formatter) { return formatter == "VDM" || formatter == "VDO"; }
+bool delivers(std::uint32_t formatter) { return formatter == FormatterKey("VDM") || formatter == FormatterKey("VDO"); }
+
+// Four characters (24 bits) into three bytes, first character in the top six bits. Characters
+// beyond `n` count as 0. False on a character that is not six-bit armour.
+bool dearmorGroup(const char* chars, std::size_t n, std::uint8_t* bytes, std::size_t byteCount) {
+    std::uint8_t v[4] = {0, 0, 0, 0};
+    if (n >= 4) {
+        v[0] = DearmorChar(chars[0]);
+        v[1] = DearmorChar(chars[1]);
+        v[2] = DearmorChar(chars[2]);
+        v[3] = DearmorChar(chars[3]);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            v[i] = DearmorChar(chars[i]);
+        }
+    }
+    if (((v[0] | v[1] | v[2] | v[3]) & 0xC0U) != 0) {
+        return false;  // 255 marks an invalid character
+    }
+    const std::uint32_t group = (std::uint32_t{v[0]} << 18) | (std::uint32_t{v[1]} << 12) | (std::uint32_t{v[2]} << 6) | v[3];
+    const std::uint8_t out[3] = {static_cast<std::uint8_t>(group >> 16), static_cast<std::uint8_t>(group >> 8),
+                                 static_cast<std::uint8_t>(group)};
+    std::copy_n(out, byteCount, bytes);
+    return true;
+}
+
+// Copies a slot without the unused tail of its payload buffer.
+void copySlot(AssemblySlot& dst, const AssemblySlot& src) {
+    dst.formatter = src.formatter;
+    dst.destinationMmsi = src.destinationMmsi;
+    dst.fragmentCount = src.fragmentCount;
+    dst.lastFragment = src.lastFragment;
+    dst.sequenceId = src.sequenceId;
+    dst.channel = src.channel;
+    dst.messageId = src.messageId;
+    dst.complete = src.complete;
+    dst.fillBits = src.fillBits;
+    dst.reserved = src.reserved;
+    const std::size_t n = std::min<std::size_t>(src.payloadLength, kViewerAssembledChars);
+    std::copy_n(src.payload.data(), n, dst.payload.data());
+    dst.payload[n] = '\0';
+    dst.payloadLength = static_cast<std::uint16_t>(n);
+}
 
 // Viewer: four rings of ten slots, one ring per formatter.
 bool assembleViewer(SentenceLayer& layer, AssemblySlot& out) {
     const auto& s = layer.sentence;
     const auto& e = s.body.encapsulated;
-    const std::string_view f = s.formatterText();
+    const std::uint32_t f = s.formatterKey();
     const int ring = ringIndex(f);
     if (ring < 0) {
         return false;
@@ -32,12 +77,13 @@ bool assembleViewer(SentenceLayer& layer, AssemblySlot& out) {
     if (slot.complete != 0) {
         return false;
     }
-    const auto destination = f == "ABM" ? e.destinationMmsi : 0U;
-    const auto messageId = (f == "ABM" || f == "BBM") ? static_cast<std::uint8_t>(e.messageId) : std::uint8_t{0};
+    const auto destination = f == FormatterKey("ABM") ? e.destinationMmsi : 0U;
+    const auto messageId = (f == FormatterKey("ABM") || f == FormatterKey("BBM")) ? static_cast<std::uint8_t>(e.messageId) : std::uint8_t{0};
     const auto count = static_cast<std::uint8_t>(e.fragmentCount);
     const auto number = static_cast<std::uint8_t>(e.fragmentNumber);
     if (number == 1) {
-        slot = AssemblySlot{};
+        slot.complete = 0;
+        slot.reserved = 0;
         slot.formatter = s.formatter;
         slot.destinationMmsi = destination;
         slot.fragmentCount = count;
@@ -47,6 +93,7 @@ bool assembleViewer(SentenceLayer& layer, AssemblySlot& out) {
         slot.messageId = messageId;
         slot.fillBits = static_cast<std::uint8_t>(e.fillBits);
         std::copy_n(e.payload.data(), e.payloadLength, slot.payload.data());
+        slot.payload[e.payloadLength] = '\0';
         slot.payloadLength = e.payloadLength;
     } else {
         const bool continues = messageId == slot.messageId && count == slot.fragmentCount &&
@@ -74,7 +121,7 @@ bool assembleViewer(SentenceLayer& layer, AssemblySlot& out) {
         return false;
     }
     slot.complete = 0;
-    out = slot;
+    copySlot(out, slot);
     return true;
 }
 
@@ -82,7 +129,7 @@ bool assembleViewer(SentenceLayer& layer, AssemblySlot& out) {
 bool assembleConfig(SentenceLayer& layer, AssemblySlot& out) {
     const auto& s = layer.sentence;
     const auto& e = s.body.encapsulated;
-    const std::string_view f = s.formatterText();
+    const std::uint32_t f = s.formatterKey();
     if (ringIndex(f) < 0) {
         return false;
     }
@@ -134,26 +181,6 @@ bool assembleConfig(SentenceLayer& layer, AssemblySlot& out) {
     return true;
 }
 
-// Four characters (24 bits) into three bytes, first character in the top six bits.
-bool dearmorGroup(const char* chars, std::size_t n, std::uint8_t* bytes, std::size_t byteCount) {
-    std::uint32_t group = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        std::uint32_t v = 0;
-        if (i < n) {
-            const std::uint8_t d = DearmorChar(chars[i]);
-            if (d == 255) {
-                return false;
-            }
-            v = d;
-        }
-        group = (group << 6) | v;
-    }
-    const std::uint8_t out[3] = {static_cast<std::uint8_t>(group >> 16), static_cast<std::uint8_t>(group >> 8),
-                                 static_cast<std::uint8_t>(group)};
-    std::copy_n(out, byteCount, bytes);
-    return true;
-}
-
 // Zeroes the fill bits of the last character, so every bit behind the message reads 0.
 void clearBehind(AisPayload& payload) {
     const std::size_t full = payload.bitCount / 8;
@@ -179,8 +206,9 @@ std::uint8_t ArmorSixBit(std::uint8_t value) {
     return 255;
 }
 
-std::uint8_t DearmorChar(char c) {
-    const auto u = static_cast<std::uint8_t>(c);
+namespace {
+
+constexpr std::uint8_t dearmorValue(std::uint8_t u) {
     if (u < '0' || u > 'w' || (u >= 'X' && u <= '_')) {
         return 255;
     }
@@ -188,6 +216,18 @@ std::uint8_t DearmorChar(char c) {
     sum = static_cast<std::uint8_t>(sum > 128 ? sum + 0x20 : sum + 0x28);
     return static_cast<std::uint8_t>(sum & 0x3F);
 }
+
+constexpr std::array<std::uint8_t, 256> kDearmor = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned i = 0; i < 256; ++i) {
+        table[i] = dearmorValue(static_cast<std::uint8_t>(i));
+    }
+    return table;
+}();
+
+}  // namespace
+
+std::uint8_t DearmorChar(char c) { return kDearmor[static_cast<std::uint8_t>(c)]; }
 
 bool DearmorPayload(Variant variant, const AssemblySlot& slot, AisPayload& payload) {
     payload = AisPayload{};

@@ -100,10 +100,12 @@ bool parseACE(SentenceLayer& layer) {
     r.text(b.name);
     const auto dimensions = r.field();
     if (dimensions.size() == 10) {
-        b.referenceA = static_cast<std::uint16_t>(toInt(dimensions.substr(0, 3)) & 0x1FF);
-        b.referenceB = static_cast<std::uint16_t>(toInt(dimensions.substr(3, 3)) & 0x1FF);
-        b.referenceC = static_cast<std::uint8_t>(toInt(dimensions.substr(6, 2)) & 0x3F);
-        b.referenceD = static_cast<std::uint8_t>(toInt(dimensions.substr(8, 2)) & 0x3F);
+        // Kept as read ("1234567890" is A 123, B 456, C 78, D 90): cutting a value to the width of
+        // its AIS field would turn C 78 into 14, a wrong dimension that looks valid.
+        b.referenceA = narrow<std::uint16_t>(toInt(dimensions.substr(0, 3)));
+        b.referenceB = narrow<std::uint16_t>(toInt(dimensions.substr(3, 3)));
+        b.referenceC = narrow<std::uint8_t>(toInt(dimensions.substr(6, 2)));
+        b.referenceD = narrow<std::uint8_t>(toInt(dimensions.substr(8, 2)));
     } else {
         r.clearLast();
     }

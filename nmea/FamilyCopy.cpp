@@ -8,12 +8,6 @@ namespace corvane {
 
 namespace {
 
-using FormatterList = std::initializer_list<std::string_view>;
-
-bool listed(FormatterList list, std::string_view formatter) {
-    return std::find(list.begin(), list.end(), formatter) != list.end();
-}
-
 constexpr bool timeInRange(const UtcTime& t) { return t.hour < 24 && t.minute < 60 && t.second < 60; }
 constexpr bool dateInRange(std::uint16_t year, int month, int day) {
     return year > 0 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
@@ -35,9 +29,9 @@ void copyGnss(SentenceLayer& layer) {
     const auto& s = layer.sentence;
     const auto& b = s.body;
     auto& g = layer.selectedGnss();
-    const std::string_view f = s.formatterText();
+    const std::uint32_t f = s.formatterKey();
     g.talkerCode = TalkerCode(s.talkerText());
-    if (f == "GGA") {
+    if (f == FormatterKey("GGA")) {
         copyTime(g, b.gga.time);
         copyPosition(g, b.gga.position);
         g.fixQuality = static_cast<std::uint8_t>(b.gga.fixQuality);
@@ -49,13 +43,13 @@ void copyGnss(SentenceLayer& layer) {
             g.timeValid = 1;
             g.timeUpdated = 1;
         }
-    } else if (f == "GLL") {
+    } else if (f == FormatterKey("GLL")) {
         copyTime(g, b.gll.time);
         copyPosition(g, b.gll.position);
         g.modeIndicator = b.gll.modeIndicator;
         g.status = b.gll.status;
         g.positionValid = b.gll.status == 'A' ? 1 : 0;
-    } else if (f == "GBS") {
+    } else if (f == FormatterKey("GBS")) {
         copyTime(g, b.gbs.time);
         g.errorLatitude = b.gbs.errorLatitude;
         g.errorLongitude = b.gbs.errorLongitude;
@@ -68,7 +62,7 @@ void copyGnss(SentenceLayer& layer) {
             g.gbsValid = 1;
             g.gbsUpdated = 1;
         }
-    } else if (f == "GSA") {
+    } else if (f == FormatterKey("GSA")) {
         g.selectionMode = static_cast<std::uint8_t>(b.gsa.selectionMode);
         g.fixMode = b.gsa.fixMode;
         std::uint8_t used = 0;
@@ -80,7 +74,7 @@ void copyGnss(SentenceLayer& layer) {
         g.pdop = b.gsa.pdop;
         g.hdop = b.gsa.hdop;
         g.vdop = b.gsa.vdop;
-    } else if (f == "GSV") {
+    } else if (f == FormatterKey("GSV")) {
         g.satellitesInView = b.gsv.satellitesInView;
         g.sentenceCount = b.gsv.sentenceCount;
         g.sentenceNumber = b.gsv.sentenceNumber;
@@ -91,7 +85,7 @@ void copyGnss(SentenceLayer& layer) {
             g.azimuths[i] = b.gsv.blocks[i].azimuth;
             g.snr[i] = static_cast<std::uint8_t>(b.gsv.blocks[i].snr);
         }
-    } else if (f == "RMC") {
+    } else if (f == FormatterKey("RMC")) {
         const auto& r = b.rmc;
         copyTime(g, r.time);
         g.year = r.date.year;
@@ -108,13 +102,13 @@ void copyGnss(SentenceLayer& layer) {
             g.timeUpdated = 1;
         }
         g.courseValid = (r.courseTrue >= 0.0F && r.courseTrue <= 360.0F) ? 1 : 0;
-    } else if (f == "VTG") {
+    } else if (f == FormatterKey("VTG")) {
         g.courseTrue = b.vtg.courseTrue;
         g.courseMagnetic = b.vtg.courseMagnetic;
         g.speedKnots = b.vtg.speedKnots;
         g.speedKmh = b.vtg.speedKmh;
         g.modeIndicator = b.vtg.modeIndicator;
-    } else if (f == "DTM") {
+    } else if (f == FormatterKey("DTM")) {
         if (layer.variant == Variant::Viewer) {
             g.localDatum = b.dtm.localDatum;
             g.subdivision = b.dtm.subdivision;
@@ -124,7 +118,7 @@ void copyGnss(SentenceLayer& layer) {
             g.referenceDatum = b.dtm.referenceDatum;
             g.dtmReceived = 1;
         }
-    } else if (f == "ZDA") {
+    } else if (f == FormatterKey("ZDA")) {
         if (layer.variant == Variant::Config) {
             const auto& z = b.zda;
             copyTime(g, z.time);
@@ -144,9 +138,9 @@ void copyHeading(SentenceLayer& layer) {
     const auto& s = layer.sentence;
     const auto& b = s.body;
     auto& h = layer.heading;
-    const std::string_view f = s.formatterText();
+    const std::uint32_t f = s.formatterKey();
     h.talkerCode = TalkerCode(s.talkerText());
-    if (f == "GNS") {
+    if (f == FormatterKey("GNS")) {
         h.hour = b.gns.time.hour;
         h.minute = b.gns.time.minute;
         h.second = b.gns.time.second;
@@ -159,17 +153,17 @@ void copyHeading(SentenceLayer& layer) {
         h.geoidalSeparation = b.gns.geoidalSeparation;
         h.differentialAge = b.gns.differentialAge;
         h.stationId = b.gns.stationId;
-    } else if (f == "VBW") {
+    } else if (f == FormatterKey("VBW")) {
         h.waterLongitudinal = b.vbw.waterLongitudinal;
         h.waterTransverse = b.vbw.waterTransverse;
         h.waterStatus = b.vbw.waterStatus;
         h.groundLongitudinal = b.vbw.groundLongitudinal;
         h.groundTransverse = b.vbw.groundTransverse;
         h.groundStatus = b.vbw.groundStatus;
-    } else if (f == "ROT") {
+    } else if (f == FormatterKey("ROT")) {
         h.rateOfTurn = b.rot.rateOfTurn;
         h.waterStatus = b.rot.status;
-    } else if (f == "HDT") {
+    } else if (f == FormatterKey("HDT")) {
         h.headingTrue = b.hdt.heading;
         if (b.hdt.heading >= 0.0F && b.hdt.heading < 360.0F) {
             h.headingValid = 1;
@@ -177,7 +171,7 @@ void copyHeading(SentenceLayer& layer) {
     }
 }
 
-void copyEncapsulated(SentenceLayer& layer, std::string_view f) {
+void copyEncapsulated(SentenceLayer& layer, std::uint32_t f) {
     const auto& e = layer.sentence.body.encapsulated;
     auto& t = layer.transponder;
     t.fragmentCount = static_cast<std::uint8_t>(e.fragmentCount);
@@ -185,11 +179,11 @@ void copyEncapsulated(SentenceLayer& layer, std::string_view f) {
     t.sequenceId = static_cast<std::uint8_t>(e.sequenceId);
     t.fillBits = static_cast<std::uint8_t>(e.fillBits);
     t.payload = e.payload;
-    t.channel = (f == "VDO" && e.channel == kCharEmpty) ? 'x' : e.channel;
-    if (f == "ABM" || f == "BBM") {
+    t.channel = (f == FormatterKey("VDO") && e.channel == kCharEmpty) ? 'x' : e.channel;
+    if (f == FormatterKey("ABM") || f == FormatterKey("BBM")) {
         t.messageId = static_cast<std::uint8_t>(e.messageId);
     }
-    if (f == "ABM") {
+    if (f == FormatterKey("ABM")) {
         t.mmsi = e.destinationMmsi;
     }
 }
@@ -198,22 +192,22 @@ void copyTransponder(SentenceLayer& layer) {
     const auto& s = layer.sentence;
     const auto& b = s.body;
     auto& t = layer.transponder;
-    const std::string_view f = s.formatterText();
+    const std::uint32_t f = s.formatterKey();
     t.talkerCode = TalkerCode(s.talkerText());
-    if (f == "VDM" || f == "VDO" || f == "ABM" || f == "BBM") {
+    if (f == FormatterKey("VDM") || f == FormatterKey("VDO") || f == FormatterKey("ABM") || f == FormatterKey("BBM")) {
         copyEncapsulated(layer, f);
-    } else if (f == "TXT") {
+    } else if (f == FormatterKey("TXT")) {
         t.textTotal = static_cast<std::uint8_t>(b.txt.total);
         t.textNumber = static_cast<std::uint8_t>(b.txt.number);
         t.textId = static_cast<std::uint8_t>(b.txt.textId);
         t.text = b.txt.text;
-    } else if (f == "ABK") {
+    } else if (f == FormatterKey("ABK")) {
         t.mmsi = b.abk.mmsi;
         t.ackMessageId = b.abk.messageId;
         t.ackSequenceNumber = b.abk.sequenceNumber;
         t.ackType = b.abk.ackType;
         t.channel = static_cast<char>(b.abk.channel);
-    } else if (f == "ACA") {
+    } else if (f == FormatterKey("ACA")) {
         const auto& a = b.aca;
         t.channelSequenceNumber = a.sequenceNumber;
         t.northEastLatitude = a.northEast.latitude;
@@ -234,7 +228,7 @@ void copyTransponder(SentenceLayer& layer) {
         t.second = a.inUseChange.second;
         t.hundredths = a.inUseChange.hundredths;
         t.acaValid = 1;
-    } else if (f == "ACS") {
+    } else if (f == FormatterKey("ACS")) {
         const auto& a = b.acs;
         t.channelSequenceNumber = a.sequenceNumber;
         t.mmsi = a.originatorMmsi;
@@ -246,7 +240,7 @@ void copyTransponder(SentenceLayer& layer) {
         t.month = a.month;
         t.year = a.year;
         t.acsValid = 1;
-    } else if (f == "SSD") {
+    } else if (f == FormatterKey("SSD")) {
         const auto& d = b.ssd;
         t.callSign = d.callSign;
         if (d.callSign[0] != '\0') {
@@ -271,7 +265,7 @@ void copyTransponder(SentenceLayer& layer) {
         if (layer.variant == Variant::Config) {
             t.ssdReceived = 1;
         }
-    } else if (f == "VSD") {
+    } else if (f == FormatterKey("VSD")) {
         const auto& v = b.vsd;
         t.shipType = v.shipType;
         if (v.shipType < 256) {
@@ -307,12 +301,12 @@ void copyTransponder(SentenceLayer& layer) {
         if (layer.variant == Variant::Config) {
             t.vsdReceived = 1;
         }
-    } else if (f == "ACK") {
+    } else if (f == FormatterKey("ACK")) {
         t.alarmId = b.ack.alarmId;
         if (b.ack.alarmId < 1000) {
             t.alarmIdValid = 1;
         }
-    } else if (f == "ALR") {
+    } else if (f == FormatterKey("ALR")) {
         t.alarm = b.alr;
     }
 }
@@ -332,8 +326,8 @@ void copyDevice(SentenceLayer& layer) {
     const auto& s = layer.sentence;
     const auto& b = s.body;
     auto& d = layer.device;
-    const std::string_view f = s.formatterText();
-    if (f == "MID") {
+    const std::uint32_t f = s.formatterKey();
+    if (f == FormatterKey("MID")) {
         d.ownMmsi = b.mid.ownMmsi;
         if (b.mid.ownMmsi < kIdentityEmpty) {
             d.ownMmsiValid = 1;
@@ -342,7 +336,7 @@ void copyDevice(SentenceLayer& layer) {
         if (b.mid.ownImo < kIdentityEmpty) {
             d.ownImoValid = 1;
         }
-    } else if (f == "BDY") {
+    } else if (f == FormatterKey("BDY")) {
         d.bdyIdentity = b.bdy.identity;
         d.bdyFirstText = b.bdy.firstText;
         d.bdySecondText = b.bdy.secondText;
@@ -351,7 +345,7 @@ void copyDevice(SentenceLayer& layer) {
         if (b.bdy.identity < kIdentityEmpty || b.bdy.secondFlag == 1) {
             d.bdyValid = 1;
         }
-    } else if (f == "TST") {
+    } else if (f == FormatterKey("TST")) {
         d.tstFirstValue = b.tst.firstValue;
         if (b.tst.firstValue < 99999) {
             d.tstFirstValueValid = 1;
@@ -366,7 +360,7 @@ void copyDevice(SentenceLayer& layer) {
         if (b.tst.commandCode != -1) {
             d.tstCommandCodeValid = 1;
         }
-    } else if (f == "FRQ") {
+    } else if (f == FormatterKey("FRQ")) {
         d.frequencies = {b.frq.firstFrequency, b.frq.secondFrequency};
         d.frequencySettings = {static_cast<std::uint8_t>(b.frq.firstSetting), static_cast<std::uint8_t>(b.frq.secondSetting)};
         for (std::size_t i = 0; i < 2; ++i) {
@@ -374,7 +368,7 @@ void copyDevice(SentenceLayer& layer) {
                 d.frequencyValid[i] = 1;
             }
         }
-    } else if (f == "BTH") {
+    } else if (f == FormatterKey("BTH")) {
         d.bthValues = b.bth.values;
         if (std::all_of(b.bth.values.begin(), b.bth.values.end(), [](std::uint16_t v) { return v < 256; })) {
             d.bthValuesValid = 1;
@@ -383,20 +377,20 @@ void copyDevice(SentenceLayer& layer) {
         if (b.bth.text[0] != '\0') {
             d.bthTextValid = 1;
         }
-    } else if (f == "DBG" || f == "CPA" || f == "TSV") {
+    } else if (f == FormatterKey("DBG") || f == FormatterKey("CPA") || f == FormatterKey("TSV")) {
         copyPairs(d, b.pairs, s.direction);
-    } else if (f == "BAU") {
+    } else if (f == FormatterKey("BAU")) {
         d.codes[0] = b.bau.portIndex;
         d.values[0] = b.bau.baudRate;
         d.pairValid[0] = 1;
         d.pairDirection = s.direction;
-    } else if (f == "TPS") {
+    } else if (f == FormatterKey("TPS")) {
         d.tpsPortNumber = b.tps.portNumber;
         if (b.tps.portNumber >= 0) {
             d.tpsPortValid = 1;
         }
         d.tpsText = b.tps.text;
-    } else if (f == "MOB") {
+    } else if (f == FormatterKey("MOB")) {
         const auto& m = b.mob;
         d.mobDeviceId = m.deviceId;
         d.mobFirstParameter = m.firstParameter;
@@ -407,21 +401,21 @@ void copyDevice(SentenceLayer& layer) {
         }
         d.mobData = m.data;
         d.mobDataCount = (m.dataCount >= 1 && m.dataCount <= 19) ? m.dataCount : 0;
-    } else if (f == "MRK") {
+    } else if (f == FormatterKey("MRK")) {
         d.mrk = b.mrk;
         d.mrkValid = 1;
-    } else if (f == "CFG") {
+    } else if (f == FormatterKey("CFG")) {
         d.cfgDirection = s.direction;
         d.cfgValues = b.cfg.values;
         d.cfgText = b.cfg.text;
         d.cfgValid = 1;
-    } else if (f == "CLR") {
+    } else if (f == FormatterKey("CLR")) {
         d.clr = b.clr;
         d.clrValid = 1;
-    } else if (f == "DES") {
+    } else if (f == FormatterKey("DES")) {
         d.des = b.des;
         d.desValid = 1;
-    } else if (f == "MBL") {
+    } else if (f == FormatterKey("MBL")) {
         d.mbl = b.mbl;
         d.mblValid = 1;
     }
@@ -438,30 +432,30 @@ void copyAtonBody(AtonState& a, Body& dst, const Body& src, std::uint32_t identi
 void copyAton(SentenceLayer& layer) {
     const auto& b = layer.sentence.body;
     auto& a = layer.aton;
-    const std::string_view f = layer.sentence.formatterText();
-    if (f == "AAR") {
+    const std::uint32_t f = layer.sentence.formatterKey();
+    if (f == FormatterKey("AAR")) {
         copyAtonBody(a, a.aar, b.aar, b.aar.identity, b.aar.status);
-    } else if (f == "ACE") {
+    } else if (f == FormatterKey("ACE")) {
         copyAtonBody(a, a.ace, b.ace, b.ace.identity, b.ace.status);
-    } else if (f == "ACF") {
+    } else if (f == FormatterKey("ACF")) {
         copyAtonBody(a, a.acf, b.acf, b.acf.identity, b.acf.status);
-    } else if (f == "AFB") {
+    } else if (f == FormatterKey("AFB")) {
         copyAtonBody(a, a.afb, b.afb, b.afb.identity, b.afb.status);
-    } else if (f == "AFC") {
+    } else if (f == FormatterKey("AFC")) {
         copyAtonBody(a, a.afc, b.afc, b.afc.identity, a.status);
-    } else if (f == "AID") {
+    } else if (f == FormatterKey("AID")) {
         copyAtonBody(a, a.aid, b.aid, b.aid.identity, b.aid.status);
-    } else if (f == "AKE") {
+    } else if (f == FormatterKey("AKE")) {
         copyAtonBody(a, a.ake, b.ake, b.ake.identity, b.ake.status);
-    } else if (f == "ARW") {
+    } else if (f == FormatterKey("ARW")) {
         copyAtonBody(a, a.arw, b.arw, b.arw.identity, b.arw.status);
-    } else if (f == "MCR") {
+    } else if (f == FormatterKey("MCR")) {
         copyAtonBody(a, a.mcr, b.mcr, b.mcr.identity, b.mcr.status);
-    } else if (f == "MPR") {
+    } else if (f == FormatterKey("MPR")) {
         copyAtonBody(a, a.mpr, b.mpr, b.mpr.identity, b.mpr.status);
-    } else if (f == "TSP") {
+    } else if (f == FormatterKey("TSP")) {
         copyAtonBody(a, a.tsp, b.tsp, b.tsp.identity, a.status);
-    } else if (f == "VER") {
+    } else if (f == FormatterKey("VER")) {
         copyAtonBody(a, a.ver, b.ver, a.identity, a.status);
     }
 }
@@ -479,32 +473,42 @@ std::uint8_t TalkerCode(std::string_view talker) {
 
 SentenceFamily ClassifySentence(Variant variant, std::string_view formatter) {
     const bool viewer = variant == Variant::Viewer;
-    if (viewer && formatter == "Q") {
-        return SentenceFamily::Query;
+    if (formatter.size() > 3) {
+        return SentenceFamily::None;
     }
-    if (listed({"GGA", "GLL", "GBS", "GSA", "GSV", "RMC", "VTG", "ZDA", "DTM"}, formatter)) {
-        return SentenceFamily::Gnss;
+    switch (FormatterKey(formatter)) {
+        case FormatterKey("Q"):
+            return viewer ? SentenceFamily::Query : SentenceFamily::None;
+        case FormatterKey("GGA"): case FormatterKey("GLL"): case FormatterKey("GBS"): case FormatterKey("GSA"):
+        case FormatterKey("GSV"): case FormatterKey("RMC"): case FormatterKey("VTG"): case FormatterKey("ZDA"):
+        case FormatterKey("DTM"):
+            return SentenceFamily::Gnss;
+        case FormatterKey("ROT"): case FormatterKey("HDT"): case FormatterKey("VBW"): case FormatterKey("GNS"):
+            return SentenceFamily::Heading;
+        case FormatterKey("LRI"): case FormatterKey("LRF"): case FormatterKey("LR1"): case FormatterKey("LR2"):
+        case FormatterKey("LR3"):
+            return SentenceFamily::LongRange;
+        case FormatterKey("ABK"): case FormatterKey("ACA"): case FormatterKey("ACK"): case FormatterKey("ACS"):
+        case FormatterKey("ALR"): case FormatterKey("SSD"): case FormatterKey("VSD"): case FormatterKey("ABM"):
+        case FormatterKey("BBM"): case FormatterKey("VDM"): case FormatterKey("VDO"): case FormatterKey("TXT"):
+            return SentenceFamily::Transponder;
+        case FormatterKey("DSC"): case FormatterKey("DSE"): case FormatterKey("DSI"): case FormatterKey("DSR"):
+            return SentenceFamily::Dsc;
+        case FormatterKey("MID"): case FormatterKey("BDY"): case FormatterKey("TST"): case FormatterKey("FRQ"):
+        case FormatterKey("BTH"): case FormatterKey("DBG"): case FormatterKey("TPS"): case FormatterKey("MOB"):
+            return SentenceFamily::Device;
+        case FormatterKey("MRK"): case FormatterKey("CFG"):
+            return viewer ? SentenceFamily::Device : SentenceFamily::None;
+        case FormatterKey("CPA"): case FormatterKey("TSV"): case FormatterKey("BAU"): case FormatterKey("MBL"):
+        case FormatterKey("DES"): case FormatterKey("CLR"):
+            return viewer ? SentenceFamily::None : SentenceFamily::Device;
+        case FormatterKey("AAR"): case FormatterKey("ACE"): case FormatterKey("ACF"): case FormatterKey("AFB"):
+        case FormatterKey("AFC"): case FormatterKey("AID"): case FormatterKey("AKE"): case FormatterKey("ARW"):
+        case FormatterKey("MCR"): case FormatterKey("MPR"): case FormatterKey("TSP"): case FormatterKey("VER"):
+            return viewer ? SentenceFamily::Aton : SentenceFamily::None;
+        default:
+            return SentenceFamily::None;
     }
-    if (listed({"ROT", "HDT", "VBW", "GNS"}, formatter)) {
-        return SentenceFamily::Heading;
-    }
-    if (listed({"LRI", "LRF", "LR1", "LR2", "LR3"}, formatter)) {
-        return SentenceFamily::LongRange;
-    }
-    if (listed({"ABK", "ACA", "ACK", "ACS", "ALR", "SSD", "VSD", "ABM", "BBM", "VDM", "VDO", "TXT"}, formatter)) {
-        return SentenceFamily::Transponder;
-    }
-    if (listed({"DSC", "DSE", "DSI", "DSR"}, formatter)) {
-        return SentenceFamily::Dsc;
-    }
-    if (listed({"MID", "BDY", "TST", "FRQ", "BTH", "DBG", "TPS", "MOB"}, formatter) ||
-        (viewer ? listed({"MRK", "CFG"}, formatter) : listed({"CPA", "TSV", "BAU", "MBL", "DES", "CLR"}, formatter))) {
-        return SentenceFamily::Device;
-    }
-    if (viewer && listed({"AAR", "ACE", "ACF", "AFB", "AFC", "AID", "AKE", "ARW", "MCR", "MPR", "TSP", "VER"}, formatter)) {
-        return SentenceFamily::Aton;
-    }
-    return SentenceFamily::None;
 }
 
 void UpdateFamilyState(SentenceLayer& layer) {

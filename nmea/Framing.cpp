@@ -19,6 +19,32 @@ int checksumDigit(char c) {
     return -1;
 }
 
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
+// True when one of the eight bytes of `word` equals `c` (no false negatives, exact when false).
+constexpr bool hasByte(std::uint64_t word, char c) {
+    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+    return ((x - kOnes) & ~x & kHighs) != 0;
+}
+
+// Index of the first `c` in text[from, length), or length. Eight bytes at a time where none matches.
+std::size_t findByte(const char* text, std::size_t from, std::size_t length, char c) {
+    std::size_t i = from;
+    while (i + 8 <= length) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + i, sizeof word);
+        if (hasByte(word, c)) {
+            break;
+        }
+        i += 8;
+    }
+    while (i < length && text[i] != c) {
+        ++i;
+    }
+    return i;
+}
+
 constexpr std::array<char, 16> kHexDigits{'0', '1', '2', '3', '4', '5', '6', '7',
                                           '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
 
@@ -45,13 +71,28 @@ bool VerifyChecksum(std::string_view line) {
     if (line.size() < 4) {
         return false;
     }
-    unsigned sum = 0;
-    std::size_t i = 1;
-    for (; i < line.size() && line[i] != '*'; ++i) {
-        sum ^= static_cast<unsigned char>(line[i]);
-    }
-    if (i + 2 >= line.size()) {  // no '*', or fewer than two characters after it
+    const auto* star = static_cast<const char*>(std::memchr(line.data() + 1, '*', line.size() - 1));
+    if (star == nullptr) {
         return false;
+    }
+    const auto i = static_cast<std::size_t>(star - line.data());
+    if (i + 2 >= line.size()) {  // fewer than two characters after the '*'
+        return false;
+    }
+    // Eight characters at a time, then the rest.
+    std::uint64_t wide = 0;
+    std::size_t k = 1;
+    for (; k + 8 <= i; k += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, line.data() + k, sizeof word);
+        wide ^= word;
+    }
+    unsigned sum = 0;
+    for (int shift = 0; shift < 64; shift += 8) {
+        sum ^= static_cast<unsigned>((wide >> shift) & 0xFFU);
+    }
+    for (; k < i; ++k) {
+        sum ^= static_cast<unsigned char>(line[k]);
     }
     const int high = checksumDigit(line[i + 1]);
     const int low = checksumDigit(line[i + 2]);
@@ -84,27 +125,44 @@ bool AppendChecksum(std::span<char> buffer) {
 }
 
 bool NormaliseEmptyFields(SentenceLayer& layer, std::string_view line) {
-    auto& work = layer.work;
-    std::size_t n = 0;
+    if (line.size() > kMaxWidenedLength) {
+        return false;  // widening never shortens a line
+    }
+    // The line fits; only the inserted spaces can push it beyond 98 characters. Runs without a
+    // comma are copied eight bytes at a time.
+    char* const work = layer.work.data();
+    const char* const text = line.data();
+    const std::size_t size = line.size();
+    std::size_t extra = 0;
     std::size_t commas = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (n >= kMaxWidenedLength) {
-            return false;  // the widened line would be longer than 98 characters
-        }
-        work[n++] = c;
-        if (c == ',') {
-            ++commas;
-            if (i + 1 < line.size() && (line[i + 1] == ',' || line[i + 1] == '*')) {
-                if (n >= kMaxWidenedLength) {
-                    return false;
-                }
-                work[n++] = ' ';
+    std::size_t i = 0;
+    while (i < size) {
+        if (i + 8 <= size) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text + i, sizeof word);
+            if (!hasByte(word, ',')) {
+                std::memcpy(work + i + extra, &word, sizeof word);
+                i += 8;
+                continue;
             }
         }
+        const char c = text[i];
+        work[i + extra] = c;
+        if (c == ',') {
+            ++commas;
+            const char next = i + 1 < size ? text[i + 1] : '\0';
+            if (next == ',' || next == '*') {
+                if (size + extra + 1 > kMaxWidenedLength) {
+                    return false;  // the widened line would be longer than 98 characters
+                }
+                ++extra;
+                work[i + extra] = ' ';
+            }
+        }
+        ++i;
     }
-    work[n] = '\0';
-    layer.workLength = n;
+    work[size + extra] = '\0';
+    layer.workLength = size + extra;
     layer.commaCount = commas;
     return true;
 }
@@ -125,12 +183,11 @@ std::optional<std::string_view> NextField(FieldTokenizer& tokenizer, char* text,
     }
     char* const base = tokenizer.text;
     const std::size_t from = tokenizer.position;
-    const void* hit = from < tokenizer.length ? std::memchr(base + from, delimiter, tokenizer.length - from) : nullptr;
-    if (hit == nullptr) {
+    const std::size_t at = findByte(base, from, tokenizer.length, delimiter);
+    if (at >= tokenizer.length) {
         tokenizer.active = false;
         return std::nullopt;
     }
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
     base[at] = '\0';
     tokenizer.position = at + 1;
     std::string_view token(base + from, at - from);

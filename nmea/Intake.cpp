@@ -20,8 +20,8 @@ bool ProcessSentence(SentenceLayer& layer, std::string_view line, AisSink* sink)
     if (!AssembleFragment(layer, layer.lastMessage)) {
         return false;  // lastReject says whether the fragment was dropped or is waiting for more
     }
-    const std::string_view formatter = layer.sentence.formatterText();
-    if (layer.variant == Variant::Config && (formatter == "ABM" || formatter == "BBM")) {
+    const std::uint32_t formatter = layer.sentence.formatterKey();
+    if (layer.variant == Variant::Config && (formatter == FormatterKey("ABM") || formatter == FormatterKey("BBM"))) {
         return true;  // accepted without decoding
     }
     if (!DearmorPayload(layer.variant, layer.lastMessage, layer.lastPayload)) {

@@ -23,6 +23,15 @@ enum class SentenceFamily : std::uint8_t {
     Query = 88,       // viewer only
 };
 
+// A formatter's letters packed into one integer, for dispatch by switch ("Q" stays one letter).
+constexpr std::uint32_t FormatterKey(std::string_view formatter) {
+    std::uint32_t key = 0;
+    for (std::size_t i = 0; i < formatter.size() && i < 3; ++i) {
+        key = (key << 8) | static_cast<unsigned char>(formatter[i]);
+    }
+    return key;
+}
+
 // Not-available values shared by the bodies.
 inline constexpr float kFloatEmpty = -100000.0F;
 inline constexpr std::int8_t kByteEmpty = -128;
@@ -437,10 +446,10 @@ struct AceBody {
     std::uint16_t word = 0;
     std::array<std::uint8_t, 3> bytes{};
     std::array<char, 34> name{};
-    std::uint16_t referenceA = 0;  // low 9 bits
-    std::uint16_t referenceB = 0;  // low 9 bits
-    std::uint8_t referenceC = 0;   // low 6 bits
-    std::uint8_t referenceD = 0;   // low 6 bits
+    std::uint16_t referenceA = 0;  // dimensions in metres, as read
+    std::uint16_t referenceB = 0;
+    std::uint8_t referenceC = 0;
+    std::uint8_t referenceD = 0;
     char status = 0;
 };
 
@@ -612,6 +621,7 @@ struct NmeaSentence {
 
     std::string_view talkerText() const { return textOf(talker); }
     std::string_view formatterText() const { return textOf(formatter); }
+    std::uint32_t formatterKey() const { return FormatterKey(formatterText()); }
 };
 
 static_assert(std::is_trivially_copyable_v<NmeaSentence>);

@@ -86,9 +86,20 @@ constexpr std::array kFormatters{
 std::span<const FormatterRow> formatterTable() { return kFormatters; }
 
 const FormatterRow* findFormatter(std::string_view formatter) {
-    for (const auto& row : kFormatters) {
-        if (row.formatter == formatter) {
-            return &row;
+    static constexpr auto kKeys = [] {
+        std::array<std::uint32_t, kFormatters.size()> keys{};
+        for (std::size_t i = 0; i < kFormatters.size(); ++i) {
+            keys[i] = FormatterKey(kFormatters[i].formatter);
+        }
+        return keys;
+    }();
+    if (formatter.size() > 3) {
+        return nullptr;
+    }
+    const std::uint32_t key = FormatterKey(formatter);
+    for (std::size_t i = 0; i < kKeys.size(); ++i) {
+        if (kKeys[i] == key) {
+            return &kFormatters[i];
         }
     }
     return nullptr;

@@ -1,0 +1,2 @@
+# Fuzz target of the sentence layer's intake (random bytes and mutated real sentences).
+corvane_add_fuzzer(nmea_intake_fuzzer SOURCE ${PROJECT_SOURCE_DIR}/tests/nmea/NmeaIntakeFuzzer.cpp LIBS corvane_nmea)
