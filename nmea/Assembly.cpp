@@ -230,29 +230,35 @@ constexpr std::array<std::uint8_t, 256> kDearmor = [] {
 std::uint8_t DearmorChar(char c) { return kDearmor[static_cast<std::uint8_t>(c)]; }
 
 bool DearmorPayload(Variant variant, const AssemblySlot& slot, AisPayload& payload) {
-    payload = AisPayload{};
+    // The bytes are written in place and everything behind them zeroed at the end; a failure
+    // leaves the payload cleared.
+    payload.bitCount = 0;
+    const auto fail = [&payload] {
+        payload = AisPayload{};
+        return false;
+    };
     const std::size_t n = std::min<std::size_t>(slot.payloadLength, slot.payload.size());
     const char* chars = slot.payload.data();
     const std::size_t capacity = AisPayload::capacity(variant);
     if (variant == Variant::Viewer) {
         // The fill bits are part of the last character: more fill bits than payload bits is not a message.
         if (slot.fillBits > n * 6) {
-            return false;
+            return fail();
         }
         const std::size_t bytes = (n * 6 + 7) / 8;
         if (bytes > capacity) {
-            return false;
+            return fail();
         }
         std::size_t i = 0;
         std::size_t at = 0;
         for (; i + 4 <= n; i += 4, at += 3) {
             if (!dearmorGroup(chars + i, 4, payload.bits.data() + at, 3)) {
-                return false;
+                return fail();
             }
         }
         const std::size_t left = n - i;
         if (left > 0 && !dearmorGroup(chars + i, left, payload.bits.data() + at, std::min<std::size_t>(3, (left * 6 + 7) / 8))) {
-            return false;
+            return fail();
         }
         payload.bitCount = static_cast<std::uint16_t>(n * 6 - slot.fillBits);
         clearBehind(payload);
@@ -264,7 +270,7 @@ bool DearmorPayload(Variant variant, const AssemblySlot& slot, AisPayload& paylo
     std::size_t bits = 0;
     for (; i + 4 <= n; i += 4, at += 3) {
         if (at + 3 > capacity || !dearmorGroup(chars + i, 4, payload.bits.data() + at, 3)) {
-            return false;
+            return fail();
         }
         bits += 24;
     }
@@ -273,19 +279,20 @@ bool DearmorPayload(Variant variant, const AssemblySlot& slot, AisPayload& paylo
         case 0: break;  // characters left over are ignored
         case 2:
             if (left < 3 || at + 2 > capacity || !dearmorGroup(chars + i, 3, payload.bits.data() + at, 2)) {
-                return false;
+                return fail();
             }
             bits += 16;
             break;
         case 4:
             if (left < 2 || at + 1 > capacity || !dearmorGroup(chars + i, 2, payload.bits.data() + at, 1)) {
-                return false;
+                return fail();
             }
             bits += 8;
             break;
-        default: return false;
+        default: return fail();
     }
     payload.bitCount = static_cast<std::uint16_t>(bits);
+    clearBehind(payload);
     return true;
 }
 

@@ -50,6 +50,58 @@ constexpr std::array<char, 16> kHexDigits{'0', '1', '2', '3', '4', '5', '6', '7'
 
 }  // namespace
 
+LineScan ScanReceivedLine(std::string_view line) {
+    LineScan scan;
+    const char* const text = line.data();
+    const std::size_t size = line.size();
+    std::size_t star = size;
+    std::uint64_t wide = 0;
+    unsigned sum = 0;
+    std::size_t i = 1;
+    // Up to the word holding the first '*': XOR eight characters at a time.
+    while (i + 8 <= size) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + i, sizeof word);
+        if (hasByte(word, '\0')) {
+            scan.hasNul = true;
+            return scan;
+        }
+        if (hasByte(word, '*')) {
+            break;
+        }
+        wide ^= word;
+        i += 8;
+    }
+    for (; i < size; ++i) {
+        const char c = text[i];
+        if (c == '\0') {
+            scan.hasNul = true;
+            return scan;
+        }
+        if (c == '*') {
+            star = i;
+            break;
+        }
+        sum ^= static_cast<unsigned char>(c);
+    }
+    for (std::size_t k = star; k < size; ++k) {
+        if (text[k] == '\0') {
+            scan.hasNul = true;
+            return scan;
+        }
+    }
+    if (size < 4 || text[0] == '\0' || star + 2 >= size) {
+        return scan;  // no '*', or fewer than two characters after it
+    }
+    for (int shift = 0; shift < 64; shift += 8) {
+        sum ^= static_cast<unsigned>((wide >> shift) & 0xFFU);
+    }
+    const int high = checksumDigit(text[star + 1]);
+    const int low = checksumDigit(text[star + 2]);
+    scan.checksumOk = high >= 0 && low >= 0 && static_cast<unsigned>(high * 16 + low) == sum;
+    return scan;
+}
+
 std::string_view RejectReasonName(RejectReason reason) {
     switch (reason) {
         case RejectReason::None: return "none";
@@ -136,30 +188,41 @@ bool NormaliseEmptyFields(SentenceLayer& layer, std::string_view line) {
     std::size_t extra = 0;
     std::size_t commas = 0;
     std::size_t i = 0;
-    while (i < size) {
-        if (i + 8 <= size) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text + i, sizeof word);
-            if (!hasByte(word, ',')) {
-                std::memcpy(work + i + extra, &word, sizeof word);
-                i += 8;
-                continue;
-            }
+    const auto widen = [&](std::size_t at) {
+        const char c = text[at];
+        work[at + extra] = c;
+        if (c != ',') {
+            return true;
         }
-        const char c = text[i];
-        work[i + extra] = c;
-        if (c == ',') {
-            ++commas;
-            const char next = i + 1 < size ? text[i + 1] : '\0';
-            if (next == ',' || next == '*') {
-                if (size + extra + 1 > kMaxWidenedLength) {
-                    return false;  // the widened line would be longer than 98 characters
+        ++commas;
+        const char next = at + 1 < size ? text[at + 1] : '\0';
+        if (next == ',' || next == '*') {
+            if (size + extra + 1 > kMaxWidenedLength) {
+                return false;  // the widened line would be longer than 98 characters
+            }
+            ++extra;
+            work[at + extra] = ' ';
+        }
+        return true;
+    };
+    while (i + 8 <= size) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + i, sizeof word);
+        if (!hasByte(word, ',')) {
+            std::memcpy(work + i + extra, &word, sizeof word);
+        } else {
+            for (std::size_t k = i; k < i + 8; ++k) {
+                if (!widen(k)) {
+                    return false;
                 }
-                ++extra;
-                work[i + extra] = ' ';
             }
         }
-        ++i;
+        i += 8;
+    }
+    for (; i < size; ++i) {
+        if (!widen(i)) {
+            return false;
+        }
     }
     work[size + extra] = '\0';
     layer.workLength = size + extra;
@@ -190,12 +253,16 @@ std::optional<std::string_view> NextField(FieldTokenizer& tokenizer, char* text,
     }
     base[at] = '\0';
     tokenizer.position = at + 1;
-    std::string_view token(base + from, at - from);
-    const auto firstNonSpace = token.find_first_not_of(' ');
-    if (firstNonSpace != std::string_view::npos) {
-        token.remove_prefix(firstNonSpace);
+    std::size_t start = from;
+    if (start < at && base[start] == ' ') {
+        while (start < at && base[start] == ' ') {
+            ++start;
+        }
+        if (start == at) {
+            start = from;  // all spaces: the widened empty field, returned as it is
+        }
     }
-    return token;
+    return std::string_view(base + start, at - start);
 }
 
 }  // namespace corvane

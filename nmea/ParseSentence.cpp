@@ -183,12 +183,14 @@ bool ParseSentence(SentenceLayer& layer, std::string_view line) {
     if (line.size() > kMaxLineLength) {
         return reject(layer, RejectReason::Length);
     }
-    // The line is a C string: an embedded NUL ends it before its CR LF.
-    if (line.size() < 2 || line[line.size() - 1] != '\n' || line[line.size() - 2] != '\r' ||
-        std::memchr(line.data(), '\0', line.size()) != nullptr) {
+    if (line.size() < 2 || line[line.size() - 1] != '\n' || line[line.size() - 2] != '\r') {
         return reject(layer, RejectReason::Framing);
     }
-    if (!VerifyChecksum(line)) {
+    const LineScan scan = ScanReceivedLine(line);
+    if (scan.hasNul) {
+        return reject(layer, RejectReason::Framing);  // a C string would end before its CR LF
+    }
+    if (!scan.checksumOk) {
         return reject(layer, RejectReason::Checksum);
     }
     if (!NormaliseEmptyFields(layer, line)) {

@@ -131,6 +131,13 @@ std::uint8_t TalkerCode(std::string_view talker);
 // ---- Framing ---------------------------------------------------------------------------------
 
 bool VerifyChecksum(std::string_view line);
+// One pass over a received line: whether it holds a NUL (a C string would end there), and the
+// checksum test of VerifyChecksum.
+struct LineScan {
+    bool hasNul = false;
+    bool checksumOk = false;
+};
+LineScan ScanReceivedLine(std::string_view line);
 // Appends "*HH\r\n" and a NUL to the NUL-terminated text in `buffer` (starting with '$' or '!').
 // False, appending nothing, when the text is 65535 characters or longer or does not fit.
 bool AppendChecksum(std::span<char> buffer);

@@ -2,6 +2,9 @@
 // outcome per line and in a summary, as an installer checks a data feed.
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -175,9 +178,14 @@ int runCheck(std::span<const std::string_view> args, const CommandIo& io) {
             continue;
         }
         const std::string path(name);
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) {
+            std::fprintf(io.err, "corvane-nmea check: cannot read %s: it is a folder\n", path.c_str());
+            return kExitUsage;
+        }
         File f(std::fopen(path.c_str(), "rb"));
         if (!f) {
-            std::fprintf(io.err, "corvane-nmea check: cannot read %s\n", path.c_str());
+            std::fprintf(io.err, "corvane-nmea check: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
             return kExitUsage;
         }
         inputs.push_back(std::move(f));
@@ -188,7 +196,7 @@ int runCheck(std::span<const std::string_view> args, const CommandIo& io) {
     for (const auto& in : inputs) {
         checkStream(*layer, in.get(), tally, options, io.out);
         if (std::ferror(in.get()) != 0) {
-            std::fprintf(io.err, "corvane-nmea check: read error\n");
+            std::fprintf(io.err, "corvane-nmea check: cannot read the input to its end\n");
             return kExitUsage;
         }
     }
