@@ -90,10 +90,10 @@ void SerialPortWatcher::poll() {
     const QStringList before = std::exchange(known, now);
     // removals first: a port that moved to another name is gone before it reappears
     for (const QString& name : before) {
-        if (!now.contains(name)) emit portRemoved(name);
+        if (!now.contains(name)) Q_EMIT portRemoved(name);
     }
     for (const QString& name : std::as_const(now)) {
-        if (!before.contains(name)) emit portArrived(name);
+        if (!before.contains(name)) Q_EMIT portArrived(name);
     }
 }
 

@@ -38,7 +38,7 @@ public:
     [[nodiscard]] QStringList knownPorts() const { return known; }
     void poll();   // one comparison now
 
-signals:
+Q_SIGNALS:
     void portArrived(const QString& name);
     void portRemoved(const QString& name);
 

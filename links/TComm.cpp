@@ -119,7 +119,7 @@ QString TThreadComm::SystemPortName(const QString& name) {
 
 void TThreadComm::raiseLinkError(const char* format, int code) {
     lastLinkError = QString::fromLatin1(format).replace(QStringLiteral("%d"), QString::number(code));
-    emit OnLinkError(this, lastLinkError, code);
+    Q_EMIT OnLinkError(this, lastLinkError, code);
 }
 
 void TThreadComm::Open() {
@@ -164,7 +164,7 @@ void TThreadComm::Close() {
 void TThreadComm::portLost() {
     if (!open) return;
     Close();
-    emit OnPortLost(this);
+    Q_EMIT OnPortLost(this);
 }
 
 int TThreadComm::Write(const char* buffer, int count) {
@@ -203,24 +203,17 @@ int TThreadComm::Read(char* buffer, int count) {
     return static_cast<int>(n);
 }
 
-void TThreadComm::SetDtr(bool on) {
-    if (!open) {
-        raiseLinkError("Port not open (Error: %d)", -1);
-        return;
-    }
-    if (!port->setDataTerminalReady(on)) {
-        const int code = static_cast<int>(port->error());
-        port->clearError();
-        raiseLinkError("EscapeCommFunction failure (Error: %d)", code);
-    }
-}
+void TThreadComm::SetDtr(bool on) { modemLine([this, on] { return port->setDataTerminalReady(on); }); }
 
-void TThreadComm::SetRts(bool on) {
+void TThreadComm::SetRts(bool on) { modemLine([this, on] { return port->setRequestToSend(on); }); }
+
+template <class Change>
+void TThreadComm::modemLine(Change&& change) {
     if (!open) {
         raiseLinkError("Port not open (Error: %d)", -1);
         return;
     }
-    if (!port->setRequestToSend(on)) {
+    if (!change()) {
         const int code = static_cast<int>(port->error());
         port->clearError();
         raiseLinkError("EscapeCommFunction failure (Error: %d)", code);
@@ -358,16 +351,16 @@ void TThreadComm::dispatch(TCommEventTypes delivered) {
     stat.cbOutQue = static_cast<quint32>(std::max<qint64>(0, port->bytesToWrite()));
     const int errors = 0;  // line errors are not reported separately by the device layer here
 
-    if ((mask & evBreak) && alive()) emit OnBreak(this);
-    if ((mask & evCts) && alive()) emit OnCts(this);
-    if ((mask & evDsr) && alive()) emit OnDsr(this);
-    if ((mask & evError) && alive()) emit OnError(this, errors);
-    if ((mask & evRing) && alive()) emit OnRing(this);
-    if ((mask & evRlsd) && alive()) emit OnRlsd(this);
-    if ((mask & evRxChar) && stat.cbInQue > 0 && alive()) emit OnRxChar(this, stat.cbInQue);
-    if ((mask & evRxFlag) && alive()) emit OnRxFlag(this);
-    if ((mask & evTxEmpty) && alive()) emit OnTxEmpty(this);
-    if (alive()) emit OnComStatEvent(this, mask, stat);
+    if ((mask & evBreak) && alive()) Q_EMIT OnBreak(this);
+    if ((mask & evCts) && alive()) Q_EMIT OnCts(this);
+    if ((mask & evDsr) && alive()) Q_EMIT OnDsr(this);
+    if ((mask & evError) && alive()) Q_EMIT OnError(this, errors);
+    if ((mask & evRing) && alive()) Q_EMIT OnRing(this);
+    if ((mask & evRlsd) && alive()) Q_EMIT OnRlsd(this);
+    if ((mask & evRxChar) && stat.cbInQue > 0 && alive()) Q_EMIT OnRxChar(this, stat.cbInQue);
+    if ((mask & evRxFlag) && alive()) Q_EMIT OnRxFlag(this);
+    if ((mask & evTxEmpty) && alive()) Q_EMIT OnTxEmpty(this);
+    if (alive()) Q_EMIT OnComStatEvent(this, mask, stat);
 }
 
 }  // namespace corvane

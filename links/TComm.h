@@ -151,7 +151,7 @@ public:
     // The system's name for a device name: "\\.\COM3" becomes "COM3"; anything else is kept.
     [[nodiscard]] static QString SystemPortName(const QString& deviceName);
 
-signals:
+Q_SIGNALS:
     void OnBreak(corvane::TThreadComm* Sender);
     void OnCts(corvane::TThreadComm* Sender);
     void OnDsr(corvane::TThreadComm* Sender);
@@ -172,6 +172,8 @@ private:
     friend class TCommEventChars;
     void applyPortStateUnlocked();
     void raiseLinkError(const char* format, int code);
+    template <class Change>
+    void modemLine(Change&& change);  // DTR or RTS
     void dispatch(TCommEventTypes mask);
     void onReadyRead();
     void onBytesWritten();

@@ -1,10 +1,7 @@
 // A pseudo-terminal for tests: the test holds the master side, the component opens the device.
 #pragma once
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QString>
-#include <QThread>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -14,29 +11,10 @@
 #include <unistd.h>
 
 #include <array>
-#include <functional>
+
+#include "EventWait.h"
 
 namespace corvane::test {
-
-// Runs the event loop until `done` holds or the generous limit passes.
-inline bool waitFor(const std::function<bool()>& done, int limitMs = 10000) {
-    QDeadlineTimer deadline(limitMs);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
-
-// Runs the event loop for a while (for "nothing must happen" checks).
-inline void settle(int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-}
 
 class PtyPair {
 public:

@@ -52,6 +52,13 @@ struct EventLog {
     int lost = 0;
 };
 
+// Opens the component on a device, as the programs do.
+bool openOn(TComm& comm, const QString& device) {
+    comm.SetDeviceName(device);
+    comm.Open();
+    return comm.IsOpen();
+}
+
 // Reads what OnRxChar reports and cuts it into lines, as both programs' receive handlers do.
 struct Receiver {
     explicit Receiver(TComm& comm) {
@@ -136,9 +143,7 @@ TEST(TComm, OpenWhileOpenIsALinkErrorAndThePortKeepsRunning) {
     TComm comm;
     EventLog log(comm);
     Receiver rx(comm);
-    comm.SetDeviceName(pty.device());
-    comm.Open();
-    ASSERT_TRUE(comm.IsOpen());
+    ASSERT_TRUE(openOn(comm, pty.device()));
     comm.Open();
     ASSERT_EQ(log.errors.size(), 1);
     EXPECT_EQ(log.errors.front(), "Port already assigned (open) (Error: -1)");
@@ -155,17 +160,13 @@ TEST(TComm, DeviceNameChangesOnlyWhileClosed) {
     ASSERT_TRUE(first.ok() && second.ok());
     TComm comm;
     Receiver rx(comm);
-    comm.SetDeviceName(first.device());
-    comm.Open();
-    ASSERT_TRUE(comm.IsOpen());
+    ASSERT_TRUE(openOn(comm, first.device()));
     comm.SetDeviceName(second.device());
     EXPECT_EQ(comm.DeviceName(), first.device()) << "ignored while open";
     ASSERT_EQ(comm.Write("A\r\n", 3), 3);
     EXPECT_TRUE(waitFor([&] { return first.readAvailable() == "A\r\n"; }));
     comm.Close();
-    comm.SetDeviceName(second.device());
-    comm.Open();
-    ASSERT_TRUE(comm.IsOpen());
+    ASSERT_TRUE(openOn(comm, second.device()));
     ASSERT_EQ(comm.Write("B\r\n", 3), 3);
     EXPECT_TRUE(waitFor([&] { return second.readAvailable() == "B\r\n"; }));
     EXPECT_TRUE(first.readAvailable().isEmpty());
@@ -238,9 +239,7 @@ TEST(TComm, EventsComeInTheFixedOrderAndOnlyWhenMonitored) {
     {
         TComm comm;
         EventLog log(comm);
-        comm.SetDeviceName(pty.device());
-        comm.Open();
-        ASSERT_TRUE(comm.IsOpen());
+        ASSERT_TRUE(openOn(comm, pty.device()));
         ASSERT_TRUE(pty.write("AB\r\n"));
         ASSERT_TRUE(waitFor([&] { return log.names.size() >= 2; }));
         EXPECT_EQ(log.names[0], "RxChar");
@@ -290,9 +289,7 @@ TEST(TComm, NoHandlerRunsAfterClose) {
     ASSERT_TRUE(pty.ok());
     TComm comm;
     EventLog log(comm);
-    comm.SetDeviceName(pty.device());
-    comm.Open();
-    ASSERT_TRUE(comm.IsOpen());
+    ASSERT_TRUE(openOn(comm, pty.device()));
     ASSERT_TRUE(pty.write("$GPGGA,pending\r\n"));
     ASSERT_EQ(comm.Write("x", 1), 1);  // a TxEmpty event is pending too
     comm.Close();
@@ -320,9 +317,7 @@ TEST(TComm, ModemLinesReportTheirErrors) {
     EXPECT_EQ(log.errors[1], "Port not open (Error: -1)");
     PtyPair pty;
     ASSERT_TRUE(pty.ok());
-    comm.SetDeviceName(pty.device());
-    comm.Open();
-    ASSERT_TRUE(comm.IsOpen());
+    ASSERT_TRUE(openOn(comm, pty.device()));
     comm.SetRts(true);
     comm.SetDtr(true);
     ASSERT_EQ(log.errors.size(), 4);
@@ -336,9 +331,7 @@ TEST(TComm, VanishedDeviceClosesThePortOnceAndDoesNotSpin) {
     ASSERT_TRUE(pty->ok());
     TComm comm;
     EventLog log(comm);
-    comm.SetDeviceName(pty->device());
-    comm.Open();
-    ASSERT_TRUE(comm.IsOpen());
+    ASSERT_TRUE(openOn(comm, pty->device()));
     pty->closeMaster();  // the adapter is pulled
     ASSERT_TRUE(waitFor([&] { return log.lost > 0; }));
     EXPECT_FALSE(comm.IsOpen());

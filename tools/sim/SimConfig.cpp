@@ -7,6 +7,8 @@
 #include <functional>
 #include <sstream>
 
+#include "Builders.h"
+
 namespace corvane::sim {
 
 bool isBaudPort(int port) { return std::find(kBaudPorts.begin(), kBaudPorts.end(), port) != kBaudPorts.end(); }
@@ -18,20 +20,13 @@ bool isAllowedBaud(int port, int rate) {
     return isBaudPort(port) && std::find(kSensor.begin(), kSensor.end(), rate) != kSensor.end();
 }
 
-namespace {
-bool isDelimiter(char c) { return c == ',' || c == '*' || c == '$' || c == '!' || c == '\\' || c == '^' || c == '~'; }
-}  // namespace
-
-bool isFieldText(std::string_view text, std::size_t limit) {
-    if (text.size() > limit) return false;
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F && !isDelimiter(c); });
-}
+bool isFieldText(std::string_view text, std::size_t limit) { return text.size() <= limit && IsFieldText(text); }
 
 std::string fieldText(std::string_view text, std::size_t limit) {
     std::string out;
     for (char c : text.substr(0, std::min(text.size(), limit))) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c < 0x20 || c >= 0x7F || isDelimiter(c)) c = ' ';
+        if (!IsFieldText(std::string_view(&c, 1))) c = ' ';
         out.push_back(c);
     }
     return out;

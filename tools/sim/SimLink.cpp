@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <utility>
 
 namespace corvane::sim {
 
@@ -155,7 +156,14 @@ void PtyLink::flushOut() {
 TcpLink::TcpLink() : server(std::make_unique<QTcpServer>()) {}
 
 TcpLink::~TcpLink() {
-    for (auto& [id, c] : clients) c.socket->abort();
+    // Aborting a socket emits disconnected(), whose handler edits the client list: take the
+    // list out first and silence the sockets.
+    const auto gone = std::exchange(clients, {});
+    for (const auto& [id, c] : gone) {
+        QObject::disconnect(c.socket, nullptr, nullptr, nullptr);
+        c.socket->abort();
+    }
+    server->close();
 }
 
 bool TcpLink::listen(quint16 port, QString& error) {

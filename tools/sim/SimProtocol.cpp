@@ -5,15 +5,11 @@
 #include <charconv>
 #include <cstdio>
 
+#include "Format.h"
+
 namespace corvane::sim {
 
 namespace {
-
-std::string format(const char* fmt, auto... args) {
-    char buf[128];
-    const int n = std::snprintf(buf, sizeof buf, fmt, args...);
-    return n < 0 ? std::string() : std::string(buf, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buf - 1));
-}
 
 // A series of MBL commands closer together than this is one list: the configuration program
 // sends its whole list, one entry every 100 ms.

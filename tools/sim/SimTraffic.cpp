@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "Format.h"
 #include <fstream>
 #include <numbers>
 
@@ -14,12 +16,6 @@
 namespace corvane::sim {
 
 namespace {
-
-std::string format(const char* fmt, auto... args) {
-    char buf[160];
-    const int n = std::snprintf(buf, sizeof buf, fmt, args...);
-    return n < 0 ? std::string() : std::string(buf, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buf - 1));
-}
 
 // "ddmm.mmmm,N" or "dddmm.mmmm,E" of a position in degrees.
 std::string degMin(double value, bool longitude) {
