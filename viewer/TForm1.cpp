@@ -361,6 +361,7 @@ void TForm1::buildStatusBar() {
     statusPanels_[2]->setVisible(false);  // the MOB port panel has no width
     statusPanels_[5]->setFixedWidth(100);
     statusPanels_[6]->clear();
+    showPortPanels();
 }
 
 QString TForm1::statusPanel(int i) const {
@@ -459,6 +460,7 @@ void TForm1::retranslate() {
     statusPanels_[5]->setText(mode);
     lblBearingMode_->setText(mode);
     writeShipListCaption();
+    showPortPanels();
 }
 
 // ---- Views -----------------------------------------------------------------------------------

@@ -151,6 +151,7 @@ private:
     void markRow(int slot);
     void markAllRows();
     void scheduleRefresh();
+    void showPortPanels();  // the connection panels of the status bar
     void writeRow(int slot);
     void writeListLine(int slot);
     void showVesselInfo(int slot);

@@ -310,14 +310,12 @@ void TForm1::Timer1Timer() {
             lblMissingMessage_->setToolTip(texts_.text("OTHER_MSG", "No_Message"));
         }
         newData_ = false;
-        statusPanels_[0]->setText(texts_.text("STATUS_BAR", "AIS") + QStringLiteral(": ") +
-                                  texts_.text("STATUS_BAR", "Port_Connected"));
+        showPortPanels();
     } else {
         mnuTx_->menuAction()->setVisible(false);
         actMissingMessage_->setVisible(false);
         noDataTicks_ = 0;
-        statusPanels_[0]->setText(texts_.text("STATUS_BAR", "AIS") + QStringLiteral(": ") +
-                                  texts_.text("STATUS_BAR", "Port_Disconnect"));
+        showPortPanels();
     }
 
     if (silentCounter_ < 1000000) {
@@ -363,8 +361,7 @@ bool TForm1::openAisPort(const QString& device, int baud, bool store) {
     const int member = baud > 0 ? baudMemberOf(baud) : ais.baudRate;
     const int speed = baudOfMember(member) > 0 ? baudOfMember(member) : 38400;
     if (!core_->aisPort->open(device, speed)) {
-        statusPanels_[0]->setText(texts_.text("STATUS_BAR", "AIS") + QStringLiteral(": ") +
-                                  texts_.text("STATUS_BAR", "Port_Disconnect"));
+        showPortPanels();
         return false;
     }
     core_->assembler.reset();
@@ -378,8 +375,7 @@ bool TForm1::openAisPort(const QString& device, int baud, bool store) {
         ais.connect = true;
     }
     noDataTicks_ = 0;
-    statusPanels_[0]->setText(texts_.text("STATUS_BAR", "AIS") + QStringLiteral(": ") +
-                              texts_.text("STATUS_BAR", "Port_Connected"));
+    showPortPanels();
     mnuConnectAisPort->setText(texts_.text("MENU", "Connection_Disconnect_AIS_Port"));
     return true;
 }
@@ -391,8 +387,15 @@ void TForm1::closeAisPort() {
     core_->aisPort->close();
     core_->assembler.reset();
     mnuConnectAisPort->setText(texts_.text("MENU", "Connection_AIS_Port"));
-    statusPanels_[0]->setText(texts_.text("STATUS_BAR", "AIS") + QStringLiteral(": ") +
-                              texts_.text("STATUS_BAR", "Port_Disconnect"));
+    showPortPanels();
+}
+
+void TForm1::showPortPanels() {
+    auto state = [this](bool open) {
+        return QStringLiteral(": ") + texts_.text("STATUS_BAR", open ? "Port_Connected" : "Port_Disconnect");
+    };
+    statusPanels_[0]->setText(texts_.text("STATUS_BAR", "AIS") + state(aisPortOpen()));
+    statusPanels_[1]->setText(texts_.text("STATUS_BAR", "GPS") + state(false));
 }
 
 bool TForm1::aisPortOpen() const { return core_->aisPort && core_->aisPort->isOpen(); }
