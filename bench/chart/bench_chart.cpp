@@ -1,0 +1,108 @@
+// Chart benchmarks at 1280 x 800: a full sea chart redraw at every scale level over busy coasts
+// (world data built by scripts/chart-data.sh), and an ordinary paint with cached layers, 500
+// symbols, grid and rings.
+#include "TPaintChart.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace {
+
+using namespace corvane;
+
+constexpr int kW = 1280;
+constexpr int kH = 800;
+
+struct Region {
+    const char* name;
+    double lon;
+    double lat;
+};
+constexpr Region kRegions[] = {
+    {"HongKong", 114.17, 22.28},
+    {"Turku", 21.9, 60.2},
+    {"Dover", 1.4, 51.0},
+    {"Fiji180", 179.9, -17.3},
+};
+
+QString dataDir() { return QStringLiteral(CORVANE_CHART_DATA_DIR); }
+
+void SeaChartRedraw(benchmark::State& state, Region region) {
+    DisplayPalette palette;
+    TDrawSeaChart sea(palette, dataDir());
+    sea.Resize(kW, kH);
+    sea.axis().setScaleLevel(static_cast<int>(state.range(0)));
+    sea.axis().setCentre(region.lon, ClampCentreLatitude(region.lat, static_cast<int>(state.range(0))));
+    sea.Redraw();
+    if (sea.lastRedraw().coastlineFile.isEmpty()) {
+        state.SkipWithError("chart data missing: run scripts/chart-data.sh");
+        return;
+    }
+    for (auto _ : state) {
+        sea.Redraw();
+        benchmark::DoNotOptimize(sea.image().constBits());
+    }
+    const auto& st = sea.lastRedraw();
+    state.counters["cells"] = st.cells;
+    state.counters["points"] = static_cast<double>(st.points);
+    state.counters["names"] = st.geoShown;
+}
+
+void OrdinaryPaint(benchmark::State& state) {
+    DisplayPalette palette;
+    TPaintChart chart(palette, dataDir());
+    chart.SetViewSize(kW, kH);
+    chart.SetScaleLevel(7);
+    chart.SetCentre(114.17, 22.28);
+    chart.SetOwnShip(114.17, 22.28, 90);
+    std::mt19937 rng(7);
+    const CAxisData& a = chart.axis();
+    std::uniform_real_distribution<double> lon(a.west, a.east);
+    std::uniform_real_distribution<double> lat(a.south, a.north);
+    std::uniform_real_distribution<float> angle(0, 360);
+    std::uniform_int_distribution<int> kind(0, 9);
+    for (int slot = 1; slot <= 500; ++slot) {
+        ShipSymbolState s;
+        const int k = kind(rng);
+        setKindFlags(s, k == 0 ? 0 : k == 1 ? 2 : k == 2 ? 5 : 3, k == 1 ? 0x40 : 0);
+        s.setFlag(SymbolFlag::Dangerous, k == 3);
+        s.setFlag(SymbolFlag::Lost, k == 4);
+        chart.SetSymbol(slot, lon(rng), lat(rng), angle(rng), angle(rng), s);
+    }
+    chart.SelectSymbol(5);
+    QImage target(kW, kH, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&target);
+        chart.Paint(p, target.size());   // draws and caches the sea chart layer
+    }
+    for (auto _ : state) {
+        QPainter p(&target);
+        chart.Paint(p, target.size());
+        p.end();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    for (const Region& r : kRegions) {
+        benchmark::RegisterBenchmark((std::string("SeaChartRedraw/") + r.name).c_str(), SeaChartRedraw, r)
+            ->DenseRange(0, kScaleLevels - 1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("OrdinaryPaint/500symbols", OrdinaryPaint)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,84 @@
+// The chart control of the "Radar View" page: forwards paint to TPaintChart and turns mouse and
+// wheel input into panning, centring, zooming, symbol selection, tooltips and context menu requests.
+#pragma once
+
+#include "TPaintChart.h"
+
+#include <QLabel>
+#include <QSlider>
+#include <QWidget>
+
+#include <array>
+
+namespace corvane {
+
+class ChartWidget : public QWidget {
+    Q_OBJECT
+public:
+    ChartWidget(const DisplayPalette& palette, const QString& programFolder, QWidget* parent = nullptr);
+
+    TPaintChart& chart() { return chart_; }
+    const TPaintChart& chart() const { return chart_; }
+
+    // Scale changes through the track bar's position (14 - level), as the zoom buttons and wheel do.
+    void TrackBarScaleChange(int position);
+    void ZoomIn();
+    void ZoomOut();
+    // Centre chosen by the user: passes ClampCentreLatitude, repaints when accepted.
+    bool CentreOnUser(double lon, double lat);
+
+    void setSymbolToolTip(int slot, const QString& text);
+
+    // The main timer's step for the chart: when the view moved, Center View re-centres on the ships,
+    // the chart is repainted and the symbols placed. True when it did so (the caller then places the
+    // destination marker).
+    bool ProcessViewMoved();
+
+Q_SIGNALS:
+    void pointerMoved(double lon, double lat);
+    void pointerLeft();
+    void chartPressed();                          // the track bar takes the focus
+    void viewChanged();                           // centre or scale changed by the user; symbols placed
+    void scaleLevelChanged(int level);
+    void centerViewSwitchedOff();
+    void symbolClicked(int slot);
+    void symbolContextMenuRequested(int slot, QPoint globalPos);   // never for slot 0
+    void chartContextMenuRequested(QPoint globalPos, double lon, double lat);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    TPaintChart chart_;
+    std::array<QString, kSymbolSlots> toolTips_;
+    QPoint downPoint_;
+    bool pressed_ = false;
+    int lastTrackPosition_ = -1;
+};
+
+// The scale track bar (TrackBarScale) and its label (lblScale), bound to a chart widget.
+class ChartScaleBar : public QWidget {
+    Q_OBJECT
+public:
+    ChartScaleBar(ChartWidget& chart, QWidget* parent = nullptr);
+    QSlider* TrackBarScale() const { return trackBar_; }
+    QLabel* lblScale() const { return label_; }
+    void UpdateScaleLabel();
+    void setUnitText(const QString& unit);
+
+private:
+    ChartWidget& chart_;
+    QSlider* trackBar_;
+    QLabel* label_;
+    QString unit_ = QStringLiteral("nm");
+};
+
+}  // namespace corvane

@@ -1,0 +1,210 @@
+// Redraw of the sea chart layer: sea background, land cells of the file chosen by the scale level
+// (extra passes for views across the antimeridian), then the GEO names.
+#include "TDrawSeaChart.h"
+
+#include "GeoItemFile.h"
+#include "SeaChartFile.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+#include <vector>
+
+namespace corvane {
+
+QString TDrawSeaChart::coastlineFileFor(int level) {
+    const float ring = scaleRow(level).ringInterval;
+    if (ring <= 24.0f) return QStringLiteral("VWSC_Bin/Vexa_WorldSeaChart.bin");
+    if (ring <= 200.0f) return QStringLiteral("VWSC_Bin/Vexa_WorldSeaChart_L.bin");
+    return QStringLiteral("VWSC_Bin/Vexa_WorldSeaChart_LL.bin");
+}
+
+TDrawSeaChart::TDrawSeaChart(const DisplayPalette& palette, QString programFolder)
+    : palette_(palette), programFolder_(std::move(programFolder)) {
+    Resize(1024, 1024);
+}
+
+void TDrawSeaChart::Resize(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (image_.width() != width || image_.height() != height) {
+        image_ = QImage(width, height, QImage::Format_RGB32);
+    }
+    axis_.setSize(width, height);
+}
+
+void TDrawSeaChart::SetUserCalibration(bool enabled, double latShift, double lonShift) {
+    userCalibration_ = enabled;
+    userLat_ = latShift;
+    userLon_ = lonShift;
+}
+
+TDrawSeaChart::Offsets TDrawSeaChart::offsets() const {
+    Offsets o;
+    if (!calibrationDisabled_) {
+        o.lat = kBuiltInLatOffset;
+        o.lon = kBuiltInLonOffset;
+    }
+    if (userCalibration_) {
+        o.lat += userLat_;
+        o.lon += userLon_;
+    }
+    return o;
+}
+
+void TDrawSeaChart::Redraw() {
+    stats_ = RedrawStats{};
+    const Offsets off = offsets();
+    image_.fill(palette_[PaletteRole::Sea]);
+    QPainter p(&image_);
+    p.setRenderHint(QPainter::Antialiasing, false);
+
+    const QString rel = coastlineFileFor(axis_.scaleLevel);
+    FileByteSource file((programFolder_ + QLatin1Char('/') + rel).toStdString());
+    SeaChartReader reader(file);
+    if (file.isOpen() && reader.open()) {
+        stats_.coastlineFile = rel;
+        const auto& h = reader.header();
+        const double north = std::min(axis_.north, h.north);
+        const double south = std::max(axis_.south, h.south);
+        bool ok = true;
+        const CAxisData saved = axis_;
+        if (axis_.west < -180) {
+            axis_.west += 360;       // longitudes west + 360 .. 180 land at the left of the view
+            ok = drawCells(p, reader, saved.west + 360, 180, south, north, off);
+            axis_ = saved;
+        }
+        if (ok && axis_.east > 180) {
+            axis_.west -= 360;       // longitudes -180 .. east - 360 land at the right of the view
+            axis_.east -= 360;
+            ok = drawCells(p, reader, -180, saved.east - 360, south, north, off);
+            axis_ = saved;
+        }
+        if (ok) ok = drawCells(p, reader, axis_.west, axis_.east, south, north, off);
+        stats_.damaged = !ok;
+    }
+    drawGeoItems(p);
+}
+
+bool TDrawSeaChart::drawCells(QPainter& p, SeaChartReader& reader, double west, double east, double south,
+                              double north, Offsets off) {
+    const auto& h = reader.header();
+    const CellRange range = reader.cellsOf(west, east, south, north);
+    if (range.empty()) return true;
+    const QColor land = palette_[PaletteRole::Land];
+    const QPen coastPen(palette_[PaletteRole::Coast], 1);
+    const double invScale = 1.0 / h.scale;
+
+    QPolygon fill;
+    std::vector<QPoint> stroke;
+    const auto sink = [&](std::span<const std::int32_t> ll) {
+        const std::size_t n = ll.size() / 2;
+        ++stats_.polygons;
+        stats_.points += static_cast<long long>(n);
+        if (n == 0) return;
+        const auto toScreen = [&](std::size_t i) {
+            const ScreenPoint s = axis_.GeoToScreen(ll[2 * i + 1] * invScale + off.lon, ll[2 * i] * invScale + off.lat);
+            return QPoint(s.x, s.y);
+        };
+        const auto same = [&](std::size_t a, std::size_t b) { return ll[2 * a] == ll[2 * b] && ll[2 * a + 1] == ll[2 * b + 1]; };
+        // Fill with every point (points on the pixel of the one before add nothing and are skipped).
+        fill.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            const QPoint sp = toScreen(i);
+            if (fill.isEmpty() || fill.last() != sp) fill.append(sp);
+        }
+        if (fill.size() >= 3) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(land);
+            p.drawPolygon(fill, Qt::OddEvenFill);
+        }
+        // Outline over the points and the first point once more: the first point, a point repeating
+        // the previous one and the point after such a repeat start a new stroke (pen up).
+        p.setPen(coastPen);
+        p.setBrush(Qt::NoBrush);
+        stroke.clear();
+        for (std::size_t i = 0; i <= n; ++i) {
+            const std::size_t k = i == n ? 0 : i;
+            const QPoint sp = toScreen(k);
+            const bool start = i == 0 || same(k, i - 1) || (i >= 2 && same(i - 1, i - 2));
+            if (start) {
+                if (stroke.size() >= 2) p.drawPolyline(stroke.data(), static_cast<int>(stroke.size()));
+                stroke.clear();
+                stroke.push_back(sp);
+            } else if (stroke.back() != sp) {
+                stroke.push_back(sp);
+            }
+        }
+        if (stroke.size() >= 2) p.drawPolyline(stroke.data(), static_cast<int>(stroke.size()));
+    };
+
+    for (int row = range.firstRow; row <= range.lastRow; ++row) {
+        for (int col = range.firstColumn; col <= range.lastColumn; ++col) {
+            std::uint32_t offset = 0;
+            switch (reader.cellEntry(row, col, offset)) {
+            case SeaChartReader::Entry::Sea:
+                break;
+            case SeaChartReader::Entry::Land: {
+                ++stats_.cells;
+                const double cw = h.west + col * h.cellWidth + off.lon;
+                const double cn = h.north - row * h.cellHeight + off.lat;
+                const ScreenPoint a = axis_.GeoToScreen(cw, cn);
+                const ScreenPoint b = axis_.GeoToScreen(cw + h.cellWidth, cn - h.cellHeight);
+                p.setPen(Qt::NoPen);
+                p.fillRect(QRect(QPoint(a.x, a.y), QPoint(b.x, b.y)), land);
+                break;
+            }
+            case SeaChartReader::Entry::Record:
+                ++stats_.cells;
+                if (!reader.readRecord(offset, sink)) return false;
+                break;
+            case SeaChartReader::Entry::Error:
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void TDrawSeaChart::drawGeoItems(QPainter& p) {
+    FileByteSource file((programFolder_ + QStringLiteral("/GEO_Bin/GEO_Item.bin")).toStdString());
+    GeoHeader header;
+    if (!file.isOpen() || !readGeoHeader(file, header)) return;
+    const int level = axis_.scaleLevel;
+    const auto items = collectGeoItems(file, header, GeoViewBox{axis_.west, axis_.east, axis_.south, axis_.north},
+                                       level, language_);
+    const auto shown = declutterGeoItems(items, level);
+    stats_.geoItems = static_cast<int>(items.size());
+
+    p.setBrush(Qt::NoBrush);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    QFont font = p.font();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!shown[i]) continue;
+        const GeoItem& item = items[i];
+        ++stats_.geoShown;
+        const int cls = item.itemClass();
+        const bool major = item.category() == 0;
+        font.setPointSize(major ? (level <= 1 ? 8 : 10) : 8);
+        font.setBold(major);
+        p.setFont(font);
+        const QColor colour = palette_.at(static_cast<int>(PaletteRole::Geo0) + std::min(cls, 6));
+        p.setPen(QPen(colour, major ? 2 : 1));
+        const double lon = axis_.UnwrapLongitudeOutside(static_cast<double>(item.lon) / header.lonScale);
+        const double lat = static_cast<double>(item.lat) / header.latScale;
+        const ScreenPoint s = axis_.GeoToScreen(lon, lat);
+        const QString text = QString::fromUtf8(item.name.data(), static_cast<qsizetype>(item.name.size()));
+        const int ascent = QFontMetrics(font).ascent();
+        if (cls >= 1 && cls <= 3) {
+            p.drawText(QPoint(s.x - 10, s.y - 10 + ascent), text);
+        } else {
+            if (cls == 4) p.drawEllipse(QPoint(s.x, s.y), 4, 4);
+            p.drawEllipse(QPoint(s.x, s.y), 2, 2);
+            p.drawText(QPoint(s.x + 5, s.y - 7 + ascent), text);
+        }
+    }
+}
+
+}  // namespace corvane
