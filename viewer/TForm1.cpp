@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include "AutoSavingWindow.h"
+#include "ChartPage.h"
 #include "ConnectAisPortDialog.h"
 #include "DataFolder.h"
 #include "IniFile.h"
@@ -266,9 +267,12 @@ void TForm1::buildCentre() {
     // The main view: pages switched by the program (their tab buttons are never shown).
     pgcMainView_ = new QStackedWidget(splitter_);
     pgcMainView_->setObjectName(QStringLiteral("pgcMainView"));
-    chartPanel_ = core_->makeChartPanel(pgcMainView_);
-    chartPanel_->setObjectName(QStringLiteral("pnlChart"));
-    pgcMainView_->addWidget(chartPanel_);
+    chartPage_ = new ChartPage(programFolder_, pgcMainView_);
+    chartPage_->setObjectName(QStringLiteral("pnlChart"));
+    chartPage_->setStart(settings_.ownLon, settings_.ownLat, settings_.scaleId);
+    connect(chartPage_, &ChartPage::symbolClicked, this, [this](int slot) { selectSlot(slot, true, true); });
+    connect(chartPage_, &ChartPage::centerViewSwitchedOff, this, [this] { mnuCenterView->setChecked(false); });
+    pgcMainView_->addWidget(chartPage_);
 
     grid_ = new ShipGridModel(this);
     strGridShipList_ = new QTableView(pgcMainView_);
@@ -540,6 +544,7 @@ void TForm1::flushViews() {
             writeListLine(slot);
         }
     }
+    updateSymbols(all);
     const bool shownDirty = all || dirty_.test(static_cast<std::size_t>(std::clamp(shownSlot_, 0, kSlots - 1)));
     dirty_.reset();
     writeShipListCaption();
@@ -594,6 +599,9 @@ void TForm1::selectSlot(int slot, bool fromUser, bool fromList) {
     }
     if (fromList || !fromUser) {
         strGridShipList_->selectRow(slot);
+    }
+    if (slot != 0) {
+        chartPage_->selectSymbol(slot);
     }
     showVesselInfo(slot);
 }
@@ -844,6 +852,7 @@ bool TForm1::FormClose() {
     TimerPlayLog->stop();
     settings_.ownLon = ownRef_.lon;
     settings_.ownLat = ownRef_.lat;
+    settings_.scaleId = chartPage_->scaleLevel(settings_.scaleId);
     WriteMainSettings(settingsPath().toStdString(), settings_);
     frmSearch_->hide();
     frmMessageLog_->hide();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 
+#include "ChartPage.h"
 #include "LangTexts.h"
 #include "Recorder.h"
 #include "ReplayFile.h"
@@ -122,6 +123,7 @@ public:
     QAction* actionNamed(const QString& objectName) const;
     const LangTexts& texts() const { return texts_; }
     ViewerCore& core() { return *core_; }
+    ChartPage* chartPage() const { return chartPage_; }
     std::uint32_t nowSeconds() const;
 
 protected:
@@ -156,6 +158,8 @@ private:
     void writeListLine(int slot);
     void showVesselInfo(int slot);
     void writeShipListCaption();
+    void updateSymbols(bool all);  // the chart symbols of the changed slots (before dirty_ is reset)
+    ChartPage::SymbolContext symbolContext() const;
     void stopReplay();
     void setReplayMenu();
 
@@ -197,7 +201,7 @@ private:
 
     // Views.
     ShipGridModel* grid_ = nullptr;
-    std::bitset<kSlots> dirty_;
+    std::bitset<kSlots> dirty_;  // rows, list lines and chart symbols to rewrite
     bool rebuildAll_ = false;
     bool geometryPending_ = false;  // every target's geometry is due at the next refresh
     int followSlot_ = -1;   // slot the lists follow at the next refresh
@@ -208,7 +212,7 @@ private:
     QTimer* Timer1 = nullptr;
     QTimer* TimerPlayLog = nullptr;
     QStackedWidget* pgcMainView_ = nullptr;
-    QWidget* chartPanel_ = nullptr;
+    ChartPage* chartPage_ = nullptr;
     QTableView* strGridShipList_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QWidget* rightPanel_ = nullptr;

@@ -10,6 +10,7 @@
 
 #include "AisIntake.h"
 #include "AisPortLink.h"
+#include "ChartPage.h"
 #include "ConnectAisPortDialog.h"
 #include "PositionText.h"
 #include "MessageLogWindow.h"
@@ -185,6 +186,7 @@ void TForm1::HandleGnssSentence() {
         ownRef_.lat = own.latitude;
         ownRef_.course = own.cog;
         mnuCenterView->setChecked(false);
+        chartPage_->setOwnShip(ownRef_.lon, ownRef_.lat, ownRef_.course, false);
         requestAllGeometry();
     } else {
         // The own position stays as it was; the fields show the reference position.
@@ -227,6 +229,7 @@ void TForm1::HandleTransponderSentence(int countBefore) {
             ownRef_.lat = rec.latitude;
             ownRef_.course = rec.cog;
             mnuCenterView->setChecked(false);
+            chartPage_->setOwnShip(ownRef_.lon, ownRef_.lat, ownRef_.course, true);
             rec.lastUpdateTime = nowSeconds();
             showOwnShipFields();
         } else {
@@ -294,6 +297,7 @@ void TForm1::Timer1Timer() {
         writeShipListCaption();
         markAllRows();
     }
+    chartPage_->updateLostMarks(core_->table, symbolContext());
 
     if (aisPortOpen()) {
         const std::uint32_t a = core_->channelA();
@@ -338,6 +342,28 @@ void TForm1::Timer1Timer() {
         recorder_.RecordTick(t);
     }
     flushViews();
+    chartPage_->repaintIfRequested();
+}
+
+ChartPage::SymbolContext TForm1::symbolContext() const {
+    ChartPage::SymbolContext c;
+    c.ownShipNoFix = !positionFix_ && aisPortOpen();
+    c.cpaLimit = settings_.cpaLimit;
+    c.tcpaLimit = settings_.tcpaLimit;
+    c.now = nowSeconds();
+    c.targetMonitor = targetMonitor();
+    return c;
+}
+
+void TForm1::updateSymbols(bool all) {
+    const int count = targetCount();
+    chartPage_->setSymbolCount(count);
+    const ChartPage::SymbolContext c = symbolContext();
+    for (int slot = 0; slot < count; ++slot) {
+        if (all || dirty_.test(static_cast<std::size_t>(slot))) {
+            chartPage_->updateSymbol(core_->table, slot, c);
+        }
+    }
 }
 
 // ---- Clear all ships and the AIS port ---------------------------------------------------------

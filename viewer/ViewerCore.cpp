@@ -1,22 +1,12 @@
 // The viewer's core context and the texts of one slot.
 #include "ViewerCore.h"
 
-#include <QFrame>
-#include <QLabel>
 #include <QLocale>
-#include <QVBoxLayout>
 
 #include "AisIntake.h"
 #include "AisPortLink.h"
 #include "MidToCountry.h"
 
-#ifdef CORVANE_HAVE_CHART
-#define signals Q_SIGNALS  // the chart's headers use the keyword forms
-#define slots Q_SLOTS
-#include "ChartWidget.h"
-#undef signals
-#undef slots
-#endif
 
 namespace corvane {
 
@@ -108,21 +98,6 @@ int ViewerCore::findNext(int selected, const QString& text, SearchMode mode, boo
         count(), selected, text, mode, caseSensitive,
         [this](int slot) { return table.slots[static_cast<std::size_t>(slot)].mmsi; },
         [this](int slot) { return fieldText(table.slots[static_cast<std::size_t>(slot)].name); });
-}
-
-QWidget* ViewerCore::makeChartPanel(QWidget* parent) {
-#ifdef CORVANE_HAVE_CHART
-    return new ChartWidget(parent);
-#else
-    auto* panel = new QFrame(parent);
-    panel->setFrameShape(QFrame::StyledPanel);
-    panel->setStyleSheet(QStringLiteral("background-color: #9cc3e6;"));
-    auto* layout = new QVBoxLayout(panel);
-    auto* label = new QLabel(QStringLiteral("Radar View"), panel);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    return panel;
-#endif
 }
 
 }  // namespace corvane

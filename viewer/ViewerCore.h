@@ -64,8 +64,6 @@ struct ViewerCore {
     AtonTexts atonTexts(int slot) const;
     int findNext(int selected, const QString& text, SearchMode mode, bool caseSensitive) const;
 
-    // The chart page's content: the chart when it is built in, else a plain panel.
-    static QWidget* makeChartPanel(QWidget* parent);
     void bindPorts(TForm1& window);
 };
 
