@@ -7,12 +7,14 @@
 #include <QListWidget>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QThread>
 
 #include <cstdio>
+#include <random>
 
 #include <fcntl.h>
 #include <pty.h>
@@ -122,6 +124,27 @@ TEST(MainTick, LineRules) {
     v.feed(nmea("$HEHDT,123.4,T") + "\r\n" + nmea("$HEROT,1.5,A"));
     EXPECT_EQ(v.w().targetCount(), 2);
     EXPECT_FALSE(v.w().ownPositionValid());
+}
+
+TEST(MainTick, NoiseAndRecordedBytesInRandomPiecesAreTakenSafely) {
+    ViewerWindow v;
+    std::mt19937 random(12345);
+    QByteArray bytes;
+    for (int i = 0; i < 200000; ++i) {
+        bytes.append(static_cast<char>(random() & 0xFF));
+    }
+    QFile log(sharedLog("go-ais/aistest.nmea"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    bytes.append(log.readAll());
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype n = std::min<qsizetype>(1 + static_cast<qsizetype>(random() % 700), bytes.size() - at);
+        v.w().receiveBytes(0, QByteArrayView(bytes.constData() + at, n));
+        at += n;
+    }
+    v.w().flushViews();
+    v.w().Timer1Timer();
+    EXPECT_GT(v.w().targetCount(), 100) << "the recorded traffic after the noise is read";
+    EXPECT_EQ(v.w().grid().rows(), v.w().targetCount());
 }
 
 TEST(MainTick, GnssFixGivesCpaAndStatusWithoutPortKeepsIt) {
