@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <array>
 
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#endif
+
 namespace corvane {
 
 namespace {
@@ -50,6 +54,7 @@ std::optional<QSerialPort::DataBits> toQt(TDataBits d) {
     return std::nullopt;
 }
 
+constexpr int kMaxFailuresInRow = 1000;
 constexpr quint32 kModemEvents = evCts | evDsr | evRlsd | evRing;
 
 }  // namespace
@@ -144,6 +149,7 @@ void TThreadComm::Open() {
     ++generation;
     activeEvents = monitorEvents;
     scannedInQueue = 0;
+    failuresInRow = 0;
     modemLinesKnown = false;
     txEmptyQueued = false;
     if ((activeEvents & kModemEvents) != 0) {
@@ -170,6 +176,9 @@ void TThreadComm::portLost() {
 int TThreadComm::Write(const char* buffer, int count) {
     if (!open) return -1;
     if (buffer == nullptr || count <= 0) return 0;
+    // A device that takes nothing (flow stopped, adapter hanging) must not make the output
+    // queue grow without limit: beyond the driver queue size a write fails, as on the device.
+    if (port->bytesToWrite() > 0 && port->bytesToWrite() + count > writeBufSize) return 0;
     const qint64 queued = port->write(buffer, count);
     if (queued < 0) {
         port->clearError();
@@ -181,12 +190,14 @@ int TThreadComm::Write(const char* buffer, int count) {
     const qint64 limitMs = 1000 + (count * 10000LL) / std::max<qint32>(BaudRateValue(baudRate), 1);
     QElapsedTimer timer;
     timer.start();
+    writing = true;  // a full output queue reports errors here that are no reason to give up
     while (open && port->bytesToWrite() > 0 && timer.elapsed() < limitMs) {
         if (!port->flush()) {
             if (port->error() != QSerialPort::NoError) break;
             QThread::msleep(1);
         }
     }
+    writing = false;
     if (!open) return 0;  // the device went away during the write
     return static_cast<int>(queued);
 }
@@ -271,6 +282,7 @@ void TThreadComm::SetFlowControl(TFlowControl value) {
 
 void TThreadComm::onReadyRead() {
     if (!open) return;
+    failuresInRow = 0;
     TCommEventTypes mask = evRxChar;
     // the event character among the bytes that arrived since the last look
     const qint64 avail = port->bytesAvailable();
@@ -297,22 +309,30 @@ void TThreadComm::onBytesWritten() {
 }
 
 void TThreadComm::onPortError(int error) {
-    switch (static_cast<QSerialPort::SerialPortError>(error)) {
-        case QSerialPort::NoError:
+    const auto e = static_cast<QSerialPort::SerialPortError>(error);
+    if (e == QSerialPort::NoError) return;
+    // QSerialPort reports a vanished device as a read or resource error, and repeats it for as
+    // long as the port stays open: close the port once and report it. The same resource error
+    // also stands for a full output queue, which is no reason to close.
+    if (open && (e == QSerialPort::ReadError || e == QSerialPort::ResourceError)) {
+        // a device that keeps failing without being seen as gone is closed all the same,
+        // rather than spinning on its errors
+        if (deviceGone() || (!writing && ++failuresInRow >= kMaxFailuresInRow)) {
+            portLost();
             return;
-        case QSerialPort::ReadError:
-        case QSerialPort::ResourceError:
-            // The device is gone. QSerialPort repeats this error for as long as the port stays
-            // open, so close it once and report it.
-            if (open) {
-                portLost();
-                return;
-            }
-            break;
-        default:
-            break;
+        }
     }
     port->clearError();
+}
+
+bool TThreadComm::deviceGone() const {
+#ifdef Q_OS_UNIX
+    pollfd p{static_cast<int>(port->handle()), POLLIN | POLLOUT, 0};
+    if (::poll(&p, 1, 0) < 0) return true;
+    return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+#else
+    return true;  // the system reports removal only through these errors
+#endif
 }
 
 void TThreadComm::pollModemLines() {

@@ -168,18 +168,23 @@ Q_SIGNALS:
     // port has been closed, once, before this is emitted.
     void OnPortLost(corvane::TThreadComm* Sender);
 
+protected:
+    // The dispatcher: runs the handlers of one delivered event mask in their fixed order. The
+    // port's own events come here; a platform layer that learns of others can hand them in.
+    void dispatch(TCommEventTypes mask);
+
 private:
     friend class TCommEventChars;
     void applyPortStateUnlocked();
     void raiseLinkError(const char* format, int code);
     template <class Change>
     void modemLine(Change&& change);  // DTR or RTS
-    void dispatch(TCommEventTypes mask);
     void onReadyRead();
     void onBytesWritten();
     void onPortError(int error);
     void pollModemLines();
     void portLost();
+    [[nodiscard]] bool deviceGone() const;
 
     QSerialPort* port;     // child of this object
     QTimer* modemTimer;    // child; polls CTS/DSR/RING/RLSD where the device reports them
@@ -201,6 +206,8 @@ private:
     quint32 lastModemLines = 0;
     bool modemLinesKnown = false;
     bool txEmptyQueued = false;
+    int failuresInRow = 0;        // read and resource errors since the last data
+    bool writing = false;         // inside Write, pushing bytes to the device
     QString lastLinkError;
 };
 

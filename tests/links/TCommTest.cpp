@@ -233,6 +233,28 @@ TEST(TComm, WritesAndReadsFullSentences) {
     EXPECT_EQ(rx.lines, expected);
 }
 
+TEST(TComm, WritesToADeviceThatTakesNothingFailInsteadOfPilingUp) {
+    PtyPair pty;  // the test never reads the device's output
+    ASSERT_TRUE(pty.ok());
+    TComm comm;
+    comm.SetBaudRate(TBaudRate::br115200);
+    ASSERT_TRUE(openOn(comm, pty.device()));
+    const std::string block(1000, 'x');
+    int refused = 0;
+    for (int i = 0; i < 2000 && refused == 0; ++i) {
+        const int n = comm.Write(block.data(), static_cast<int>(block.size()));
+        ASSERT_TRUE(n == 0 || n == 1000) << n;
+        refused += n == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(refused, 1) << "the output queue filled up and a write failed";
+    EXPECT_TRUE(comm.IsOpen());
+    // once the device takes its data again, writing works again
+    ASSERT_TRUE(waitFor([&] {
+        (void)pty.readAvailable();
+        return comm.Write("y", 1) == 1;
+    }));
+}
+
 TEST(TComm, EventsComeInTheFixedOrderAndOnlyWhenMonitored) {
     PtyPair pty;
     ASSERT_TRUE(pty.ok());
@@ -281,6 +303,60 @@ TEST(TComm, EventsComeInTheFixedOrderAndOnlyWhenMonitored) {
         ASSERT_TRUE(pty.write("A\n"));
         ASSERT_TRUE(waitFor([&] { return log.names.size() >= 3; }));
         EXPECT_EQ(log.names, (std::vector<std::string>{"RxChar", "RxFlag", "ComStat"}));
+    }
+}
+
+namespace {
+// Hands an event mask to the dispatcher, as the port layer does for the events it sees.
+class MaskedComm : public TThreadComm {
+public:
+    using TThreadComm::dispatch;
+};
+}  // namespace
+
+TEST(TComm, DeliveredMaskRunsItsHandlersInTheFixedOrder) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    MaskedComm comm;
+    std::vector<std::string> names;
+    QObject::connect(&comm, &TThreadComm::OnTxEmpty, [&](TThreadComm*) { names.push_back("TxEmpty"); });
+    QObject::connect(&comm, &TThreadComm::OnRxFlag, [&](TThreadComm*) { names.push_back("RxFlag"); });
+    QObject::connect(&comm, &TThreadComm::OnRxChar, [&](TThreadComm*, quint32) { names.push_back("RxChar"); });
+    QObject::connect(&comm, &TThreadComm::OnRlsd, [&](TThreadComm*) { names.push_back("Rlsd"); });
+    QObject::connect(&comm, &TThreadComm::OnRing, [&](TThreadComm*) { names.push_back("Ring"); });
+    QObject::connect(&comm, &TThreadComm::OnError, [&](TThreadComm*, int) { names.push_back("Error"); });
+    QObject::connect(&comm, &TThreadComm::OnDsr, [&](TThreadComm*) { names.push_back("Dsr"); });
+    QObject::connect(&comm, &TThreadComm::OnCts, [&](TThreadComm*) { names.push_back("Cts"); });
+    QObject::connect(&comm, &TThreadComm::OnBreak, [&](TThreadComm*) { names.push_back("Break"); });
+    quint32 status = 0;
+    QObject::connect(&comm, &TThreadComm::OnComStatEvent, [&](TThreadComm*, quint32 mask, corvane::TComStat) {
+        names.push_back("ComStat");
+        status = mask;
+    });
+    comm.dispatch(corvane::kAllCommEvents);
+    EXPECT_TRUE(names.empty()) << "a closed port delivers nothing";
+    comm.SetDeviceName(pty.device());
+    comm.Open();
+    ASSERT_TRUE(comm.IsOpen());
+    const struct {
+        const char* legend;
+        corvane::TCommEventTypes mask;
+        std::vector<std::string> expected;
+    } rows[] = {
+        {"all nine with nothing received: no RxChar",
+         corvane::kAllCommEvents,
+         {"Break", "Cts", "Dsr", "Error", "Ring", "Rlsd", "RxFlag", "TxEmpty", "ComStat"}},
+        {"ring and break", corvane::evRing | corvane::evBreak, {"Break", "Ring", "ComStat"}},
+        {"a bit outside the nine", 0x200, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.legend);
+        names.clear();
+        comm.dispatch(row.mask);
+        EXPECT_EQ(names, row.expected);
+        if (!row.expected.empty()) {
+            EXPECT_EQ(status, row.mask);
+        }
     }
 }
 

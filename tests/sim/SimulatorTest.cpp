@@ -531,6 +531,8 @@ TEST(SimulatorCommandLine, BadOptionsAreUsageErrorsWithAClearMessage) {
         {"state file in a missing folder", {"--state", dir.filePath("no/such/state")}, "does not exist"},
         {"state path is a folder", {"--state", dir.path()}, "not a file"},
         {"link over an existing file", {"--link", plainFile}, "not a symbolic link"},
+        {"link in a missing folder", {"--link", dir.filePath("no/such/ais0")}, "does not exist"},
+        {"traffic log that is a folder", {"--traffic", dir.path()}, "folder"},
         {"MOB MMSI not 972xxxxxx", {"--mob", "--mob-mmsi", "244000001"}, "972"},
         {"MOB MMSI without the scenario", {"--mob-mmsi", "972000005"}, "--mob"},
         {"latitude out of range", {"--lat", "95"}, "--lat"},
@@ -606,6 +608,23 @@ TEST(SimulatorTraffic, OwnPositionGpsAndReplayedLog) {
     EXPECT_EQ(bits(own->payload, 0, 6), 1U);
     EXPECT_EQ(bits(own->payload, 8, 30), 244987654U);
     EXPECT_EQ(bits(own->payload, 50, 10), 80U) << "8 knots";
+}
+
+TEST(SimulatorTraffic, SeveralTcpClientsShareTheTrafficAndGetTheirOwnReplies) {
+    SimProcess sim({"--tcp", "0", "--no-own"});
+    ASSERT_TRUE(sim.started());
+    TcpPeer first(sim.tcpPort());
+    TcpPeer second(sim.tcpPort());
+    ASSERT_TRUE(first.connected && second.connected);
+    ASSERT_TRUE(waitFor([&] { return first.lines.find(startsWith("$GPGGA,")) && second.lines.find(startsWith("$GPGGA,")); }));
+    EXPECT_EQ(ask(first, query("CPA"), "CPA", 1, 'R').size(), 1U);
+    settle(500);
+    EXPECT_EQ(second.lines.count(parsesAs("CPA")), 0U) << "a reply goes to the client that asked";
+    // a client that leaves does not disturb the other
+    first.socket.abort();
+    second.lines.all.clear();
+    EXPECT_TRUE(waitFor([&] { return second.lines.find(startsWith("$GPRMC,")).has_value(); }));
+    EXPECT_EQ(ask(second, query("TSV"), "TSV", 1, 'R').size(), 1U);
 }
 
 TEST(SimulatorTraffic, MobDeviceAndSafetyMessageScenarios) {

@@ -69,8 +69,10 @@ bool LogReplay::load(const std::string& path, double speed, std::string& error) 
     std::optional<double> lastTime;
     double offset = 0;
     std::size_t lines = 0;
-    constexpr std::size_t kMaxLines = 2'000'000;
-    while (std::getline(in, raw) && lines++ < kMaxLines) {
+    // a log is read up to these limits; the rest of a larger one is not replayed
+    constexpr std::size_t kMaxLines = 5'000'000;
+    constexpr std::size_t kMaxEntries = 500'000;
+    while (entries.size() < kMaxEntries && std::getline(in, raw) && lines++ < kMaxLines) {
         std::string_view line(raw);
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
         if (line.size() > 400) continue;

@@ -192,6 +192,23 @@ int main(int argc, char** argv) {
         mobMmsi = static_cast<std::uint32_t>(*m);
     }
 
+    if (parser.isSet(linkOpt)) {
+        const QFileInfo link(parser.value(linkOpt));
+        if (!link.absoluteDir().exists())
+            return usage(QStringLiteral("--link %1: folder %2 does not exist").arg(link.filePath(), link.absolutePath()));
+        if (link.exists() && !link.isSymLink())
+            return usage(QStringLiteral("--link %1 exists and is not a symbolic link").arg(link.filePath()));
+    }
+    if (parser.isSet(trafficOpt) && QFileInfo(parser.value(trafficOpt)).isDir())
+        return usage(QStringLiteral("--traffic %1 is a folder, not a log").arg(parser.value(trafficOpt)));
+
+    SentenceIo io;
+    LogReplay replay;
+    if (parser.isSet(trafficOpt)) {
+        std::string error;
+        if (!replay.load(parser.value(trafficOpt).toStdString(), speed, error)) return usage(QString::fromStdString(error));
+    }
+
     // ---- state ----
     TransponderConfig config;
     StateFile state;
@@ -226,13 +243,6 @@ int main(int argc, char** argv) {
     if (!state.write(config)) {
         say(QStringLiteral("cannot write state file %1").arg(state.path));
         return kRunError;
-    }
-
-    SentenceIo io;
-    LogReplay replay;
-    if (parser.isSet(trafficOpt)) {
-        std::string error;
-        if (!replay.load(parser.value(trafficOpt).toStdString(), speed, error)) return usage(QString::fromStdString(error));
     }
 
     // ---- link ----
