@@ -13,6 +13,8 @@ packages=(
   gpsd-clients libais-tools
   # open chart data (GSHHG shorelines) and the tool that reads them
   libnetcdf-dev gmt-gshhg-low gmt-gshhg-high
+  # a font with Chinese characters for the chart's Traditional and Simplified Chinese names
+  fonts-wqy-microhei
 )
 
 missing=()

@@ -237,6 +237,20 @@ TEST(ChartRender, MissingOrDamagedFilesLeaveTheSea) {
     }
 }
 
+TEST(ChartRender, ExtremeCentresPaintWithoutFault) {
+    ChartFolder folder;
+    for (const auto& [lon, lat] : {std::pair{0.0, 90.0}, std::pair{180.0, -90.0}, std::pair{-180.0, 89.99}, std::pair{179.99, 0.0}}) {
+        for (int level : {0, 3, 7, 14}) {
+            SCOPED_TRACE(testing::Message() << lon << " " << lat << " level " << level);
+            Render r(folder.path(), true);
+            r.chart.SetOwnShip(lon, lat, 45);
+            r.view(lon, lat, level);
+            EXPECT_FALSE(r.chart.seaChart().lastRedraw().damaged);
+            EXPECT_TRUE(std::isfinite(r.chart.axis().west) && std::isfinite(r.chart.axis().pxPerDegLon));
+        }
+    }
+}
+
 TEST(ChartRender, GeoItemsFollowTheScaleFilter) {
     ChartFolder folder;
     for (int level : {3, 4}) {
