@@ -59,4 +59,12 @@ std::string formatDegMinSec(double value, bool latitude, int language) {
                  hemisphereLetter(value, latitude));
 }
 
+PositionPairText formatPositionPairSeconds(double lon, double lat, int language) {
+    return {formatDegMinSec(lon, false, language), formatDegMinSec(lat, true, language)};
+}
+
+PositionPairText formatPositionPairMinutes(double lon, double lat, int language) {
+    return {formatDegMin4(lon, false, language), formatDegMin4(lat, true, language)};
+}
+
 }  // namespace corvane

@@ -18,4 +18,14 @@ std::string formatDegMin3(double value, bool latitude, int language = 0);
 // "%3d°%02u'%02u\"%c": degrees, minutes, seconds (position pair form 2, track properties).
 std::string formatDegMinSec(double value, bool latitude, int language = 0);
 
+// A position as two texts, longitude first.
+struct PositionPairText {
+    std::string longitude;
+    std::string latitude;
+};
+// Position pair form 2: degrees, minutes and seconds (track properties).
+PositionPairText formatPositionPairSeconds(double lon, double lat, int language = 0);
+// Position pair form 3: degrees and minutes to four decimals (GPS status, navigation manager).
+PositionPairText formatPositionPairMinutes(double lon, double lat, int language = 0);
+
 }  // namespace corvane

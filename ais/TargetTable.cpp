@@ -136,23 +136,13 @@ void setDimensions(TargetRecord& r, std::uint32_t packed) {
 }
 void setText(std::span<char> field, std::string_view decoded) { assignText(field, trimTrailingAt(decoded)); }
 
-// Seconds since an arbitrary origin from a date and time, by the table's own reckoning: days of
-// the year from a non-leap month table, years of 365 days counted from the century.
-std::uint32_t secondCount(const ReportDate& d, const ReportTime& t) {
-    static constexpr std::array<std::uint32_t, 13> daysBefore = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
-    // A month outside 1..12 (a zeroed record, or a sensor date the parser let through) must not
-    // index past the table: 0 counts no months, above 12 counts the whole year.
-    const std::size_t monthsBefore = d.month == 0 ? 0 : std::min<std::size_t>(d.month, 13) - 1;
-    const std::uint32_t days = (d.year % 100u) * 365u + daysBefore[monthsBefore];
-    return (days + d.day) * 86400u + t.hour * 3600u + t.minute * 60u + t.second;
-}
-
 std::size_t evictionSlot(const TargetTable& table) {
     const std::uint32_t reference = secondCount(table.referenceDate, table.referenceTime);
+    const std::size_t count = std::min(table.count, TargetTable::kCapacity);
     std::size_t chosen = 1;
     std::uint32_t largest = 0;
-    for (std::size_t i = 1; i < table.count; ++i) {
-        const std::uint32_t diff = reference - secondCount(table.slots[i].lastReportDate, table.slots[i].lastReportTime);
+    for (std::size_t i = 1; i < count; ++i) {
+        const std::uint32_t diff = reference - table.reportSeconds[i];
         if (diff > largest) {
             largest = diff;
             chosen = i;
@@ -358,6 +348,15 @@ int reportSecondOf(const DecodedMessage& m) {
 
 }  // namespace
 
+std::uint32_t secondCount(const ReportDate& d, const ReportTime& t) {
+    static constexpr std::array<std::uint32_t, 13> daysBefore = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+    // A month outside 1..12 (a zeroed record, or a sensor date the parser let through) must not
+    // index past the table: 0 counts no months, above 12 counts the whole year.
+    const std::size_t monthsBefore = d.month == 0 ? 0 : std::min<std::size_t>(d.month, 13) - 1;
+    const std::uint32_t days = (d.year % 100u) * 365u + daysBefore[monthsBefore];
+    return (days + d.day) * 86400u + t.hour * 3600u + t.minute * 60u + t.second;
+}
+
 std::string_view trimTrailingAt(std::string_view text) {
     while (!text.empty() && text.back() == '@') text.remove_suffix(1);
     return text;
@@ -380,6 +379,7 @@ void clearSlot(TargetTable& table, std::size_t slot) {
     r.heading = 511.0f;
     r.flags = kFlagDte;
     table.mmsiIndex[slot] = 0;
+    table.reportSeconds[slot] = 0;
 }
 
 void initTargetTable(TargetTable& table, const ClockReading& now) {
@@ -399,6 +399,7 @@ void initTargetTable(TargetTable& table, const ClockReading& now) {
         r.monitored = i == 0 ? 1 : 0;
         r.lastUpdateTime = now.seconds;
         table.mmsiIndex[i] = 0;
+        table.reportSeconds[i] = secondCount(r.lastReportDate, r.lastReportTime);
     }
     TargetRecord& own = table.slots[0];
     own.statusEpfd &= 0x0F;
@@ -407,7 +408,15 @@ void initTargetTable(TargetTable& table, const ClockReading& now) {
 
 int findTarget(const TargetTable& table, std::uint32_t mmsi) {
     const std::size_t count = std::min(table.count, TargetTable::kCapacity);
-    for (std::size_t i = 1; i < count; ++i)
+    // Blocks of 16 without an early exit inside, so the compiler can compare them side by side.
+    constexpr std::size_t kBlock = 16;
+    std::size_t i = 1;
+    for (; i + kBlock <= count; i += kBlock) {
+        std::uint32_t nearest = ~0u;  // 0 when the block holds the MMSI
+        for (std::size_t k = 0; k < kBlock; ++k) nearest = std::min(nearest, table.mmsiIndex[i + k] ^ mmsi);
+        if (nearest == 0) break;
+    }
+    for (; i < count; ++i)
         if (table.mmsiIndex[i] == mmsi) return static_cast<int>(i);
     return -1;
 }
@@ -444,6 +453,7 @@ int updateTarget(TargetTable& table, const DecodedMessage& message, bool isOwn, 
         stamp(r.firstReportDate, r.firstReportTime, now);
     }
     stamp(r.lastReportDate, r.lastReportTime, now);
+    table.reportSeconds[slot] = secondCount(now.date, now.time);
     table.lastUpdatedSlot = static_cast<int>(slot);
     const bool partB = type == 24 && message.unsignedAt(sb::part) == 1;
     table.lastDecodedType = partB ? TargetTable::kLastTypeStaticPartB : type;
@@ -463,8 +473,9 @@ int ageTargets(TargetTable& table, std::uint32_t nowSeconds) {
         if (age <= 3600) continue;
         std::copy(table.slots.begin() + static_cast<std::ptrdiff_t>(i + 1), table.slots.begin() + static_cast<std::ptrdiff_t>(count),
                   table.slots.begin() + static_cast<std::ptrdiff_t>(i));
-        std::copy(table.mmsiIndex.begin() + static_cast<std::ptrdiff_t>(i + 1), table.mmsiIndex.begin() + static_cast<std::ptrdiff_t>(count),
-                  table.mmsiIndex.begin() + static_cast<std::ptrdiff_t>(i));
+        for (auto* column : {&table.mmsiIndex, &table.reportSeconds})
+            std::copy(column->begin() + static_cast<std::ptrdiff_t>(i + 1), column->begin() + static_cast<std::ptrdiff_t>(count),
+                      column->begin() + static_cast<std::ptrdiff_t>(i));
         clearSlot(table, count - 1);
         table.count = count - 1;
         return static_cast<int>(i);

@@ -137,6 +137,7 @@ public:
     bool reportIntake(const MobReport&, MobName&) override { return true; }
 };
 
+// Call initTargetTable before the first use (and for "clear all ships").
 struct TargetTable {
     static constexpr std::size_t kCapacity = 501;
     static constexpr std::uint8_t kLastTypeStaticPartB = 124;
@@ -145,8 +146,11 @@ struct TargetTable {
 
     Variant variant;
     std::array<TargetRecord, kCapacity> slots{};
-    // MMSI of every slot beside the records, so the lookup scans 2 KB instead of 500 records.
+    // Beside the records, kept by the table's operations: the MMSI of every slot, so the lookup
+    // scans 2 KB instead of 500 records, and the second count of every slot's last report date
+    // and time, the measure of eviction. The report date and time are written by updateTarget only.
     std::array<std::uint32_t, kCapacity> mmsiIndex{};
+    std::array<std::uint32_t, kCapacity> reportSeconds{};
     std::size_t count = 1;
     ReportDate referenceDate;           // UTC date and time from the position sensor
     ReportTime referenceTime;
@@ -169,6 +173,10 @@ int updateTarget(TargetTable& table, const DecodedMessage& message, bool isOwn, 
 int ageTargets(TargetTable& table, std::uint32_t nowSeconds);
 // First slot 1 .. count-1 holding `mmsi`, or -1.
 int findTarget(const TargetTable& table, std::uint32_t mmsi);
+
+// Seconds of a date and time by the table's own reckoning (years of 365 days from the century,
+// a non-leap month table): what eviction compares.
+std::uint32_t secondCount(const ReportDate& date, const ReportTime& time);
 
 // Removes trailing '@' (the six-bit padding) from a text; spaces are kept.
 std::string_view trimTrailingAt(std::string_view text);

@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-charts-dev qt6-multimedia-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth socat
+  # peak memory in the decoder throughput comparison (bench/ais/compare-gpsdecode.sh)
+  time
   # independent AIS decoders the decoder is checked against
   gpsd-clients libais-tools
   # open chart data (GSHHG shorelines) and the tool that reads them

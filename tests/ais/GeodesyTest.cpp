@@ -225,6 +225,9 @@ TEST(PositionText, Forms) {
         {.legend = "three decimals rounding up to a whole degree", .text = formatDegMin3(10.9999999, true), .expected = " 11°00.000'N"},
         {.legend = "seconds", .text = formatDegMinSec(-33.8568, true), .expected = " 33°51'24\"S"},
         {.legend = "Chinese language flag: the same sign in UTF-8", .text = formatDegMin4(1.0, true, 1), .expected = "  1°00.0000'N"},
+        {.legend = "pair form 2, longitude", .text = formatPositionPairSeconds(4.5, 52.25).longitude, .expected = "  4°30'00\"E"},
+        {.legend = "pair form 2, latitude", .text = formatPositionPairSeconds(4.5, 52.25).latitude, .expected = " 52°15'00\"N"},
+        {.legend = "pair form 3, latitude", .text = formatPositionPairMinutes(4.5, -52.25).latitude, .expected = " 52°15.0000'S"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.legend);

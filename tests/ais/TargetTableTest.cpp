@@ -309,11 +309,10 @@ TEST_F(TableFixture, AgeingIgnoresStampsAheadOfTheClock) {
 }
 
 TEST_F(TableFixture, FullTableOverwritesTheOldestReport) {
+    // Every station heard last at 12:00, except the one in slot 300, heard at 11:00.
     for (std::uint32_t i = 0; i < 500; ++i)
-        enter(positionReport(200000000 + i), false, 1000);
+        updateTarget(table, positionReport(200000000 + i), false, at(1000, i == 299 ? 11 : 12));
     ASSERT_EQ(table.count, 501u);
-    // Slot 300 was heard last at 11:00, every other at 12:00.
-    table.slots[300].lastReportTime = {11, 0, 0};
     table.slots[300].name = {'O', 'L', 'D'};
     table.slots[300].monitored = 1;
     table.referenceDate = {2026, 12, 13};
@@ -327,17 +326,24 @@ TEST_F(TableFixture, FullTableOverwritesTheOldestReport) {
     EXPECT_EQ(r.monitored, 0);
     EXPECT_EQ(findTarget(table, 200000299), -1);
     EXPECT_EQ(findTarget(table, 211111111), 300);
+    // The new station is now the latest: the next eviction takes another slot.
+    EXPECT_NE(enter(positionReport(211111112), false, 2001), 300);
 }
 
 TEST_F(TableFixture, FullTableWithoutReferenceDateStillTakesTheOldest) {
-    for (std::uint32_t i = 0; i < 500; ++i) enter(positionReport(200000000 + i));
-    table.slots[42].lastReportDate = {2026, 11, 30};
-    EXPECT_EQ(enter(positionReport(211111111)), 42);
-    // With every report at the same moment the first target slot is taken.
-    for (std::size_t i = 1; i < table.count; ++i) {
-        table.slots[i].lastReportDate = {};
-        table.slots[i].lastReportTime = {};
+    // No date from the position sensor yet: every difference wraps, the oldest report still wins.
+    for (std::uint32_t i = 0; i < 500; ++i) {
+        ClockReading clock = at(1000);
+        if (i == 41) clock.date = {2026, 11, 30};
+        updateTarget(table, positionReport(200000000 + i), false, clock);
     }
+    EXPECT_EQ(enter(positionReport(211111111)), 42);
+}
+
+TEST_F(TableFixture, FullTableOfEqualReportsTakesTheFirstSlot) {
+    for (std::uint32_t i = 0; i < 500; ++i) enter(positionReport(200000000 + i));
+    table.referenceDate = {2026, 12, 13};
+    table.referenceTime = {12, 0, 0};  // every difference is 0
     EXPECT_EQ(enter(positionReport(211111112)), 1);
 }
 

@@ -154,6 +154,20 @@ void positionReport(JsonObject& j, const Reader& r) {
     j.number("radio", r.u(kPosRadio));
 }
 
+// The position part that types 18 and 19 share, field for field.
+void classBPosition(JsonObject& j, const Reader& r) {
+    static_assert(int{kCbSpeed} == int{kCxSpeed} && int{kCbLon} == int{kCxLon} && int{kCbHeading} == int{kCxHeading} &&
+                  int{kCbRegional2} == int{kCxRegional2});
+    j.number("reserved", r.u(kCbRegional));
+    j.real("speed", r.f(kCbSpeed), 1);
+    j.boolean("accuracy", r.u(kCbAccuracy) != 0);
+    position(j, r, kCbLon, kCbLat);
+    j.real("course", r.f(kCbCourse), 1);
+    j.number("heading", r.u(kCbHeading));
+    j.number("second", r.u(kCbSecond));
+    j.number("regional", r.u(kCbRegional2));
+}
+
 void binarySlot(JsonObject& j, const DecodedMessage& m, std::span<const FieldDescriptor> layout, std::size_t bitCount) {
     const Reader r{m, layout};
     const bool addressed = r.u(kSsAddressed) != 0;
@@ -212,13 +226,35 @@ void areaCorners(JsonObject& j, const Reader& r, std::size_t neLon) {
 
 }  // namespace
 
-void appendAisJson(std::string& out, const DecodedMessage& m, const AisPayload& payload) {
+// Types 6 and 8 of the configuration program: a 6-bit and a 10-bit field (the DAC and FI bits)
+// and the rest as six-bit text.
+void configBinary(JsonObject& j, const Reader& r, std::size_t sixBit) {
+    const std::uint32_t high = r.u(sixBit);
+    const std::uint32_t low = r.u(sixBit + 1);
+    j.number("dac", high << 4 | low >> 6);
+    j.number("fid", low & 0x3Fu);
+    j.text("text", r.t(sixBit + 2));
+}
+
+void appendAisJson(std::string& out, const DecodedMessage& m, const AisPayload& payload, Variant variant) {
     const std::size_t bitCount = payload.bitCount;
     JsonObject j(out);
     j.text("class", "AIS");
     j.number("type", m.type());
     j.number("repeat", m.repeat());
     j.number("mmsi", m.mmsi());
+    if (variant == Variant::Config && m.type() == 6) {
+        const Reader r{m, kConfigAddressedBinary};
+        j.number("seqno", r.u(kAbSequence));
+        j.number("dest_mmsi", r.u(kAbDestination));
+        j.boolean("retransmit", r.u(kAbRetransmit) != 0);
+        configBinary(j, r, kAbData);
+        return;
+    }
+    if (variant == Variant::Config && m.type() == 8) {
+        configBinary(j, Reader{m, kConfigBroadcastBinary}, kBbData);
+        return;
+    }
     switch (m.type()) {
     case 1:
     case 2:
@@ -328,14 +364,7 @@ void appendAisJson(std::string& out, const DecodedMessage& m, const AisPayload& 
     }
     case 18: {
         const Reader r{m, kClassB};
-        j.number("reserved", r.u(kCbRegional));
-        j.real("speed", r.f(kCbSpeed), 1);
-        j.boolean("accuracy", r.u(kCbAccuracy) != 0);
-        position(j, r, kCbLon, kCbLat);
-        j.real("course", r.f(kCbCourse), 1);
-        j.number("heading", r.u(kCbHeading));
-        j.number("second", r.u(kCbSecond));
-        j.number("regional", r.u(kCbRegional2));
+        classBPosition(j, r);
         j.boolean("cs", r.u(kCbCs) != 0);
         j.boolean("display", r.u(kCbDisplay) != 0);
         j.boolean("dsc", r.u(kCbDsc) != 0);
@@ -348,14 +377,7 @@ void appendAisJson(std::string& out, const DecodedMessage& m, const AisPayload& 
     }
     case 19: {
         const Reader r{m, kClassBExtended};
-        j.number("reserved", r.u(kCxRegional));
-        j.real("speed", r.f(kCxSpeed), 1);
-        j.boolean("accuracy", r.u(kCxAccuracy) != 0);
-        position(j, r, kCxLon, kCxLat);
-        j.real("course", r.f(kCxCourse), 1);
-        j.number("heading", r.u(kCxHeading));
-        j.number("second", r.u(kCxSecond));
-        j.number("regional", r.u(kCxRegional2));
+        classBPosition(j, r);
         j.text("shipname", r.t(kCxName));
         j.number("shiptype", r.u(kCxShipType));
         dimensions(j, r.u(kCxDimensions));

@@ -3,6 +3,7 @@
 // the decoded messages again as clean sentence groups (one group per message).
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,8 @@ namespace {
 
 enum class Output { Json, Count, Nmea };
 
-struct DecodeOptions {
-    Variant variant = Variant::Viewer;
+struct DecodeOptions : FeedArguments {
     Output output = Output::Json;
-    std::vector<std::string_view> files;
 };
 
 void usage(const CommandIo& io, const char* problem) {
@@ -55,7 +54,8 @@ void appendSentences(std::string& out, const AisPayload& payload, std::string_vi
 // Forwards complete payloads to the intake and writes what it decoded.
 class DecodeSink final : public AisSink {
 public:
-    DecodeSink(TargetTable& table, const DecodeOptions& options) : intake_(table, options.variant), output_(options.output) {}
+    DecodeSink(TargetTable& table, const DecodeOptions& options)
+        : intake_(table, options.variant), variant_(options.variant), output_(options.output) {}
 
     void clearDecoded() override { intake_.clearDecoded(); }
     bool enterPayload(const AisPayload& payload, const NmeaSentence& sentence) override {
@@ -64,7 +64,7 @@ public:
         ++messages_;
         ++perType_[m.type() < perType_.size() ? m.type() : 0];
         if (output_ == Output::Json) {
-            appendAisJson(text_, m, payload);
+            appendAisJson(text_, m, payload, variant_);
             text_.push_back('\n');
         } else if (output_ == Output::Nmea) {
             const char channel = sentence.body.encapsulated.channel;
@@ -87,6 +87,7 @@ public:
 
 private:
     AisIntake intake_;
+    Variant variant_;
     Output output_;
     std::string text_;
     std::array<std::size_t, 28> perType_{};
@@ -94,36 +95,20 @@ private:
     int sequence_ = 0;
 };
 
-bool parseVariant(std::string_view value, Variant& variant) {
-    if (value == "viewer") variant = Variant::Viewer;
-    else if (value == "config") variant = Variant::Config;
-    else return false;
-    return true;
-}
-
 }  // namespace
 
 int runDecode(std::span<const std::string_view> args, const CommandIo& io) {
     DecodeOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const auto a = args[i];
-        if (a == "-" || !a.starts_with("-")) {
-            options.files.push_back(a);
-        } else if (a == "--count") {
-            options.output = Output::Count;
-        } else if (a == "--nmea") {
-            options.output = Output::Nmea;
-        } else if (a == "--variant") {
-            if (i + 1 >= args.size() || !parseVariant(args[++i], options.variant)) {
-                usage(io, "--variant needs viewer or config");
-                return kExitUsage;
-            }
-        } else {
-            usage(io, "unknown option");
-            return kExitUsage;
-        }
+    const char* problem = parseFeedArguments(args, options, [&](std::string_view option, std::string_view, std::size_t&) -> const char* {
+        if (option == "--count") options.output = Output::Count;
+        else if (option == "--nmea") options.output = Output::Nmea;
+        else return "unknown option";
+        return nullptr;
+    });
+    if (problem != nullptr) {
+        usage(io, problem);
+        return kExitUsage;
     }
-    if (options.files.empty()) options.files.push_back("-");
 
     // The contexts are large fixed records: keep them off the stack.
     auto layer = std::make_unique<SentenceLayer>(options.variant);
@@ -131,18 +116,12 @@ int runDecode(std::span<const std::string_view> args, const CommandIo& io) {
     initTargetTable(*table, {});
     DecodeSink sink(*table, options);
     std::size_t lines = 0;
-    for (const auto file : options.files) {
-        const Input in = file == "-" ? Input(io.in) : openInput(file);
-        if (!in) {
-            std::fprintf(io.err, "corvane-nmea decode: cannot read %.*s\n", static_cast<int>(file.size()), file.data());
-            return kExitUsage;
-        }
-        forEachSentence(in.get(), [&](std::string_view sentence) {
-            ++lines;
-            ProcessSentence(*layer, sentence, &sink);
-            sink.flush(io.out, false);
-        });
-    }
+    const bool read = forEachSentenceOfFiles(options.files, io, "decode", [&](std::string_view sentence) {
+        ++lines;
+        ProcessSentence(*layer, sentence, &sink);
+        sink.flush(io.out, false);
+    });
+    if (!read) return kExitUsage;
     sink.flush(io.out, true);
     if (options.output == Output::Count) sink.printCounts(io.out, lines);
     return kExitOk;

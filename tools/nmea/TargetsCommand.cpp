@@ -2,6 +2,7 @@
 // table as CSV, with range, bearing, CPA and TCPA against the own ship.
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -22,11 +23,9 @@ struct OwnShip {
     float lat = 0, lon = 0, sog = 0, cog = 0;
 };
 
-struct TargetsOptions {
-    Variant variant = Variant::Viewer;
+struct TargetsOptions : FeedArguments {
     bool haveOwn = false;
     OwnShip own;
-    std::vector<std::string_view> files;
 };
 
 void usage(const CommandIo& io, const char* problem) {
@@ -46,6 +45,23 @@ bool parseOwn(std::string_view text, OwnShip& own) {
         text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 1);
     }
     return positionValid(own.lon, own.lat);
+}
+
+// The replay clock: a feed carries no clock of its own, so every line is taken to arrive one
+// second after the one before, from 2000-01-01 00:00:00. It stamps the reports and serves as the
+// position sensor's date, so a full table gives up the station heard longest ago.
+ClockReading replayClock(std::uint32_t line) {
+    using namespace std::chrono;
+    const sys_seconds at = sys_days{year{2000} / January / 1} + seconds{line};
+    const sys_days day = floor<days>(at);
+    const year_month_day date{day};
+    const hh_mm_ss<seconds> time{at - day};
+    return ClockReading{
+        .seconds = static_cast<std::uint32_t>(at.time_since_epoch().count()),
+        .date = {static_cast<std::uint16_t>(static_cast<int>(date.year())), static_cast<std::uint8_t>(static_cast<unsigned>(date.month())),
+                 static_cast<std::uint8_t>(static_cast<unsigned>(date.day()))},
+        .time = {static_cast<std::uint8_t>(time.hours().count()), static_cast<std::uint8_t>(time.minutes().count()),
+                 static_cast<std::uint8_t>(time.seconds().count())}};
 }
 
 std::string_view kindName(std::uint8_t kind) {
@@ -93,42 +109,31 @@ void printTable(const TargetTable& table, std::FILE* out) {
 
 int runTargets(std::span<const std::string_view> args, const CommandIo& io) {
     TargetsOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const auto a = args[i];
-        if (a == "-" || !a.starts_with("-")) {
-            options.files.push_back(a);
-        } else if (a == "--own") {
-            if (i + 1 >= args.size() || !parseOwn(args[++i], options.own)) {
-                usage(io, "--own needs LAT,LON,SOG,COG (degrees, knots, degrees)");
-                return kExitUsage;
-            }
-            options.haveOwn = true;
-        } else if (a == "--variant") {
-            const std::string_view v = i + 1 < args.size() ? args[++i] : std::string_view();
-            if (v != "viewer" && v != "config") {
-                usage(io, "--variant needs viewer or config");
-                return kExitUsage;
-            }
-            options.variant = v == "viewer" ? Variant::Viewer : Variant::Config;
-        } else {
-            usage(io, "unknown option");
-            return kExitUsage;
-        }
+    const char* problem = parseFeedArguments(args, options, [&](std::string_view option, std::string_view next, std::size_t& used) -> const char* {
+        if (option != "--own") return "unknown option";
+        used = 1;
+        if (!parseOwn(next, options.own)) return "--own needs LAT,LON,SOG,COG (degrees, knots, degrees)";
+        options.haveOwn = true;
+        return nullptr;
+    });
+    if (problem != nullptr) {
+        usage(io, problem);
+        return kExitUsage;
     }
-    if (options.files.empty()) options.files.push_back("-");
 
     auto layer = std::make_unique<SentenceLayer>(options.variant);
     auto table = std::make_unique<TargetTable>(options.variant);
     initTargetTable(*table, {});
     AisIntake intake(*table, options.variant);
-    for (const auto file : options.files) {
-        const Input in = file == "-" ? Input(io.in) : openInput(file);
-        if (!in) {
-            std::fprintf(io.err, "corvane-nmea targets: cannot read %.*s\n", static_cast<int>(file.size()), file.data());
-            return kExitUsage;
-        }
-        forEachSentence(in.get(), [&](std::string_view sentence) { ProcessSentence(*layer, sentence, &intake); });
-    }
+    std::uint32_t line = 0;
+    const bool read = forEachSentenceOfFiles(options.files, io, "targets", [&](std::string_view sentence) {
+        const ClockReading now = replayClock(line++);
+        intake.setNow(now);
+        table->referenceDate = now.date;
+        table->referenceTime = now.time;
+        ProcessSentence(*layer, sentence, &intake);
+    });
+    if (!read) return kExitUsage;
 
     // The own ship: given on the command line, or its own reports (VDO) with a valid time stamp.
     TargetRecord& own = table->own();

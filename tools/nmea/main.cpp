@@ -20,7 +20,7 @@ constexpr std::array kCommands{
             "decode every AIS message as gpsd-style JSON, one per line; --count prints counts per type",
             corvane::tool::runDecode},
     Command{"targets", "[--own LAT,LON,SOG,COG] [--variant viewer|config] [FILE...]",
-            "replay the feed into the target table and print it as CSV", corvane::tool::runTargets},
+            "replay the feed (one line a second) into the target table and print it as CSV", corvane::tool::runTargets},
 };
 
 void printUsage(std::FILE* to) {

@@ -1,0 +1,3 @@
+# AIS decoding and the target table: the decoder on raw payload bits, and the whole intake on lines.
+corvane_add_fuzzer(ais_decode_fuzzer SOURCE ${CMAKE_CURRENT_LIST_DIR}/AisDecodeFuzzer.cpp LIBS corvane_ais)
+corvane_add_fuzzer(ais_intake_fuzzer SOURCE ${CMAKE_CURRENT_LIST_DIR}/AisIntakeFuzzer.cpp LIBS corvane_ais)
