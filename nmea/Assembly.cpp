@@ -63,6 +63,15 @@ void copySlot(AssemblySlot& dst, const AssemblySlot& src) {
     dst.payloadLength = static_cast<std::uint16_t>(n);
 }
 
+// Appends a fragment's payload behind `length` characters; the caller has checked that it fits.
+template <std::size_t N>
+void appendPayload(std::array<char, N>& payload, std::uint16_t& length, const EncapsulatedBody& e) {
+    const std::size_t n = std::min<std::size_t>(e.payloadLength, N - 1 - std::min<std::size_t>(length, N - 1));
+    std::copy_n(e.payload.data(), n, payload.data() + length);
+    length = static_cast<std::uint16_t>(length + n);
+    payload[length] = '\0';
+}
+
 // Viewer: four rings of ten slots, one ring per formatter.
 bool assembleViewer(SentenceLayer& layer, AssemblySlot& out) {
     const auto& s = layer.sentence;
@@ -105,9 +114,7 @@ bool assembleViewer(SentenceLayer& layer, AssemblySlot& out) {
             layer.lastReject = RejectReason::Payload;
             return false;
         }
-        std::copy_n(e.payload.data(), e.payloadLength, slot.payload.data() + slot.payloadLength);
-        slot.payloadLength = static_cast<std::uint16_t>(slot.payloadLength + e.payloadLength);
-        slot.payload[slot.payloadLength] = '\0';
+        appendPayload(slot.payload, slot.payloadLength, e);
         slot.lastFragment = number;
         // The fill bits belong to the end of the message: they come with its last fragment.
         slot.fillBits = static_cast<std::uint8_t>(e.fillBits);
@@ -146,9 +153,7 @@ bool assembleConfig(SentenceLayer& layer, AssemblySlot& out) {
             layer.lastReject = RejectReason::Payload;
             return false;
         }
-        std::copy_n(e.payload.data(), e.payloadLength, slot.payload.data() + slot.payloadLength);
-        slot.payloadLength = static_cast<std::uint16_t>(slot.payloadLength + e.payloadLength);
-        slot.payload[slot.payloadLength] = '\0';
+        appendPayload(slot.payload, slot.payloadLength, e);
         slot.lastFragment = number;
         complete = number == count;
         if (complete) {
@@ -251,10 +256,19 @@ bool DearmorPayload(Variant variant, const AssemblySlot& slot, AisPayload& paylo
         }
         std::size_t i = 0;
         std::size_t at = 0;
+        std::uint8_t invalid = 0;  // collects bits 6 and 7 of every value: set only by 255
         for (; i + 4 <= n; i += 4, at += 3) {
-            if (!dearmorGroup(chars + i, 4, payload.bits.data() + at, 3)) {
-                return fail();
-            }
+            const std::uint8_t a = DearmorChar(chars[i]);
+            const std::uint8_t b = DearmorChar(chars[i + 1]);
+            const std::uint8_t c = DearmorChar(chars[i + 2]);
+            const std::uint8_t d = DearmorChar(chars[i + 3]);
+            invalid |= static_cast<std::uint8_t>(a | b | c | d);
+            payload.bits[at] = static_cast<std::uint8_t>((a << 2) | (b >> 4));
+            payload.bits[at + 1] = static_cast<std::uint8_t>((b << 4) | (c >> 2));
+            payload.bits[at + 2] = static_cast<std::uint8_t>((c << 6) | d);
+        }
+        if ((invalid & 0xC0U) != 0) {
+            return fail();
         }
         const std::size_t left = n - i;
         if (left > 0 && !dearmorGroup(chars + i, left, payload.bits.data() + at, std::min<std::size_t>(3, (left * 6 + 7) / 8))) {

@@ -1,5 +1,6 @@
 // Line framing: checksum test and appender, empty-field widening, field count and the tokenizer.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "SentenceLayer.h"
@@ -19,86 +20,102 @@ int checksumDigit(char c) {
     return -1;
 }
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-
-// True when one of the eight bytes of `word` equals `c` (no false negatives, exact when false).
-constexpr bool hasByte(std::uint64_t word, char c) {
-    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
-    return ((x - kOnes) & ~x & kHighs) != 0;
-}
-
-// Index of the first `c` in text[from, length), or length. Eight bytes at a time where none matches.
-std::size_t findByte(const char* text, std::size_t from, std::size_t length, char c) {
-    std::size_t i = from;
-    while (i + 8 <= length) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text + i, sizeof word);
-        if (hasByte(word, c)) {
-            break;
-        }
-        i += 8;
-    }
-    while (i < length && text[i] != c) {
-        ++i;
-    }
-    return i;
-}
+using detail::hasByte;
+using detail::kOnes;
 
 constexpr std::array<char, 16> kHexDigits{'0', '1', '2', '3', '4', '5', '6', '7',
                                           '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
 
 }  // namespace
 
-LineScan ScanReceivedLine(std::string_view line) {
+static_assert(std::endian::native == std::endian::little, "the word scans below take byte 0 as the low byte");
+
+// Bit 7 of each byte of the result is set exactly where `word` holds `c`.
+constexpr std::uint64_t bytesEqual(std::uint64_t word, char c) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+LineScan ScanAndWiden(SentenceLayer& layer, std::string_view line) {
     LineScan scan;
     const char* const text = line.data();
     const std::size_t size = line.size();
+    if (size == 0 || text[0] == '\0') {
+        scan.hasNul = size > 0;
+        return scan;
+    }
+    // One pass, eight characters at a time: NUL test, checksum XOR from the second character up
+    // to the first '*', and the commas, of which ",," and ",*" get a space inserted.
+    std::array<std::uint8_t, kMaxLineLength> inserts;  // commas after which a space goes
+    std::size_t insertCount = 0;
+    std::size_t commas = 0;
     std::size_t star = size;
     std::uint64_t wide = 0;
-    unsigned sum = 0;
-    std::size_t i = 1;
-    // Up to the word holding the first '*': XOR eight characters at a time.
-    while (i + 8 <= size) {
+    for (std::size_t at = 0; at < size; at += 8) {
+        const std::size_t count = std::min<std::size_t>(8, size - at);
         std::uint64_t word = 0;
-        std::memcpy(&word, text + i, sizeof word);
-        if (hasByte(word, '\0')) {
+        std::uint64_t valid = ~std::uint64_t{0};
+        if (count == 8) {
+            std::memcpy(&word, text + at, sizeof word);
+        } else {
+            for (std::size_t k = at + count; k > at; --k) {  // the last bytes, little-endian like a load
+                word = (word << 8) | static_cast<unsigned char>(text[k - 1]);
+            }
+            valid = (std::uint64_t{1} << (count * 8)) - 1;
+        }
+        if ((bytesEqual(word, '\0') & valid) != 0) {
             scan.hasNul = true;
             return scan;
         }
-        if (hasByte(word, '*')) {
-            break;
+        if (star == size) {
+            const std::uint64_t stars = bytesEqual(word, '*') & valid;
+            if (stars == 0) {
+                wide ^= word;
+            } else {
+                const auto bit = static_cast<unsigned>(std::countr_zero(stars)) & ~7U;  // first byte of the '*'
+                star = at + bit / 8;
+                wide ^= bit == 0 ? 0 : word & ((std::uint64_t{1} << bit) - 1);
+            }
         }
-        wide ^= word;
-        i += 8;
-    }
-    for (; i < size; ++i) {
-        const char c = text[i];
-        if (c == '\0') {
-            scan.hasNul = true;
-            return scan;
-        }
-        if (c == '*') {
-            star = i;
-            break;
-        }
-        sum ^= static_cast<unsigned char>(c);
-    }
-    for (std::size_t k = star; k < size; ++k) {
-        if (text[k] == '\0') {
-            scan.hasNul = true;
-            return scan;
+        for (std::uint64_t mask = bytesEqual(word, ',') & valid; mask != 0; mask &= mask - 1) {
+            const std::size_t p = at + static_cast<std::size_t>(std::countr_zero(mask)) / 8;
+            ++commas;
+            if (p + 1 < size && (text[p + 1] == ',' || text[p + 1] == '*')) {
+                inserts[insertCount++] = static_cast<std::uint8_t>(p);
+            }
         }
     }
-    if (size < 4 || text[0] == '\0' || star + 2 >= size) {
-        return scan;  // no '*', or fewer than two characters after it
+    wide ^= static_cast<unsigned char>(text[0]);  // the start character is not part of the sum
+    wide ^= wide >> 32;
+    wide ^= wide >> 16;
+    wide ^= wide >> 8;
+    const auto sum = static_cast<unsigned>(wide & 0xFFU);
+    if (size >= 4 && star + 2 < size) {
+        const int high = checksumDigit(text[star + 1]);
+        const int low = checksumDigit(text[star + 2]);
+        scan.checksumOk = high >= 0 && low >= 0 && static_cast<unsigned>(high * 16 + low) == sum;
     }
-    for (int shift = 0; shift < 64; shift += 8) {
-        sum ^= static_cast<unsigned>((wide >> shift) & 0xFFU);
+    // Widening never shortens a line; the widened line may hold at most 98 characters.
+    if (!scan.checksumOk || size + insertCount > kMaxWidenedLength) {
+        return scan;
     }
-    const int high = checksumDigit(text[star + 1]);
-    const int low = checksumDigit(text[star + 2]);
-    scan.checksumOk = high >= 0 && low >= 0 && static_cast<unsigned>(high * 16 + low) == sum;
+    char* const work = layer.work.data();
+    std::size_t from = 0;
+    std::size_t out = 0;
+    for (std::size_t k = 0; k < insertCount; ++k) {
+        const std::size_t upTo = inserts[k] + 1U;  // the comma itself
+        std::memcpy(work + out, text + from, upTo - from);
+        out += upTo - from;
+        work[out++] = ' ';
+        from = upTo;
+    }
+    std::memcpy(work + out, text + from, size - from);
+    out += size - from;
+    work[out] = '\0';
+    layer.workLength = out;
+    layer.commaCount = commas;
+    scan.widened = true;
     return scan;
 }
 
@@ -233,36 +250,6 @@ bool NormaliseEmptyFields(SentenceLayer& layer, std::string_view line) {
 bool HasFieldCount(std::string_view text, std::size_t commas) {
     const auto count = static_cast<std::size_t>(std::count(text.begin(), text.end(), ','));
     return count != 0 && count == commas;
-}
-
-std::optional<std::string_view> NextField(FieldTokenizer& tokenizer, char* text, std::size_t length, char delimiter) {
-    if (text != nullptr) {
-        tokenizer.text = text;
-        tokenizer.length = length;
-        tokenizer.position = 0;
-        tokenizer.active = true;
-    } else if (!tokenizer.active) {
-        return std::nullopt;
-    }
-    char* const base = tokenizer.text;
-    const std::size_t from = tokenizer.position;
-    const std::size_t at = findByte(base, from, tokenizer.length, delimiter);
-    if (at >= tokenizer.length) {
-        tokenizer.active = false;
-        return std::nullopt;
-    }
-    base[at] = '\0';
-    tokenizer.position = at + 1;
-    std::size_t start = from;
-    if (start < at && base[start] == ' ') {
-        while (start < at && base[start] == ' ') {
-            ++start;
-        }
-        if (start == at) {
-            start = from;  // all spaces: the widened empty field, returned as it is
-        }
-    }
-    return std::string_view(base + start, at - start);
 }
 
 }  // namespace corvane

@@ -3,6 +3,18 @@
 
 namespace corvane {
 
+std::string_view SentenceText(std::string_view raw) {
+    const auto start = raw.find_first_of("$!");
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    raw.remove_prefix(start);
+    while (!raw.empty() && (raw.back() == '\n' || raw.back() == '\r')) {
+        raw.remove_suffix(1);
+    }
+    return raw;
+}
+
 bool ProcessSentence(SentenceLayer& layer, std::string_view line, AisSink* sink) {
     if (!ParseSentence(layer, line)) {
         return false;

@@ -621,7 +621,12 @@ struct NmeaSentence {
 
     std::string_view talkerText() const { return textOf(talker); }
     std::string_view formatterText() const { return textOf(formatter); }
-    std::uint32_t formatterKey() const { return FormatterKey(formatterText()); }
+    std::uint32_t formatterKey() const {
+        const auto c0 = static_cast<unsigned char>(formatter[0]);
+        const auto c1 = c0 != 0 ? static_cast<unsigned char>(formatter[1]) : 0U;
+        const auto c2 = c1 != 0 ? static_cast<unsigned char>(formatter[2]) : 0U;
+        return c2 != 0 ? (std::uint32_t{c0} << 16) | (c1 << 8) | c2 : c1 != 0 ? (std::uint32_t{c0} << 8) | c1 : c0;
+    }
 };
 
 static_assert(std::is_trivially_copyable_v<NmeaSentence>);

@@ -186,14 +186,14 @@ bool ParseSentence(SentenceLayer& layer, std::string_view line) {
     if (line.size() < 2 || line[line.size() - 1] != '\n' || line[line.size() - 2] != '\r') {
         return reject(layer, RejectReason::Framing);
     }
-    const LineScan scan = ScanReceivedLine(line);
+    const LineScan scan = ScanAndWiden(layer, line);
     if (scan.hasNul) {
         return reject(layer, RejectReason::Framing);  // a C string would end before its CR LF
     }
     if (!scan.checksumOk) {
         return reject(layer, RejectReason::Checksum);
     }
-    if (!NormaliseEmptyFields(layer, line)) {
+    if (!scan.widened) {
         return reject(layer, RejectReason::Length);
     }
     return parseWidened(layer);

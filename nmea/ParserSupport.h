@@ -17,16 +17,23 @@ inline bool isEmpty(std::string_view field) { return field.empty() || field.fron
 
 // Leading integer of the text, as the C library reads it: blanks, a sign, digits; 0 when none.
 // Saturates instead of overflowing.
-inline std::int64_t toInt(std::string_view text) {
+// Skips leading blanks and a sign; returns the index of the first digit and whether it was '-'.
+inline std::size_t skipBlanksAndSign(std::string_view text, bool& negative) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
         ++i;
     }
-    bool negative = false;
+    negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
         negative = text[i] == '-';
         ++i;
     }
+    return i;
+}
+
+inline std::int64_t toInt(std::string_view text) {
+    bool negative = false;
+    std::size_t i = skipBlanksAndSign(text, negative);
     std::int64_t value = 0;
     constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 16;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
@@ -39,15 +46,8 @@ inline std::int64_t toInt(std::string_view text) {
 
 // Leading decimal number of the text; 0 when none. Only finite values are returned.
 inline double toDouble(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
-        ++i;
-    }
     bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    const std::size_t i = skipBlanksAndSign(text, negative);
     if (i >= text.size() || !((text[i] >= '0' && text[i] <= '9') || text[i] == '.')) {
         return 0.0;  // also refuses "inf" and "nan"
     }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -116,6 +117,10 @@ struct SentenceLayer {
 
 // ---- Intake ----------------------------------------------------------------------------------
 
+// The sentence in a raw received line: from its first '$' or '!', without line-end characters
+// (empty when the line has no sentence start). The caller gives it CR LF for the intake.
+std::string_view SentenceText(std::string_view raw);
+
 // Parses one received line (ending in CR LF), copies it into its family state and, for a '!'
 // line, assembles and de-armours it and hands a complete message to `sink` (may be null: then
 // a complete payload ends the intake with true). Sets layer.lastReject on every call.
@@ -125,19 +130,24 @@ bool ProcessSentence(SentenceLayer& layer, std::string_view line, AisSink* sink)
 bool ParseSentence(SentenceLayer& layer, std::string_view line);
 
 SentenceFamily ClassifySentence(Variant variant, std::string_view formatter);
+inline SentenceFamily ClassifySentence(const SentenceLayer& layer, std::string_view formatter) {
+    return ClassifySentence(layer.variant, formatter);
+}
 void UpdateFamilyState(SentenceLayer& layer);
 std::uint8_t TalkerCode(std::string_view talker);
 
 // ---- Framing ---------------------------------------------------------------------------------
 
 bool VerifyChecksum(std::string_view line);
-// One pass over a received line: whether it holds a NUL (a C string would end there), and the
-// checksum test of VerifyChecksum.
+// The intake's framing of a received line: whether it holds a NUL (a C string would end there),
+// the result of VerifyChecksum and, when that passes, NormaliseEmptyFields into the layer's work
+// buffer (widened).
 struct LineScan {
     bool hasNul = false;
     bool checksumOk = false;
+    bool widened = false;
 };
-LineScan ScanReceivedLine(std::string_view line);
+LineScan ScanAndWiden(SentenceLayer& layer, std::string_view line);
 // Appends "*HH\r\n" and a NUL to the NUL-terminated text in `buffer` (starting with '$' or '!').
 // False, appending nothing, when the text is 65535 characters or longer or does not fit.
 bool AppendChecksum(std::span<char> buffer);
@@ -151,6 +161,68 @@ bool HasFieldCount(std::string_view text, std::size_t commas);
 std::optional<std::string_view> NextField(FieldTokenizer& tokenizer, char* text, std::size_t length, char delimiter);
 inline std::optional<std::string_view> NextField(FieldTokenizer& tokenizer, char delimiter) {
     return NextField(tokenizer, nullptr, 0, delimiter);
+}
+
+namespace detail {
+
+inline constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+inline constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
+// True when one of the eight bytes of `word` equals `c` (exact: no false answers either way).
+constexpr bool hasByte(std::uint64_t word, char c) {
+    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+    return ((x - kOnes) & ~x & kHighs) != 0;
+}
+
+// Index of the first `c` in text[from, length), or length. Eight bytes at a time where none matches.
+inline std::size_t findByte(const char* text, std::size_t from, std::size_t length, char c) {
+    std::size_t i = from;
+    while (i + 8 <= length) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + i, sizeof word);
+        if (hasByte(word, c)) {
+            break;
+        }
+        i += 8;
+    }
+    while (i < length && text[i] != c) {
+        ++i;
+    }
+    return i;
+}
+
+}  // namespace detail
+
+// Fields are short and many: the tokenizer is inline.
+inline std::optional<std::string_view> NextField(FieldTokenizer& tokenizer, char* text, std::size_t length,
+                                                 char delimiter) {
+    if (text != nullptr) {
+        tokenizer.text = text;
+        tokenizer.length = length;
+        tokenizer.position = 0;
+        tokenizer.active = true;
+    } else if (!tokenizer.active) {
+        return std::nullopt;
+    }
+    char* const base = tokenizer.text;
+    const std::size_t from = tokenizer.position;
+    const std::size_t at = detail::findByte(base, from, tokenizer.length, delimiter);
+    if (at >= tokenizer.length) {
+        tokenizer.active = false;
+        return std::nullopt;
+    }
+    base[at] = '\0';
+    tokenizer.position = at + 1;
+    std::size_t start = from;
+    if (start < at && base[start] == ' ') {
+        while (start < at && base[start] == ' ') {
+            ++start;
+        }
+        if (start == at) {
+            start = from;  // all spaces: the widened empty field, returned as it is
+        }
+    }
+    return std::string_view(base + start, at - start);
 }
 
 // ---- Field conversions -----------------------------------------------------------------------

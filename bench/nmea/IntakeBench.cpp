@@ -32,12 +32,9 @@ const std::vector<std::string>& recordedLines() {
             std::ifstream in(path, std::ios::binary);
             std::string line;
             while (std::getline(in, line)) {
-                while (!line.empty() && line.back() == '\r') {
-                    line.pop_back();
-                }
-                const auto start = line.find_first_of("$!");
-                if (start != std::string::npos) {
-                    out.push_back(line.substr(start) + "\r\n");
+                const std::string_view text = SentenceText(line);
+                if (!text.empty()) {
+                    out.push_back(std::string(text) + "\r\n");
                 }
             }
         }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "SentenceLayer.h"
-#include "SentenceText.h"
+#include "TestSentences.h"
 
 namespace corvane {
 namespace {
@@ -45,6 +45,8 @@ TEST(Framing, LinesAreAcceptedOrRefusedWithTheirReason) {
          .accepted = false,
          .reason = RejectReason::Fields},
         {.legend = "embedded NUL ends the line before its CR LF", .line = std::string("$HEHDT,27\0" "4.10,T*1F\r\n", 21),
+         .accepted = false, .reason = RejectReason::Framing},
+        {.legend = "NUL as first character: an empty C string", .line = std::string("\0*00\r\n", 6),
          .accepted = false, .reason = RejectReason::Framing},
         {.legend = "more than 100 characters", .line = sentence("$GPTXT,01,01,01," + std::string(90, 'x')),
          .accepted = false, .reason = RejectReason::Length},

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "SentenceLayer.h"
-#include "SentenceText.h"
+#include "TestSentences.h"
 
 namespace corvane {
 namespace {
@@ -292,12 +292,9 @@ TEST(Intake, RecordedLogsDeliverTheirMessages) {
         RecordingSink sink;
         std::string line;
         while (std::getline(in, line)) {
-            while (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
-            const auto start = line.find_first_of("$!");
-            if (start != std::string::npos) {
-                ProcessSentence(layer, line.substr(start) + "\r\n", &sink);
+            const std::string_view text = SentenceText(line);
+            if (!text.empty()) {
+                ProcessSentence(layer, std::string(text) + "\r\n", &sink);
             }
         }
         EXPECT_EQ(sink.entered, c.messages);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "SentenceLayer.h"
-#include "SentenceText.h"
+#include "TestSentences.h"
 
 namespace corvane {
 namespace {

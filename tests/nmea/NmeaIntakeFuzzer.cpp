@@ -72,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
     auto viewer = std::make_unique<SentenceLayer>(Variant::Viewer);
     auto config = std::make_unique<SentenceLayer>(Variant::Config);
+    auto scratch = std::make_unique<SentenceLayer>(Variant::Viewer);
     CheckingSink viewerSink(Variant::Viewer);
     CheckingSink configSink(Variant::Config);
     std::size_t from = 0;
@@ -86,6 +87,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             raw.remove_suffix(1);
         }
         const std::string line = fixChecksum ? withChecksum(raw) : std::string(raw) + "\r\n";
+        // The intake's single pass agrees with the checksum test and the widening.
+        if (line.size() <= kMaxLineLength) {
+            const LineScan scan = ScanAndWiden(*scratch, line);
+            if (!scan.hasNul) {
+                const std::string widenedBySinglePass(scratch->work.data(), scan.widened ? scratch->workLength : 0);
+                const bool widened = NormaliseEmptyFields(*scratch, line);
+                if (scan.checksumOk != VerifyChecksum(line) || (scan.checksumOk && scan.widened != widened) ||
+                    (scan.widened && widenedBySinglePass != std::string_view(scratch->work.data(), scratch->workLength))) {
+                    std::abort();
+                }
+            }
+        }
         ProcessSentence(*viewer, line, &viewerSink);
         ProcessSentence(*config, line, &configSink);
         ProcessSentence(*viewer, line, nullptr);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "SentenceLayer.h"
-#include "SentenceText.h"
+#include "TestSentences.h"
 
 namespace corvane {
 namespace {

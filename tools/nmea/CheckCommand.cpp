@@ -50,13 +50,12 @@ void usage(const CommandIo& io, const char* problem) {
 // The received line as the programs take it: from its first '$' or '!', with CR LF at the end.
 // An empty result means the line holds no sentence.
 std::string_view prepare(std::string& line) {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-        line.pop_back();
-    }
-    const auto start = line.find_first_of("$!");
-    if (start == std::string::npos) {
+    const std::string_view text = SentenceText(line);
+    if (text.empty()) {
         return {};
     }
+    const auto start = static_cast<std::size_t>(text.data() - line.data());
+    line.resize(start + text.size());
     line.append("\r\n");
     return std::string_view(line).substr(start);
 }

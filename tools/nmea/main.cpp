@@ -14,7 +14,9 @@ using corvane::tool::Command;
 // One row per subcommand.
 constexpr std::array kCommands{
     Command{"check", "[--variant viewer|config] [--quiet] [FILE...]",
-            "parse every line as the programs do; print ok/reject per line and a summary",
+            "read each line from its first '$' or '!' and run it through the programs' intake;\n"
+            "      print 'ok <family> <talker> <formatter> [<direction>]' or 'reject <reason>' per line,\n"
+            "      then counts per family, formatter and reason (standard input when no FILE is given)",
             corvane::tool::runCheck},
     Command{"decode", "[--count | --nmea] [--variant viewer|config] [FILE...]",
             "decode every AIS message as gpsd-style JSON, one per line; --count prints counts per type",
