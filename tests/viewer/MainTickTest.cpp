@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "ShipGridModel.h"
+#include "VesselInfoPanel.h"
 #include "ViewerCore.h"
 #include "ViewerFixture.h"
 
@@ -259,6 +260,27 @@ TEST(LiveSimulator, TrafficOwnShipAndTxCountsArriveThroughTheAisPort) {
     v.w().closeAisPort();
     process.terminate();
     process.waitForFinished(20000);
+}
+
+}  // namespace
+}  // namespace corvane::test
+
+namespace corvane::test {
+namespace {
+
+TEST(OwnShip, ReportsOfTheOwnTransponderGoToSlotZero) {
+    ViewerWindow v;
+    v.replayAll(sharedLog("gpsd/daemon/ait250.log"));
+    const TargetRecord& own = v.w().core().table.own();
+    EXPECT_NE(own.mmsi, 0U) << "the first VDO names the own ship";
+    EXPECT_TRUE(v.w().ownPositionValid());
+    EXPECT_EQ(v.w().grid().cell(0, colNo), "Own");
+    EXPECT_EQ(v.w().grid().cell(0, colMmsi), QString::asprintf("%09u", own.mmsi));
+    for (int slot = 1; slot < v.w().targetCount(); ++slot) {
+        EXPECT_NE(v.w().core().table.slots[static_cast<std::size_t>(slot)].mmsi, own.mmsi) << slot;
+    }
+    v.w().selectSlot(0, true, true);
+    EXPECT_EQ(v.w().vesselInfo()->dynamicValue(DynamicField::Bearing), "N/A") << "no bearing to the own ship";
 }
 
 }  // namespace
