@@ -14,37 +14,33 @@ namespace {
 constexpr int kReceiveBuffer = 5000;
 }  // namespace
 
-AisPortLink::AisPortLink(QObject* parent) : QObject(parent) {}
+// One TComm for the life of the link: it is never deleted from inside one of its own signals
+// (a lost device is reported from there and closes the port).
+AisPortLink::AisPortLink(QObject* parent) : QObject(parent), comm_(std::make_unique<TComm>()) {
+    connect(comm_.get(), &TThreadComm::OnRxChar, this, [this](TThreadComm*, quint32 count) { readAvailable(count); });
+    connect(comm_.get(), &TThreadComm::OnPortLost, this, [this](TThreadComm*) { Q_EMIT lost(); });
+}
 
 AisPortLink::~AisPortLink() { close(); }
 
 bool AisPortLink::open(const QString& device, int baud) {
     close();
-    comm_ = std::make_unique<TComm>();
     comm_->SetDeviceName(device);
     comm_->SetBaudRate(BaudRateFromValue(baud).value_or(TBaudRate::br38400));
     comm_->SetParity(TParity::paNone);
     comm_->SetDataBits(TDataBits::da8);
     comm_->SetStopBits(TStopBits::sb10);
-    connect(comm_.get(), &TThreadComm::OnRxChar, this, [this](TThreadComm*, quint32 count) { readAvailable(count); });
-    connect(comm_.get(), &TThreadComm::OnPortLost, this, [this](TThreadComm*) { Q_EMIT lost(); });
     comm_->Open();
     if (!comm_->IsOpen()) {
-        comm_.reset();
         return false;
     }
     device_ = device;
     return true;
 }
 
-void AisPortLink::close() {
-    if (comm_) {
-        comm_->Close();
-        comm_.reset();
-    }
-}
+void AisPortLink::close() { comm_->Close(); }
 
-bool AisPortLink::isOpen() const { return comm_ && comm_->IsOpen(); }
+bool AisPortLink::isOpen() const { return comm_->IsOpen(); }
 
 bool AisPortLink::write(const QByteArray& bytes) {
     if (!isOpen()) {

@@ -84,6 +84,8 @@ public:
     void mnuConnectAisPortClick();
     bool openAisPort(const QString& device, int baud, bool store = false);
     void closeAisPort();
+    // The device went away (adapter pulled, peer gone): closed and reported.
+    void aisPortLost();
     bool aisPortOpen() const;
     void spbEcsIconBarViewSwitchClick();
     void spbAlphaViewClick();

@@ -37,7 +37,7 @@ void ViewerCore::bindPorts(TForm1& window) {
     aisPort = std::make_unique<AisPortLink>();
     QObject::connect(aisPort.get(), &AisPortLink::received, &window,
                      [&window](const QByteArray& bytes) { window.receiveBytes(0, bytes); });
-    QObject::connect(aisPort.get(), &AisPortLink::lost, &window, [&window] { window.closeAisPort(); });
+    QObject::connect(aisPort.get(), &AisPortLink::lost, &window, [&window] { window.aisPortLost(); });
 }
 
 // ---- The processing loop ---------------------------------------------------------------------
@@ -422,6 +422,12 @@ void TForm1::showPortPanels() {
     };
     statusPanels_[0]->setText(texts_.text("STATUS_BAR", "AIS") + state(aisPortOpen()));
     statusPanels_[1]->setText(texts_.text("STATUS_BAR", "GPS") + state(false));
+}
+
+void TForm1::aisPortLost() {
+    closeAisPort();
+    prompter_->tell(this, texts_.text("OTHER_MSG", "Error"), texts_.text("OTHER_MSG", "Serial_Error"),
+                    Prompter::Icon::Error);
 }
 
 bool TForm1::aisPortOpen() const { return core_->aisPort && core_->aisPort->isOpen(); }

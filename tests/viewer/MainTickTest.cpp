@@ -185,6 +185,11 @@ public:
         if (slave_ >= 0) ::close(slave_);
     }
     const std::string& path() const { return path_; }
+    // The device end goes away, as when an adapter is pulled.
+    void unplug() {
+        ::close(master_);
+        master_ = -1;
+    }
     void send(const std::string& bytes) const { (void)::write(master_, bytes.data(), bytes.size()); }
 
 private:
@@ -220,6 +225,21 @@ TEST(MainTick, LivePortDataAndFixLossAfterSixtySeconds) {
     v.w().Timer1Timer();
     EXPECT_FALSE(v.w().missingMessageShown());
     v.w().closeAisPort();
+    EXPECT_EQ(v.w().statusPanel(0), "AIS: Port Disconnect");
+}
+
+TEST(MainTick, VanishedDeviceClosesThePortOnceAndSaysSo) {
+    PtyDevice device;
+    ASSERT_FALSE(device.path().empty());
+    ViewerWindow v;
+    ASSERT_TRUE(v.w().openAisPort(QString::fromStdString(device.path()), 38400));
+    device.send(std::string(kShipA) + "\r\n");
+    ASSERT_TRUE(waitFor([&] { return v.w().targetCount() == 2; }));
+    device.unplug();
+    ASSERT_TRUE(waitFor([&] { return !v.w().aisPortOpen(); }));
+    waitFor([] { return false; }, 300);  // nothing more may follow
+    ASSERT_EQ(v.prompter().told.size(), 1U);
+    EXPECT_EQ(v.prompter().told[0].text, "Serial port connection error! Please check!");
     EXPECT_EQ(v.w().statusPanel(0), "AIS: Port Disconnect");
 }
 
