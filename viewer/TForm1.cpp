@@ -104,6 +104,7 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
     resize(1200, 760);
 
     core_->bindPorts(*this);
+    retranslate();  // the built-in texts, kept when the stored language is none of the three
     ApplyLanguage(settings_.language);
     writeShipListCaption();
     markAllRows();
@@ -530,7 +531,8 @@ void TForm1::flushViews() {
     const int count = std::clamp(targetCount(), 1, kSlots);
     grid_->setRows(count);
     while (lstShipList_->count() > count) {
-        delete lstShipList_->takeItem(lstShipList_->count() - 1);
+        // takeItem hands the item over to the caller.
+        const std::unique_ptr<QListWidgetItem> gone(lstShipList_->takeItem(lstShipList_->count() - 1));
     }
     while (lstShipList_->count() < count) {
         lstShipList_->addItem(QString());

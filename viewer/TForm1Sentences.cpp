@@ -206,7 +206,7 @@ void TForm1::HandleTransponderSentence(int countBefore) {
     const int slot = table.lastUpdatedSlot;
     const int type = table.lastDecodedType;
     const int count = targetCount();
-    if (slot >= 0 && (countBefore < count || slot < count)) {
+    if (slot >= 0 && slot < count) {  // a new slot, or one updated before
         markRow(slot);
     }
     if (countBefore != count) {

@@ -25,6 +25,17 @@ TEST(Language, WithoutLanguageFolderEveryTextIsBuiltInEnglish) {
     EXPECT_EQ(v.w().actionNamed("mnuExit")->text(), "Exit(&X)");
 }
 
+TEST(Language, StoredIndexOutsideTheLanguagesKeepsEnglish) {
+    QTemporaryDir data;
+    QFile ini(data.path() + "/CorvaneAisViewer.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[VIEW]\nLanguage=5\n");
+    ini.close();
+    ViewerWindow v(data.path());
+    EXPECT_EQ(fileMenuTitle(v.w()), "File(&F)");
+    EXPECT_EQ(v.w().actionNamed("mnuSearch")->text(), "Search(&S)");
+}
+
 TEST(Language, AFileWithOneKeyChangesThatOneText) {
     QTemporaryDir program;
     ASSERT_TRUE(QDir().mkpath(program.path() + "/Lang"));
