@@ -213,6 +213,13 @@ constexpr BuiltIn kBuiltIn[] = {
     {"TOOLBUTTON", "Alpha_View", "vessel list"},
     {"TOOLBUTTON", "Right_Panel", "Ship data panel"},
 
+    {"ABOUT", "BaseInfo", "AIS traffic display for the Corvane Class A transponder and AIS receivers."},
+    {"ABOUT", "CopyRight", "Copyright (C) Corvane Marine. All rights reserved."},
+    {"ABOUT", "OSText", "Operating system:"},
+    {"ABOUT", "OK", "OK"},
+    {"ABOUT", "Copyright_Tab", "Copyright statement"},
+    {"ABOUT", "Base_Tab", "Base infomation"},
+
     {"TOP_INFO", "UTC", "UTC"},
     {"TOP_INFO", "Own_Lat", "LAT"},
     {"TOP_INFO", "Own_Lon", "LON"},

@@ -31,6 +31,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "AboutWindow.h"
 #include "AutoSavingWindow.h"
 #include "ChartPage.h"
 #include "ConnectAisPortDialog.h"
@@ -87,6 +88,7 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
     connect(frmSearch_, &TfrmSearch::findNextRequested, this, &TForm1::findNext);
     frmMessageLog_ = new TfrmMessageLog(*prompter_, texts_, this);
     connect(frmMessageLog_, &TfrmMessageLog::saved, this, [this](const QString& path) { replayPath_ = path; });
+    frmAbout_ = new TfrmAbout(this);
     frmAutoSaving_ = new TfrmAutoSaving(*prompter_, texts_, options_.clock, this);
     frmAutoSaving_->setDefaultPath(dataFolder_ + QStringLiteral("FileName"));
     connect(frmAutoSaving_, &TfrmAutoSaving::scheduleAccepted, this, [this](const RecordingSchedule& s) {
@@ -202,8 +204,9 @@ void TForm1::buildMenus() {
     mnuHelp_ = menuBar()->addMenu(QString());
     mnuAbout = makeAction(mnuHelp_, "mnuAbout");
     connect(mnuAbout, &QAction::triggered, this, [this] {
-        prompter_->tell(this, texts_.text("MENU", "Help_About").remove(QLatin1Char('&')),
-                        QStringLiteral("Corvane AIS Viewer\nVer 3.7\nBuild20150317"), Prompter::Icon::Information);
+        frmAbout_->setSplash(false);
+        frmAbout_->show();
+        frmAbout_->raise();
     });
     mnuUserManual = makeAction(mnuHelp_, "mnuUserManual");
     connect(mnuUserManual, &QAction::triggered, this, [this] {
@@ -401,6 +404,7 @@ void TForm1::ApplyLanguage(int index) {
     texts_.reset();
     texts_.load(std::filesystem::path((programFolder_ + QString::fromLatin1(files->languageFile)).toStdString()));
     retranslate();
+    frmAbout_->retranslate(texts_, programFolder_ + QString::fromLatin1(files->statementFile));
     markAllRows();
     scheduleRefresh();
 }

@@ -34,6 +34,7 @@ class QToolButton;
 namespace corvane {
 
 class Prompter;
+class TfrmAbout;
 class TfrmAutoSaving;
 class TfrmMessageLog;
 class TfrmSearch;
@@ -108,6 +109,7 @@ public:
     TfrmSearch* searchWindow() const { return frmSearch_; }
     TfrmMessageLog* messageLog() const { return frmMessageLog_; }
     TfrmAutoSaving* autoSavingWindow() const { return frmAutoSaving_; }
+    TfrmAbout* aboutWindow() const { return frmAbout_; }
     Recorder& recorder() { return recorder_; }
     QString statusPanel(int i) const;
     MainPage currentPage() const;
@@ -268,6 +270,7 @@ private:
     TfrmSearch* frmSearch_ = nullptr;
     TfrmMessageLog* frmMessageLog_ = nullptr;
     TfrmAutoSaving* frmAutoSaving_ = nullptr;
+    TfrmAbout* frmAbout_ = nullptr;
 };
 
 }  // namespace corvane

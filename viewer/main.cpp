@@ -3,10 +3,13 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLabel>
 #include <QThread>
 #include <QTimer>
 
+#include <memory>
+
+#include "AboutWindow.h"
+#include "LangTexts.h"
 #include "TForm1.h"
 
 int main(int argc, char** argv) {
@@ -48,26 +51,27 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // The About window's face is the splash while the main window is made.
-    QLabel* splash = nullptr;
+    // The About window is the splash while the main window is made.
+    std::unique_ptr<corvane::TfrmAbout> splash;
     if (!parser.isSet(noSplash)) {
-        splash = new QLabel(QStringLiteral("<h2>Corvane AIS Viewer</h2><p>Ver 3.7 &nbsp; Build20150317</p>"));
-        splash->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-        splash->setAlignment(Qt::AlignCenter);
-        splash->setMargin(40);
+        splash = std::make_unique<corvane::TfrmAbout>();
+        splash->setSplash(true);
+        const corvane::LangTexts english;
+        splash->retranslate(english, QCoreApplication::applicationDirPath() +
+                                         QStringLiteral("/Lang/ReadMe-EN_BRISELMARINE.txt"));
         splash->show();
         QApplication::processEvents();
     }
     QElapsedTimer shown;
     shown.start();
     corvane::TForm1 window(options);
-    if (splash != nullptr) {
+    if (splash) {
         while (shown.elapsed() < 1500) {
             QApplication::processEvents(QEventLoop::AllEvents, 50);
             QThread::msleep(20);
         }
         splash->close();
-        delete splash;
+        splash.reset();
     }
     window.show();
     return QApplication::exec();
