@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "SearchWindow.h"
@@ -41,6 +42,25 @@ TEST_F(ShipListTest, RowsFollowTheTargetTableSlotBySlot) {
         EXPECT_EQ(v.w().shipList()->item(slot)->text().left(16), QString::asprintf("(%03d)  %09u", slot, r.mmsi));
     }
     EXPECT_EQ(v.w().shipListFrame()->title(), QStringLiteral("SHIP LIST : %1").arg(table.count - 1));
+}
+
+TEST_F(ShipListTest, AnUpdateRewritesOnlyTheRowOfItsShip) {
+    const char* report = "!AIVDM,1,1,,B,15N0>s?P00G?k7RKAC4h;ww00@C:,0*1C";
+    v.feed(report);
+    const int slot = v.w().core().table.lastUpdatedSlot;
+    ASSERT_GT(slot, 0);
+    QSignalSpy changed(&v.w().grid(), &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&v.w().grid(), &QAbstractItemModel::modelReset);
+    v.feed(report);  // the same ship again: its RX COUNT changes, nothing else
+    ASSERT_FALSE(changed.isEmpty());
+    for (const QList<QVariant>& signal : changed) {
+        const auto topLeft = signal.at(0).value<QModelIndex>();
+        const auto bottomRight = signal.at(1).value<QModelIndex>();
+        EXPECT_EQ(topLeft.row(), slot);
+        EXPECT_EQ(bottomRight.row(), slot);
+    }
+    EXPECT_TRUE(reset.isEmpty());
+    EXPECT_EQ(v.w().grid().cell(slot, colRxCount), "2");
 }
 
 TEST_F(ShipListTest, ClassAStaticDataInGridColumns) {
