@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <random>
+#include <vector>
 
 #include <fcntl.h>
 #include <pty.h>
@@ -287,6 +288,50 @@ TEST(LiveSimulator, TrafficOwnShipAndTxCountsArriveThroughTheAisPort) {
 
 namespace corvane::test {
 namespace {
+
+// A type 1 position report of the own station, armoured into a VDO sentence.
+std::string ownReport(std::uint32_t mmsi, double lon, double lat, unsigned second) {
+    std::vector<bool> bits;
+    auto put = [&bits](std::int64_t value, int width) {
+        for (int i = width - 1; i >= 0; --i) {
+            bits.push_back(((value >> i) & 1) != 0);
+        }
+    };
+    put(1, 6);                                       // type
+    put(0, 2);                                       // repeat
+    put(mmsi, 30);
+    put(0, 4);                                       // under way using engine
+    put(0, 8);                                       // rate of turn
+    put(100, 10);                                    // 10.0 knots
+    put(1, 1);                                       // accuracy
+    put(static_cast<std::int64_t>(lon * 600000.0) & 0xFFFFFFF, 28);
+    put(static_cast<std::int64_t>(lat * 600000.0) & 0x7FFFFFF, 27);
+    put(900, 12);                                    // COG 90.0
+    put(90, 9);                                      // heading
+    put(second, 6);
+    put(0, 2 + 3 + 1 + 19);
+    std::string payload;
+    for (std::size_t i = 0; i < bits.size(); i += 6) {
+        int v = 0;
+        for (std::size_t j = 0; j < 6; ++j) {
+            v = (v << 1) | (bits[i + j] ? 1 : 0);
+        }
+        payload += static_cast<char>(v < 40 ? v + 48 : v + 56);
+    }
+    return nmea("!AIVDO,1,1,,A," + payload + ",0");
+}
+
+TEST(OwnShip, OwnReportWithoutTimeStampMakesTheOwnPositionInvalid) {
+    ViewerWindow v;
+    v.feed(ownReport(416000001, 121.5, 25.25, 30));
+    EXPECT_TRUE(v.w().ownPositionValid());
+    EXPECT_EQ(v.w().core().table.own().mmsi, 416000001U);
+    EXPECT_EQ(v.w().core().channelA(), 1U);
+    EXPECT_EQ(v.w().ownShipField(1).left(4), "121" + QString(QChar(0x00B0)));
+    v.feed(ownReport(416000001, 121.6, 25.25, 60));  // second 60: no time stamp
+    EXPECT_FALSE(v.w().ownPositionValid());
+    EXPECT_EQ(v.w().core().channelA(), 2U);
+}
 
 TEST(OwnShip, ReportsOfTheOwnTransponderGoToSlotZero) {
     ViewerWindow v;
