@@ -174,16 +174,37 @@ bool assembleConfig(SentenceLayer& layer, AssemblySlot& out) {
     if (!complete) {
         return false;
     }
-    out = AssemblySlot{};
     out.formatter = slot.formatter;
+    out.destinationMmsi = 0;
     out.fragmentCount = slot.fragmentCount;
     out.lastFragment = slot.lastFragment;
     out.sequenceId = static_cast<std::uint8_t>(slot.sequenceId);
     out.channel = slot.channel;
+    out.messageId = 0;
+    out.complete = 0;
     out.fillBits = slot.fillBits;
+    out.reserved = 0;
     std::copy_n(slot.payload.data(), slot.payloadLength, out.payload.data());
+    out.payload[slot.payloadLength] = '\0';
     out.payloadLength = slot.payloadLength;
     return true;
+}
+
+// `groups` groups of four characters into three bytes each; false on a character that is not
+// six-bit armour. The caller has checked that the bytes fit.
+bool dearmorWholeGroups(const char* chars, std::size_t groups, std::uint8_t* bytes) {
+    std::uint8_t invalid = 0;  // collects bits 6 and 7 of every value: set only by 255
+    for (std::size_t g = 0; g < groups; ++g, chars += 4, bytes += 3) {
+        const std::uint8_t a = DearmorChar(chars[0]);
+        const std::uint8_t b = DearmorChar(chars[1]);
+        const std::uint8_t c = DearmorChar(chars[2]);
+        const std::uint8_t d = DearmorChar(chars[3]);
+        invalid |= static_cast<std::uint8_t>(a | b | c | d);
+        bytes[0] = static_cast<std::uint8_t>((a << 2) | (b >> 4));
+        bytes[1] = static_cast<std::uint8_t>((b << 4) | (c >> 2));
+        bytes[2] = static_cast<std::uint8_t>((c << 6) | d);
+    }
+    return (invalid & 0xC0U) == 0;
 }
 
 // Zeroes the fill bits of the last character, so every bit behind the message reads 0.
@@ -254,22 +275,11 @@ bool DearmorPayload(Variant variant, const AssemblySlot& slot, AisPayload& paylo
         if (bytes > capacity) {
             return fail();
         }
-        std::size_t i = 0;
-        std::size_t at = 0;
-        std::uint8_t invalid = 0;  // collects bits 6 and 7 of every value: set only by 255
-        for (; i + 4 <= n; i += 4, at += 3) {
-            const std::uint8_t a = DearmorChar(chars[i]);
-            const std::uint8_t b = DearmorChar(chars[i + 1]);
-            const std::uint8_t c = DearmorChar(chars[i + 2]);
-            const std::uint8_t d = DearmorChar(chars[i + 3]);
-            invalid |= static_cast<std::uint8_t>(a | b | c | d);
-            payload.bits[at] = static_cast<std::uint8_t>((a << 2) | (b >> 4));
-            payload.bits[at + 1] = static_cast<std::uint8_t>((b << 4) | (c >> 2));
-            payload.bits[at + 2] = static_cast<std::uint8_t>((c << 6) | d);
-        }
-        if ((invalid & 0xC0U) != 0) {
+        if (!dearmorWholeGroups(chars, n / 4, payload.bits.data())) {
             return fail();
         }
+        const std::size_t i = (n / 4) * 4;
+        const std::size_t at = (n / 4) * 3;
         const std::size_t left = n - i;
         if (left > 0 && !dearmorGroup(chars + i, left, payload.bits.data() + at, std::min<std::size_t>(3, (left * 6 + 7) / 8))) {
             return fail();
@@ -279,15 +289,15 @@ bool DearmorPayload(Variant variant, const AssemblySlot& slot, AisPayload& paylo
         return true;
     }
     // Configuration program: whole bytes only, into its 127-byte buffer.
-    std::size_t i = 0;
-    std::size_t at = 0;
-    std::size_t bits = 0;
-    for (; i + 4 <= n; i += 4, at += 3) {
-        if (at + 3 > capacity || !dearmorGroup(chars + i, 4, payload.bits.data() + at, 3)) {
-            return fail();
-        }
-        bits += 24;
+    const std::size_t i = (n / 4) * 4;
+    const std::size_t at = (n / 4) * 3;
+    if (at > capacity) {
+        return fail();  // more whole groups than the 127-byte buffer holds
     }
+    if (!dearmorWholeGroups(chars, n / 4, payload.bits.data())) {
+        return fail();
+    }
+    std::size_t bits = at * 8;
     const std::size_t left = n - i;
     switch (slot.fillBits) {
         case 0: break;  // characters left over are ignored

@@ -189,6 +189,14 @@ bool BuildSentence(SentenceLayer& layer, std::span<char> out, std::string_view t
     return FormatSentence(out, s);
 }
 
+bool ComposeSentence(std::span<char> out, std::string_view text) {
+    if (text.empty() || (text.front() != '$' && text.front() != '!') ||
+        text.find_first_of(std::string_view("*\r\n\0", 4)) != std::string_view::npos) {
+        return false;
+    }
+    return formatLine(out, "%.*s", static_cast<int>(text.size()), text.data());
+}
+
 bool ComposeProductInfoRequest(std::span<char> out) { return formatLine(out, "$PTST,,,,,00017"); }
 
 bool ComposeConfigQuery(std::span<char> out, std::string_view formatter) {

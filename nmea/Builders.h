@@ -25,6 +25,10 @@ bool FormatSentence(std::span<char> out, const NmeaSentence& sentence);
 // $ ! * , \ ^ ~.
 bool IsFieldText(std::string_view text);
 
+// Any sentence text (starting with '$' or '!', without '*', CR, LF or NUL) given its checksum and
+// CR LF, e.g. a transponder's reply "$PVXQ,R,TXT,PROD. INFO. BEGIN". False when it does not fit.
+bool ComposeSentence(std::span<char> out, std::string_view text);
+
 // Lines the configuration program composes directly.
 bool ComposeProductInfoRequest(std::span<char> out);                              // $PTST,,,,,00017
 bool ComposeConfigQuery(std::span<char> out, std::string_view formatter);         // $AIAIQ,SSD

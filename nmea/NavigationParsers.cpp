@@ -6,8 +6,6 @@ namespace corvane::parse {
 
 namespace {
 
-bool inRange(std::int64_t v, std::int64_t low, std::int64_t high) { return v >= low && v <= high; }
-
 // A field that must be empty (stored as `emptyValue`) or a number in [low, high].
 template <class T>
 bool rangedOr(std::string_view field, T emptyValue, std::int64_t low, std::int64_t high, T& out) {

@@ -83,8 +83,6 @@ constexpr std::array kFormatters{
 
 }  // namespace
 
-std::span<const FormatterRow> formatterTable() { return kFormatters; }
-
 const FormatterRow* findFormatter(std::string_view formatter) {
     static constexpr auto kKeys = [] {
         std::array<std::uint32_t, kFormatters.size()> keys{};

@@ -66,6 +66,8 @@ inline float toFloat(std::string_view text) {
     return static_cast<float>(v > kMax ? kMax : (v < -kMax ? -kMax : v));
 }
 
+constexpr bool inRange(std::int64_t v, std::int64_t low, std::int64_t high) { return v >= low && v <= high; }
+
 // Truncation toward zero into a 64-bit integer, defined for every double.
 inline std::int64_t truncate(double v) {
     if (!(v == v)) {
@@ -148,7 +150,6 @@ public:
     }
 
     bool ok() const { return !failed_; }
-    void fail() { failed_ = true; }
 
 private:
     FieldTokenizer& tokenizer_;

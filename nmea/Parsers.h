@@ -22,7 +22,6 @@ struct FormatterRow {
     bool config;
 };
 
-std::span<const FormatterRow> formatterTable();
 const FormatterRow* findFormatter(std::string_view formatter);
 
 constexpr std::uint32_t commas(int n) { return 1U << n; }

@@ -7,8 +7,6 @@ namespace corvane::parse {
 
 namespace {
 
-bool inRange(std::int64_t v, std::int64_t low, std::int64_t high) { return v >= low && v <= high; }
-
 // Payload and fill bits, shared by VDM, VDO, ABM and BBM. The payload holds at most 62
 // characters with no or a zero sequential id and 63 with 1 to 9 (the 64-character field).
 bool readPayloadAndFill(FieldCursor& c, EncapsulatedBody& b) {

@@ -28,7 +28,7 @@ for res in h i l; do
 done
 
 builder=build/default/tools/chartdata/corvane-chartdata
-[ -f build/default/build.ninja ] || cmake --preset default >/dev/null
+cmake --preset default >/dev/null
 cmake --build --preset default --target corvane-chartdata >/dev/null
 "$builder" --out "$out" --gshhg /usr/share/gmt-gshhg --table "$table"
 echo "$stamp" > "$out/.stamp"

@@ -1,5 +1,5 @@
 // Chart benchmarks at 1280 x 800: a full sea chart redraw at every scale level over busy coasts
-// (world data built by scripts/chart-data.sh), and an ordinary paint with cached layers, 500
+// (world data built by scripts/chart-data.sh; two fjord coasts besides the four named ones), and an ordinary paint with cached layers, 500
 // symbols, grid and rings.
 #include "TPaintChart.h"
 
@@ -30,6 +30,8 @@ constexpr Region kRegions[] = {
     {"Turku", 21.9, 60.2},
     {"Dover", 1.4, 51.0},
     {"Fiji180", 179.9, -17.3},
+    {"NorwayFjords", 5.5, 61.5},
+    {"ChileFjords", -74.0, -49.0},
 };
 
 QString dataDir() { return QStringLiteral(CORVANE_CHART_DATA_DIR); }

@@ -369,6 +369,11 @@ TEST(ChartRender, RingsAndOwnShipCross) {
         for (int y = own.y - 2; y <= own.y + 2; ++y) ringPixels += r.at(x, y) == ring ? 1 : 0;
     }
     EXPECT_GT(ringPixels, 0) << "first ring 60 pixels out";
+    const double px = 1 / r.chart.axis().pxPerDegLon;
+    EXPECT_FALSE(r.chart.SetOwnShip(10 + 2 * px, 50, 360)) << "GPS jitter of 2 pixels asks for no repaint";
+    EXPECT_TRUE(r.chart.SetOwnShip(10 + 4 * px, 50, 360));
+    EXPECT_FALSE(r.chart.SetOwnShip(10, 91, 360)) << "latitude outside -90..90 is ignored";
+    EXPECT_DOUBLE_EQ(r.chart.ownLat(), 50);
 
     const double away = 3 * kW / r.chart.axis().pxPerDegLon;
     r.chart.SetOwnShip(10 + away, 50, 360);

@@ -160,6 +160,16 @@ TEST(Builders, ComposedConfigurationLines) {
     EXPECT_EQ(std::string(out.data()), sentence("$PIWWSSD,,,110.0,11.4,,,,05.0,02.5,100.0,06.0"));
 }
 
+TEST(Builders, ComposedFreeTextSentences) {
+    std::array<char, kMaxOutgoingLength + 1> out{};
+    ASSERT_TRUE(ComposeSentence(out, "$PVXQ,R,TXT,PROD. INFO. BEGIN"));
+    EXPECT_EQ(std::string(out.data()), sentence("$PVXQ,R,TXT,PROD. INFO. BEGIN"));
+    EXPECT_FALSE(ComposeSentence(out, "PVXQ,R,TXT,NO START"));
+    EXPECT_FALSE(ComposeSentence(out, "$PVXQ,R,TXT,A*B"));
+    EXPECT_FALSE(ComposeSentence(out, "$PVXQ,R,TXT,TWO\r\n$LINES"));
+    EXPECT_FALSE(ComposeSentence(out, "$PVXQ,R,TXT," + std::string(90, 'A')));
+}
+
 TEST(Builders, EveryBuiltLineHasUpperCaseChecksumAndCrLf) {
     SentenceLayer layer;
     for (const char* formatter : {"DBG", "TST", "MID", "SSD", "VSD"}) {

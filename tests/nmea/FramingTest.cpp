@@ -135,6 +135,44 @@ TEST(Framing, AppendChecksumGivesUpperCaseDigitsAndCrLf) {
     EXPECT_STREQ(tight.data(), "$HEHDT,274.07,T");
 }
 
+TEST(Framing, FieldConversions) {
+    EXPECT_TRUE(HasFieldCount("$HEHDT,274.07,T*19\r\n", 2));
+    EXPECT_FALSE(HasFieldCount("$HEHDT,274.07,T*19\r\n", 3));
+    EXPECT_FALSE(HasFieldCount("$HEHDT*19\r\n", 0));  // a line without commas has no fields
+
+    const auto dm = DegreesToDegMin(48.5);
+    EXPECT_EQ(dm.degrees, 48);
+    EXPECT_EQ(dm.minutes, 30);
+    EXPECT_EQ(dm.fraction, 0);
+    const auto west = DegreesToDegMin(-12.25);
+    EXPECT_EQ(west.degrees, -12);
+    EXPECT_EQ(west.minutes, -15);
+
+    EXPECT_FLOAT_EQ(NmeaToDegrees(4807.038F, 90.0F), 48.1173F);
+    EXPECT_EQ(NmeaToDegrees(9130.0F, 90.0F), 91.0F);  // beyond the limit: limit + 1
+
+    const auto t = ParseUtcTime("235959.5");
+    EXPECT_EQ(t.hour, 23);
+    EXPECT_EQ(t.minute, 59);
+    EXPECT_EQ(t.second, 59);
+    EXPECT_EQ(t.hundredths, 50);
+    const auto empty = ParseUtcTime(" ");
+    EXPECT_EQ(empty.hour, 24);
+    EXPECT_EQ(empty.minute, 60);
+    EXPECT_EQ(empty.second, 60);
+
+    const auto d = ParseDate("311226");
+    EXPECT_EQ(d.year, 2026);
+    EXPECT_EQ(d.month, 12);
+    EXPECT_EQ(d.day, 31);
+
+    std::uint8_t byte = 0;
+    EXPECT_TRUE(ParseHexByte("A7", byte));
+    EXPECT_EQ(byte, 0xA7);
+    EXPECT_FALSE(ParseHexByte("a7", byte));
+    EXPECT_FALSE(ParseHexByte("G0", byte));
+}
+
 TEST(Framing, TokenizerReturnsNoFinalTokenWithoutDelimiterAndKeepsBlankFields) {
     std::string text = "$GPXXX, ,  12,abc*5";
     FieldTokenizer t;

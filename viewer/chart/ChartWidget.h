@@ -1,5 +1,14 @@
 // The chart control of the "Radar View" page: forwards paint to TPaintChart and turns mouse and
 // wheel input into panning, centring, zooming, symbol selection, tooltips and context menu requests.
+//
+// Use: a DisplayPalette filled by ApplyPalette before the first paint, the program folder (where
+// VWSC_Bin and GEO_Bin are), then e.g.
+//   auto* chart = new ChartWidget(palette, QCoreApplication::applicationDirPath(), PanelChart);
+//   auto* scale = new ChartScaleBar(*chart, toolbar);            // TrackBarScale and lblScale
+//   chart->chart().SetCentre(lon, lat); chart->chart().SetOwnShip(lon, lat, cog);
+//   ApplyTargetSymbol(chart->chart(), table, slot, extras, targetMonitorChecked);   // per update
+//   chart->setSymbolToolTip(slot, SymbolToolTip(table.slots[slot]));
+//   each Timer1 tick: if (chart->ProcessViewMoved()) place the destination marker; chart->update().
 #pragma once
 
 #include "TPaintChart.h"
