@@ -249,13 +249,14 @@ GridRow shipGridRow(int slot, const TargetRecord& r, bool ownValid) {
     row[colMsgId] = QString::number(r.lastMessageType);
     row[colName] = text(r.name);
     row[colCallSign] = isClassAB(r) ? text(r.callSign) : kNA;
-    row[colRange] = rangeCell(r);
-    row[colBearing] = bearingCell(r);
+    // The own ship has no range, CPA or TCPA to itself.
+    row[colRange] = slot == 0 ? kNA : rangeCell(r);
+    row[colBearing] = slot == 0 ? kNA : bearingCell(r);
     row[colSog] = sogCell(r);
     row[colCog] = cogCell(r);
     row[colHeading] = headingCell(r);
-    row[colCpa] = cpaCell(r, ownValid);
-    row[colTcpa] = tcpaCell(r, ownValid);
+    row[colCpa] = slot == 0 ? kNA : cpaCell(r, ownValid);
+    row[colTcpa] = slot == 0 ? kNA : tcpaCell(r, ownValid);
     row[colLat] = latCell(r.latitude);
     row[colLon] = lonCell(r.longitude);
     row[colRot] = rotText(r);
@@ -286,7 +287,7 @@ DynamicTexts dynamicTexts(int slot, const TargetRecord& r, const DynamicContext&
     t[at(DynamicField::Sog)] = sogCell(r);
     t[at(DynamicField::Cog)] = cogCell(r);
     t[at(DynamicField::Heading)] = headingCell(r);
-    t[at(DynamicField::Range)] = rangeCell(r);
+    t[at(DynamicField::Range)] = slot == 0 ? kNA : rangeCell(r);
     if (slot == 0) {
         t[at(DynamicField::Bearing)] = kNA;
     } else if (!c.ownPositionValid) {
@@ -294,8 +295,8 @@ DynamicTexts dynamicTexts(int slot, const TargetRecord& r, const DynamicContext&
     } else {
         t[at(DynamicField::Bearing)] = bearingCell(r);
     }
-    t[at(DynamicField::Cpa)] = cpaCell(r, c.ownPositionValid);
-    t[at(DynamicField::Tcpa)] = tcpaCell(r, c.ownPositionValid);
+    t[at(DynamicField::Cpa)] = slot == 0 ? kNA : cpaCell(r, c.ownPositionValid);
+    t[at(DynamicField::Tcpa)] = slot == 0 ? kNA : tcpaCell(r, c.ownPositionValid);
     t[at(DynamicField::LastReport)] = lastReport(r, c.shortDateFormat);
     return t;
 }

@@ -259,9 +259,6 @@ void TForm1::buildToolBar() {
     lblMissingMessage_->setText(QStringLiteral("\u26A0"));
     actMissingMessage_ = bar->addWidget(lblMissingMessage_);
     actMissingMessage_->setVisible(false);
-    lblTime_ = new QLabel(bar);
-    lblTime_->setObjectName(QStringLiteral("lblTime"));
-    bar->addWidget(lblTime_);
 }
 
 void TForm1::buildCentre() {
@@ -288,10 +285,7 @@ void TForm1::buildCentre() {
     strGridShipList_->verticalHeader()->setVisible(false);
     strGridShipList_->verticalHeader()->setDefaultSectionSize(20);
     strGridShipList_->setWordWrap(false);
-    for (int c = 0; c < kGridColumns; ++c) {
-        const int w = kGridColumnWidths[static_cast<std::size_t>(c)];
-        strGridShipList_->setColumnWidth(c, w > 0 ? w : 64);
-    }
+    fitGridColumns();
     strGridShipList_->viewport()->installEventFilter(this);
     strGridShipList_->horizontalHeader()->viewport()->installEventFilter(this);
     connect(strGridShipList_, &QTableView::clicked, this,
@@ -316,18 +310,22 @@ void TForm1::buildCentre() {
         ownShipTitles_[static_cast<std::size_t>(i)] = new QLabel(own);
         ownShipFields_[static_cast<std::size_t>(i)] = new QLabel(own);
         ownShipFields_[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("lblOwnShip%1").arg(i));
-        ownGrid->addWidget(ownShipTitles_[static_cast<std::size_t>(i)], i / 2, (i % 2) * 2);
-        ownGrid->addWidget(ownShipFields_[static_cast<std::size_t>(i)], i / 2, (i % 2) * 2 + 1);
+        ownGrid->addWidget(ownShipTitles_[static_cast<std::size_t>(i)], i, 0);
+        ownGrid->addWidget(ownShipFields_[static_cast<std::size_t>(i)], i, 1);
     }
+    ownGrid->setColumnStretch(1, 1);
     lblUtc_ = new QLabel(own);
     lblUtc_->setObjectName(QStringLiteral("lblUtc"));
-    ownGrid->addWidget(lblUtc_, 2, 0, 1, 2);
+    ownGrid->addWidget(lblUtc_, 4, 0, 1, 2);
+    lblTime_ = new QLabel(own);
+    lblTime_->setObjectName(QStringLiteral("lblTime"));
+    ownGrid->addWidget(lblTime_, 5, 0, 1, 2);
     lblBearingMode_ = new QLabel(own);
     lblBearingMode_->setObjectName(QStringLiteral("lblBearingMode"));
-    ownGrid->addWidget(lblBearingMode_, 2, 2, 1, 2);
+    ownGrid->addWidget(lblBearingMode_, 6, 0, 1, 2);
     lblTxCount_ = new QLabel(own);
     lblTxCount_->setObjectName(QStringLiteral("lblTxCount"));
-    ownGrid->addWidget(lblTxCount_, 3, 0, 1, 4);
+    ownGrid->addWidget(lblTxCount_, 7, 0, 1, 2);
     right->addWidget(own);
 
     grpShipList_ = new QGroupBox(QStringLiteral("SHIP LIST : 0"), rightPanel_);
@@ -368,6 +366,7 @@ void TForm1::buildStatusBar() {
     statusPanels_[0]->installEventFilter(this);
     statusPanels_[2]->setVisible(false);  // the MOB port panel has no width
     statusPanels_[5]->setFixedWidth(100);
+    statusPanels_[4]->setMinimumWidth(statusPanels_[4]->fontMetrics().horizontalAdvance(QStringLiteral("Fixed")) + 12);
     statusPanels_[6]->clear();
     showPortPanels();
 }
@@ -456,6 +455,7 @@ void TForm1::retranslate() {
         titles[static_cast<std::size_t>(c)] = texts_.text("ALPHA_VIEW", kTitleKeys[c]);
     }
     grid_->setTitles(titles);
+    fitGridColumns();
 
     const char* ownKeys[4] = {"Own_Lat", "Own_Lon", "Own_SOG", "Own_COG"};
     for (int i = 0; i < 4; ++i) {
@@ -473,6 +473,23 @@ void TForm1::retranslate() {
 }
 
 // ---- Views -----------------------------------------------------------------------------------
+
+void TForm1::fitGridColumns() {
+    // The widths of the original layout, widened where this font needs more for a full cell.
+    static constexpr const char* kWidest[kGridColumns] = {
+        "Own", "000000000", "[EPIRB]", "99999", "124", "ABCDEFGHIJKLMNOPQRST", "ABCDEFG", "999.99 nm",
+        "359.9\u00B0", "102.20 Kn", "359.9\u00B0", "359.9\u00B0", "999.99 nm", "9999.9 min", " 90\u00B059.9999'N",
+        "180\u00B059.9999'W", ">5\u00B0/30s(R)", "1022m", "126m", "ABCDEFGHIJKLMNOPQRST", "12/31 23:59",
+        "(32)Vessel-Tow>200m,breadth>25m", "(71)DG,HS or MP(Pollutant A)"};
+    const QFontMetrics fm(strGridShipList_->font());
+    const QFontMetrics header(strGridShipList_->horizontalHeader()->font());
+    for (int c = 0; c < kGridColumns; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        const int content = fm.horizontalAdvance(QString::fromUtf8(kWidest[i])) + 12;
+        const int title = header.horizontalAdvance(grid_->titles()[i]) + 16;
+        strGridShipList_->setColumnWidth(c, std::max({kGridColumnWidths[i], content, title}));
+    }
+}
 
 void TForm1::spbEcsIconBarViewSwitchClick() {
     spbEcsIconBarViewSwitch->setChecked(true);

@@ -144,6 +144,7 @@ private:
     void FormShow();
     bool FormClose();
     void retranslate();
+    void fitGridColumns();
 
     // Sentence handling.
     void HandleGnssSentence();
