@@ -10,6 +10,10 @@
 #include <QTemporaryDir>
 
 #include "AutoSavingWindow.h"
+#include "ChartPage.h"
+#ifdef CORVANE_HAVE_CHART
+#include "ChartWidget.h"
+#endif
 #include "IniFile.h"
 #include "MessageLogWindow.h"
 #include "ShipGridModel.h"
@@ -256,6 +260,10 @@ TEST(ReplayExport, SettingsWrittenOnCloseAndReadAtTheNextStart) {
     EXPECT_EQ(again.w().settings().language, 1);
     EXPECT_EQ(again.w().actionNamed("mnuExit")->text(), "結束(&X)");
     EXPECT_EQ(again.w().ownShipField(0).left(3), " 52");
+#ifdef CORVANE_HAVE_CHART
+    EXPECT_NEAR(again.w().chartPage()->chart()->chart().centre().lat, 52.69997, 1e-4)
+        << "the chart opens at the last own position";
+#endif
 }
 
 }  // namespace
