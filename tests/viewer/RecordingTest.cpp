@@ -14,6 +14,17 @@ namespace {
 
 QDateTime at(int y, int mo, int d, int h, int mi, int s) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s)); }
 
+RecordingSchedule schedule(const QString& prefix, int period, const QDateTime& start, const QDateTime& end) {
+    RecordingSchedule s;
+    s.prefix = prefix;
+    s.periodSeconds = period;
+    s.startDate = start.date();
+    s.startTime = start.time();
+    s.endDate = end.date();
+    s.endTime = end.time();
+    return s;
+}
+
 TEST(Recorder, FileNameCarriesOpeningDateAndTime) {
     EXPECT_EQ(Recorder::fileNameFor(QStringLiteral("/data/FileName"), at(2026, 3, 7, 9, 5, 2)),
               QStringLiteral("/data/FileName20260307_090502.txt"));
@@ -23,14 +34,7 @@ TEST(Recorder, PeriodStartsNewFilesAndWindowEndCloses) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     Recorder rec;
-    RecordingSchedule s;
-    s.prefix = dir.path() + "/rec";
-    s.periodSeconds = 600;
-    s.startDate = QDate(2026, 3, 7);
-    s.startTime = QTime(10, 0, 0);
-    s.endDate = QDate(2026, 3, 7);
-    s.endTime = QTime(10, 25, 0);
-    rec.setSchedule(s);
+    rec.setSchedule(schedule(dir.path() + "/rec", 600, at(2026, 3, 7, 10, 0, 0), at(2026, 3, 7, 10, 25, 0)));
     rec.enable();
 
     rec.RecordTick(at(2026, 3, 7, 9, 59, 59));
@@ -56,14 +60,7 @@ TEST(Recorder, PeriodStartsNewFilesAndWindowEndCloses) {
 TEST(Recorder, WindowOverSeveralDaysKeepsRecordingOnTheLastDay) {
     QTemporaryDir dir;
     Recorder rec;
-    RecordingSchedule s;
-    s.prefix = dir.path() + "/r";
-    s.periodSeconds = 86400;
-    s.startDate = QDate(2026, 3, 7);
-    s.startTime = QTime(10, 0, 0);
-    s.endDate = QDate(2026, 3, 9);
-    s.endTime = QTime(12, 0, 0);
-    rec.setSchedule(s);
+    rec.setSchedule(schedule(dir.path() + "/r", 86400, at(2026, 3, 7, 10, 0, 0), at(2026, 3, 9, 12, 0, 0)));
     rec.RecordTick(at(2026, 3, 7, 9, 0, 0));
     EXPECT_FALSE(rec.isOpen()) << "first day, before the start time";
     rec.RecordTick(at(2026, 3, 8, 11, 0, 0));
@@ -77,11 +74,7 @@ TEST(Recorder, WindowOverSeveralDaysKeepsRecordingOnTheLastDay) {
 
 TEST(Recorder, UncreatableFileIsNotRecordedAndNotReported) {
     Recorder rec;
-    RecordingSchedule s;
-    s.prefix = QStringLiteral("/nonexistent-folder/x");
-    s.startDate = QDate(2000, 1, 1);
-    s.endDate = QDate(9999, 1, 1);
-    rec.setSchedule(s);
+    rec.setSchedule(schedule("/nonexistent-folder/x", 600, at(2000, 1, 1, 0, 0, 0), recordingForever()));
     rec.RecordTick(at(2026, 3, 7, 10, 0, 0));
     EXPECT_FALSE(rec.isOpen());
     rec.write("bytes");
