@@ -214,7 +214,7 @@ void TForm1::HandleTransponderSentence(int countBefore) {
     }
     // Only a sentence that carried a decoded message stamps and moves anything: a TXT or ALR
     // after the last VDM must not keep that target (or the own fix) alive.
-    if (core_->layer.sentence.start != '!' || slot < 0 || slot >= count) {
+    if (core_->layer.sentence.start != '!' || core_->intake->lastSlot() != slot || slot < 0 || slot >= count) {
         return;
     }
     TargetRecord& rec = table.slots[static_cast<std::size_t>(slot)];
