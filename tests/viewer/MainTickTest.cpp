@@ -17,10 +17,12 @@
 #include <random>
 #include <vector>
 
-#include <fcntl.h>
+#if defined(__linux__)
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
+#define CORVANE_HAVE_PTY 1
+#endif
 
 #include "ShipGridModel.h"
 #include "VesselInfoPanel.h"
@@ -170,6 +172,7 @@ TEST(MainTick, GnssFixGivesCpaAndStatusWithoutPortKeepsIt) {
     EXPECT_TRUE(v.w().ownPositionValid());
 }
 
+#ifdef CORVANE_HAVE_PTY
 // A pseudo-terminal stands in for the serial device.
 class PtyDevice {
 public:
@@ -243,6 +246,7 @@ TEST(MainTick, VanishedDeviceClosesThePortOnceAndSaysSo) {
     EXPECT_EQ(v.prompter().told[0].text, "Serial port connection error! Please check!");
     EXPECT_EQ(v.w().statusPanel(0), "AIS: Port Disconnect");
 }
+#endif  // CORVANE_HAVE_PTY
 
 }  // namespace
 }  // namespace corvane::test
