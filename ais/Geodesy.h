@@ -22,7 +22,11 @@ inline constexpr float kBearingNotAvailable = 361.0f;
 constexpr bool positionValid(float lon, float lat) {
     return (lon <= 180.1f && lon >= -180.1f) && (lat <= 90.1f && lat >= -90.1f);
 }
-constexpr bool motionValid(float sog, float cog) { return sog <= 102.2f && cog <= 360.0f; }
+// Speed and course are never negative; the sentence layer's not-available value -100000 (an empty
+// GPS speed field) is not a speed.
+constexpr bool motionValid(float sog, float cog) {
+    return sog >= 0.0f && sog <= 102.2f && cog >= 0.0f && cog <= 360.0f;
+}
 
 // Longitude difference lon2 - lon1 taken the short way round, so that two places on either side of
 // the 180th meridian are as near as they are.

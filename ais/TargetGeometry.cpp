@@ -19,13 +19,15 @@ bool updateTargetGeometry(TargetTable& table, std::size_t slot, float referenceL
     else
         t.range = static_cast<float>(midLatitudeKm(referenceLon, referenceLat, t.longitude, t.latitude) * geodesy::kNmPerKm);
 
-    // Bearing on the raw degree differences.
+    // Bearing on the raw degree differences. A target without a position has none: 181/91 taken as
+    // a place would give a plausible-looking bearing beside a range of -1.
     const bool referenceValid = std::fabs(referenceLon) <= 180.0f && std::fabs(referenceLat) <= 90.0f;
+    const bool bearingDefined = referenceValid && positionValid(t.longitude, t.latitude);
     const bool atReference = t.longitude == referenceLon && t.latitude == referenceLat;
     const double angle = std::atan2(static_cast<double>(t.latitude) - referenceLat, longitudeDelta(referenceLon, t.longitude)) *
                          -geodesy::kDegreesPerRadianBearing;
     if (options.bearingMode == BearingMode::True) {
-        if (!referenceValid) {
+        if (!bearingDefined) {
             t.bearing = geodesy::kBearingNotAvailable;
         } else if (atReference) {
             t.bearing = 0.0f;
@@ -35,7 +37,7 @@ bool updateTargetGeometry(TargetTable& table, std::size_t slot, float referenceL
             if (b < 0.0) b += 360.0;
             t.bearing = static_cast<float>(b);
         }
-    } else if (!referenceValid) {
+    } else if (!bearingDefined) {
         t.bearing = geodesy::kBearingNotAvailable;
     } else if (!atReference) {
         double b = std::fmod(angle - referenceCourse + 90.0, 360.0);
@@ -54,7 +56,9 @@ bool updateTargetGeometry(TargetTable& table, std::size_t slot, float referenceL
         t.cpa = -1.0f;
         t.tcpa = 0.0f;
     }
-    return t.cpa > 0.0f && t.tcpa > 0.0f && t.cpa < static_cast<float>(options.cpaLimit) &&
+    // CPA -1 is "not computed"; a CPA of exactly 0 is a collision course (two ships head-on on one
+    // meridian give it exactly) and is the most dangerous of all.
+    return t.cpa >= 0.0f && t.tcpa > 0.0f && t.cpa < static_cast<float>(options.cpaLimit) &&
            t.tcpa < static_cast<float>(options.tcpaLimit);
 }
 

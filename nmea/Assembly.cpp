@@ -105,8 +105,12 @@ bool assembleViewer(SentenceLayer& layer, AssemblySlot& out) {
         slot.payload[e.payloadLength] = '\0';
         slot.payloadLength = e.payloadLength;
     } else {
+        // The sequential id tells the messages of the two channels apart: a receiver interleaves
+        // them, and without it part 2 of one message would complete part 1 of another (a type 5
+        // with one ship's name and another's destination).
         const bool continues = messageId == slot.messageId && count == slot.fragmentCount &&
-                               destination == slot.destinationMmsi && number == slot.lastFragment + 1;
+                               destination == slot.destinationMmsi && number == slot.lastFragment + 1 &&
+                               static_cast<std::uint8_t>(e.sequenceId) == slot.sequenceId;
         // A message longer than the slot's 175 characters is more fragments than AIS allows: the
         // slot is dropped rather than overrun.
         if (!continues || slot.payloadLength + e.payloadLength > kViewerAssembledChars) {

@@ -110,6 +110,7 @@ TEST_F(GeometryFixture, TrueBearingUsesRawDegreeDifferences) {
         {.legend = "1 east 1 north at latitude 60 is 45", .refLon = 0, .refLat = 60, .lon = 1, .lat = 61, .expected = 45},
         {.legend = "at the reference position", .refLon = 4, .refLat = 52, .lon = 4, .lat = 52, .expected = 0},
         {.legend = "reference not available", .refLon = 181, .refLat = 91, .lon = 4, .lat = 52, .expected = 361},
+        {.legend = "target position not available", .refLon = 4, .refLat = 52, .lon = 181, .lat = 91, .expected = 361},
         {.legend = "across the 180th meridian, a little east", .refLon = 179.9f, .refLat = 0, .lon = -179.9f, .lat = 0, .expected = 90},
     };
     for (const Row& row : rows) {
@@ -133,6 +134,10 @@ TEST_F(GeometryFixture, RelativeBearingSubtractsTheReferenceCourse) {
     target(4.0f, 52.0f);
     updateTargetGeometry(table, 1, 4.0f, 52.0f, 10.0f, relative);
     EXPECT_NEAR(table.slots[1].bearing, 359.0f, 0.05f);
+    // A target without a position has no bearing.
+    target(181.0f, 91.0f);
+    updateTargetGeometry(table, 1, 4.0f, 52.0f, 10.0f, relative);
+    EXPECT_EQ(table.slots[1].bearing, 361.0f);
 }
 
 TEST_F(GeometryFixture, RangeAndCpaNeedValidInputs) {
@@ -148,6 +153,8 @@ TEST_F(GeometryFixture, RangeAndCpaNeedValidInputs) {
         void (*spoil)(TargetTable&);
     } rows[] = {
         {.legend = "own SOG not available", .spoil = [](TargetTable& t) { t.slots[0].sog = 102.3f; }},
+        {.legend = "own SOG of a GPS sentence with an empty speed field",
+         .spoil = [](TargetTable& t) { t.slots[0].sog = -100000.0f; }},
         {.legend = "own COG of a cleared record", .spoil = [](TargetTable& t) { t.slots[0].cog = 361.0f; }},
         {.legend = "own position not valid", .spoil = [](TargetTable& t) { t.slots[0].ownPositionValid = 0; }},
         {.legend = "target SOG not available", .spoil = [](TargetTable& t) { t.slots[1].sog = 102.3f; }},
@@ -174,14 +181,18 @@ TEST_F(GeometryFixture, DangerNeedsCpaAndTcpaInsideTheLimits) {
         double eastNm, northNm;
         float sog, cog;
         bool dangerous;
+        float ownSog = 0;  // own ship on course north
     } rows[] = {
         {.legend = "passes 1 nm north in 6 minutes", .eastNm = 1, .northNm = 1, .sog = 10, .cog = 270, .dangerous = true},
         {.legend = "passes 6 nm north: CPA beyond 5", .eastNm = 2, .northNm = 6, .sog = 10, .cog = 270, .dangerous = false},
         {.legend = "closest in 30 minutes: TCPA beyond 10", .eastNm = 5, .northNm = 1, .sog = 10, .cog = 270, .dangerous = false},
         {.legend = "moving away", .eastNm = 2, .northNm = 1, .sog = 10, .cog = 90, .dangerous = false},
+        {.legend = "head-on on the same meridian: CPA exactly 0 in 9 minutes", .eastNm = 0, .northNm = 3, .sog = 10,
+         .cog = 180, .dangerous = true, .ownSog = 10},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.legend);
+        table.slots[0].sog = row.ownSog;
         target(static_cast<float>(4.0 + row.eastNm / s.nmPerDegreeLon), static_cast<float>(52.0 + row.northNm / s.nmPerDegreeLat),
                row.sog, row.cog);
         EXPECT_EQ(updateTargetGeometry(table, 1, 4.0f, 52.0f, 0.0f), row.dangerous);

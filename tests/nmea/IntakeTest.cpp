@@ -77,6 +77,7 @@ TEST(Intake, FragmentOrderInTheViewer) {
         RejectReason reason;
     };
     const std::string otherPart1 = sentence("!AIVDM,2,1,2,A,55?MbV02;H;s<HtKR20EHE:0@T4@Dn2222222216L961O5Gf0NSQEp6ClRp8,0");
+    const std::string otherPart2 = sentence("!AIVDM,2,2,2,A,88888888880,2");
     struct Case {
         const char* legend;
         std::vector<Step> steps;
@@ -89,7 +90,12 @@ TEST(Intake, FragmentOrderInTheViewer) {
         {"two first parts back to back: the second restarts the slot",
          {{kType5Part1, false, RejectReason::None},
           {otherPart1, false, RejectReason::None},
-          {kType5Part2, true, RejectReason::None}}},
+          {otherPart2, true, RejectReason::None}}},
+        {"interleaved messages: part 2 of the first does not complete part 1 of the second",
+         {{kType5Part1, false, RejectReason::None},
+          {otherPart1, false, RejectReason::None},
+          {kType5Part2, false, RejectReason::Payload},
+          {otherPart2, false, RejectReason::Payload}}},
         {"a part that skips a number clears the slot",
          {{kType5Part1, false, RejectReason::None},
           {sentence("!AIVDM,3,3,1,A,88888888880,2"), false, RejectReason::Payload},
@@ -217,18 +223,17 @@ TEST(Intake, ConfigurationProgramAcceptsCompleteAbmWithoutDecoding) {
     EXPECT_EQ(config.transponder.mmsi, 244123456U);
 }
 
-TEST(Intake, ConfigurationProgramComparesTheSequentialId) {
-    SentenceLayer config(Variant::Config);
-    SentenceLayer viewer(Variant::Viewer);
-    RecordingSink configSink;
-    RecordingSink viewerSink;
+TEST(Intake, BothProgramsCompareTheSequentialId) {
     const auto otherSequence = sentence("!AIVDM,2,2,7,A,88888888880,2");
-    for (auto* line : {&kType5Part1, &otherSequence}) {
-        ProcessSentence(config, *line, &configSink);
-        ProcessSentence(viewer, *line, &viewerSink);
+    for (const Variant variant : {Variant::Viewer, Variant::Config}) {
+        SCOPED_TRACE(variant == Variant::Viewer ? "viewer" : "configuration program");
+        SentenceLayer layer(variant);
+        RecordingSink sink;
+        for (auto* line : {&kType5Part1, &otherSequence}) {
+            ProcessSentence(layer, *line, &sink);
+        }
+        EXPECT_EQ(sink.entered, 0);
     }
-    EXPECT_EQ(configSink.entered, 0);
-    EXPECT_EQ(viewerSink.entered, 1);  // the viewer does not compare it
 }
 
 TEST(Intake, DearmouringInTheConfigurationProgramWorksOnWholeBytes) {
