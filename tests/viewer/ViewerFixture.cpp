@@ -1,0 +1,113 @@
+// The test window and its scripted dialogs.
+#include "ViewerFixture.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "ShipGridModel.h"
+
+namespace corvane::test {
+
+bool ScriptedPrompter::ask(QWidget*, const QString& caption, const QString& text, Icon icon, bool) {
+    asked.push_back({caption, text, icon});
+    if (answers.empty()) {
+        return true;
+    }
+    const bool a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+void ScriptedPrompter::tell(QWidget*, const QString& caption, const QString& text, Icon icon) {
+    told.push_back({caption, text, icon});
+}
+
+QString ScriptedPrompter::openFileName(QWidget*, const QString&, const QString&, const QString&) {
+    if (fileNames.empty()) {
+        return {};
+    }
+    QString f = fileNames.front();
+    fileNames.pop_front();
+    return f;
+}
+
+QString ScriptedPrompter::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                       const QString& filter, const QString&) {
+    return openFileName(parent, caption, dir, filter);
+}
+
+QString sharedLog(const char* relative) {
+    return QStringLiteral(CORVANE_SHARED_DATA_DIR "/ais/") + QString::fromLatin1(relative);
+}
+
+ViewerWindow::ViewerWindow(const QString& dataDir, const QString& programDir) {
+    dataDir_ = dataDir.isEmpty() ? tmp_.path() : dataDir;
+    ViewerOptions o;
+    o.dataDir = dataDir_;
+    // The language files lie beside the built program.
+    o.programDir = programDir.isEmpty() ? QStringLiteral(CORVANE_BINARY_DIR "/viewer") : programDir;
+    o.prompter = &prompter_;
+    o.clock = [this] { return clock_.now; };
+    o.startTimers = false;
+    window_ = std::make_unique<TForm1>(o);
+    window_->show();
+    QCoreApplication::processEvents();
+}
+
+ViewerWindow::~ViewerWindow() {
+    if (window_ && window_->isVisible()) {
+        close();
+    }
+}
+
+void ViewerWindow::feed(const std::string& lines) {
+    std::size_t start = 0;
+    while (start < lines.size()) {
+        auto end = lines.find('\n', start);
+        if (end == std::string::npos) {
+            end = lines.size();
+        }
+        std::string line = lines.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        line += "\r\n";
+        window_->processLine(line, true);
+    }
+    window_->flushViews();
+}
+
+void ViewerWindow::replayAll(const QString& path) {
+    if (!window_->startReplay(path)) {
+        return;
+    }
+    int guard = 0;
+    while (window_->replayPlayState() == 2 && ++guard < 1000000) {
+        window_->TimerPlayLogTimer();
+    }
+    window_->flushViews();
+}
+
+int ViewerWindow::rowOf(std::uint32_t mmsi) {
+    const QString text = QString::asprintf("%09u", mmsi);
+    for (int r = 0; r < window_->grid().rows(); ++r) {
+        if (window_->grid().cell(r, colMmsi) == text) {
+            return r;
+        }
+    }
+    return -1;
+}
+
+QString ViewerWindow::cell(std::uint32_t mmsi, int column) {
+    const int r = rowOf(mmsi);
+    return r < 0 ? QStringLiteral("<no row>") : window_->grid().cell(r, column);
+}
+
+void ViewerWindow::close() {
+    prompter_.answers.push_front(true);
+    window_->close();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace corvane::test

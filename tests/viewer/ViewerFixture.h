@@ -1,0 +1,76 @@
+// A real main window on the offscreen platform, with a temporary data folder, a clock the test
+// moves, and message boxes and file dialogs that answer from a script.
+#pragma once
+#include <QDateTime>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "Prompter.h"
+#include "TForm1.h"
+
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace corvane::test {
+
+class ScriptedPrompter final : public Prompter {
+public:
+    struct Shown {
+        QString caption;
+        QString text;
+        Icon icon;
+    };
+    bool ask(QWidget*, const QString& caption, const QString& text, Icon icon, bool) override;
+    void tell(QWidget*, const QString& caption, const QString& text, Icon icon) override;
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override;
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override;
+
+    std::deque<bool> answers;      // next answers to questions (true when empty)
+    std::deque<QString> fileNames; // next file dialog results (empty = cancelled)
+    std::vector<Shown> asked;
+    std::vector<Shown> told;
+};
+
+struct ManualClock {
+    QDateTime now = QDateTime(QDate(2026, 3, 7), QTime(10, 0, 0));
+    void advance(int seconds) { now = now.addSecs(seconds); }
+};
+
+// Path of a recorded log of the shared data.
+QString sharedLog(const char* relative);
+
+class ViewerWindow {
+public:
+    explicit ViewerWindow(const QString& dataDir = QString(), const QString& programDir = QString());
+    ~ViewerWindow();
+
+    TForm1& w() { return *window_; }
+    ScriptedPrompter& prompter() { return prompter_; }
+    ManualClock& clock() { return clock_; }
+    QString dataDir() const { return dataDir_; }
+
+    // Feeds sentences through processLine (CR LF added where missing), then refreshes the views.
+    void feed(const std::string& lines);
+    // Replays a whole file through the replay timer, then refreshes the views.
+    void replayAll(const QString& path);
+    // The grid row of an MMSI, or -1.
+    int rowOf(std::uint32_t mmsi);
+    QString cell(std::uint32_t mmsi, int column);
+    // Closes the window, answering the exit question with OK.
+    void close();
+
+private:
+    QTemporaryDir tmp_;
+    QString dataDir_;
+    ScriptedPrompter prompter_;
+    ManualClock clock_;
+    std::unique_ptr<TForm1> window_;
+};
+
+}  // namespace corvane::test

@@ -1,0 +1,157 @@
+// The chart page and the symbols of the target table on it.
+#include "ChartPage.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "TargetTable.h"
+
+#ifdef CORVANE_HAVE_CHART
+#include "ChartWidget.h"
+#include "DisplayPalette.h"
+#include "TargetSymbols.h"
+#else
+namespace corvane {
+class DisplayPalette {};
+class ChartWidget {};
+}  // namespace corvane
+#endif
+
+namespace corvane {
+
+ChartPage::ChartPage(const QString& programFolder, QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+#ifdef CORVANE_HAVE_CHART
+    palette_ = std::make_unique<DisplayPalette>();
+    palette_->ApplyPalette(palette());
+    chart_ = new ChartWidget(*palette_, programFolder, this);
+    chart_->setObjectName(QStringLiteral("PaintChart"));
+    layout->addWidget(chart_, 1);
+    auto* bar = new ChartScaleBar(*chart_, this);
+    layout->addWidget(bar);
+    connect(chart_, &ChartWidget::symbolClicked, this, &ChartPage::symbolClicked);
+    connect(chart_, &ChartWidget::centerViewSwitchedOff, this, &ChartPage::centerViewSwitchedOff);
+#else
+    (void)programFolder;
+    setStyleSheet(QStringLiteral("background-color: #9cc3e6;"));
+    auto* label = new QLabel(QStringLiteral("Radar View"), this);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+#endif
+}
+
+ChartPage::~ChartPage() = default;
+
+void ChartPage::setStart(double lon, double lat, int scaleLevel) {
+#ifdef CORVANE_HAVE_CHART
+    chart_->chart().SetScaleLevel(scaleLevel);
+    chart_->chart().SetCentre(lon, lat);
+    chart_->chart().SetOwnShip(lon, lat, 0);
+    chart_->update();
+#else
+    (void)lon, (void)lat, (void)scaleLevel;
+#endif
+}
+
+void ChartPage::setOwnShip(double lon, double lat, double cog, bool centre) {
+#ifdef CORVANE_HAVE_CHART
+    if (chart_->chart().SetOwnShip(lon, lat, cog)) {
+        repaintRequested_ = true;
+    }
+    chart_->chart().SetCenterView(false);
+    if (centre && chart_->chart().SetCentre(lon, lat)) {
+        repaintRequested_ = true;
+    }
+#else
+    (void)lon, (void)lat, (void)cog, (void)centre;
+#endif
+}
+
+int ChartPage::scaleLevel(int fallback) const {
+#ifdef CORVANE_HAVE_CHART
+    (void)fallback;
+    return chart_->chart().scaleLevel();
+#else
+    return fallback;
+#endif
+}
+
+void ChartPage::setSymbolCount(int count) {
+#ifdef CORVANE_HAVE_CHART
+    if (chart_->chart().symbolCount() != count) {
+        for (int slot = count; slot < chart_->chart().symbolCount(); ++slot) {
+            chart_->chart().ClearSymbol(slot);
+        }
+        chart_->chart().SetSymbolCount(count);
+        repaintRequested_ = true;
+    }
+#else
+    (void)count;
+#endif
+}
+
+#ifdef CORVANE_HAVE_CHART
+namespace {
+SymbolExtras extrasOf(const ChartPage::SymbolContext& c) {
+    SymbolExtras e;
+    e.ownShipNoFix = c.ownShipNoFix;
+    e.cpaLimit = c.cpaLimit;
+    e.tcpaLimit = c.tcpaLimit;
+    e.now = c.now;
+    return e;
+}
+}  // namespace
+#endif
+
+void ChartPage::updateSymbol(const TargetTable& table, int slot, const SymbolContext& context) {
+#ifdef CORVANE_HAVE_CHART
+    if (slot < 0 || static_cast<std::size_t>(slot) >= table.count) {
+        return;
+    }
+    // The selection follows the lists, which the main window sets after the refresh.
+    if (ApplyTargetSymbol(chart_->chart(), table, slot, extrasOf(context), true)) {
+        chart_->setSymbolToolTip(slot, SymbolToolTip(table.slots[static_cast<std::size_t>(slot)]));
+        repaintRequested_ = true;
+    }
+#else
+    (void)table, (void)slot, (void)context;
+#endif
+}
+
+void ChartPage::updateLostMarks(const TargetTable& table, const SymbolContext& context) {
+#ifdef CORVANE_HAVE_CHART
+    const SymbolExtras extras = extrasOf(context);
+    for (std::size_t slot = 1; slot < table.count; ++slot) {
+        const bool lost = SymbolInputs(table.slots[slot], static_cast<int>(slot), extras).flag(SymbolFlag::Lost);
+        if (chart_->chart().symbolVisible(static_cast<int>(slot)) &&
+            chart_->chart().symbol(static_cast<int>(slot)).flag(SymbolFlag::Lost) != lost) {
+            updateSymbol(table, static_cast<int>(slot), context);
+        }
+    }
+#else
+    (void)table, (void)context;
+#endif
+}
+
+void ChartPage::selectSymbol(int slot) {
+#ifdef CORVANE_HAVE_CHART
+    if (chart_->chart().selectedSymbol() != slot) {
+        chart_->chart().SelectSymbol(slot);
+        repaintRequested_ = true;
+    }
+#else
+    (void)slot;
+#endif
+}
+
+void ChartPage::repaintIfRequested() {
+#ifdef CORVANE_HAVE_CHART
+    if (repaintRequested_ || chart_->chart().chartDirty()) {
+        chart_->update();
+    }
+#endif
+    repaintRequested_ = false;
+}
+
+}  // namespace corvane

@@ -1,0 +1,55 @@
+// The "Radar View" page: the chart with its scale bar when the chart is built in, else a plain panel.
+#pragma once
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+namespace corvane {
+
+struct TargetTable;
+class ChartWidget;
+class DisplayPalette;
+
+class ChartPage final : public QWidget {
+    Q_OBJECT
+public:
+    ChartPage(const QString& programFolder, QWidget* parent = nullptr);
+    ~ChartPage() override;
+
+    bool hasChart() const { return chart_ != nullptr; }
+    ChartWidget* chart() const { return chart_; }
+
+    // The stored start: centre and own-ship reference, scale index.
+    void setStart(double lon, double lat, int scaleLevel);
+    // A new own-ship reference (a fix); `centre` also centres the view on it.
+    void setOwnShip(double lon, double lat, double cog, bool centre);
+    int scaleLevel(int fallback) const;
+
+    // What a symbol needs beside its target.
+    struct SymbolContext {
+        bool ownShipNoFix = false;
+        int cpaLimit = 5;
+        int tcpaLimit = 10;
+        std::uint32_t now = 0;
+        bool targetMonitor = false;
+    };
+    void setSymbolCount(int count);
+    void updateSymbol(const TargetTable& table, int slot, const SymbolContext& context);
+    // Re-applies the symbols whose lost state (600 s silent) changed.
+    void updateLostMarks(const TargetTable& table, const SymbolContext& context);
+    void selectSymbol(int slot);
+    // Repaints once when something asked for it (the main tick).
+    void repaintIfRequested();
+
+Q_SIGNALS:
+    void symbolClicked(int slot);
+    void centerViewSwitchedOff();
+
+private:
+    std::unique_ptr<DisplayPalette> palette_;
+    ChartWidget* chart_ = nullptr;
+    bool repaintRequested_ = false;
+};
+
+}  // namespace corvane

@@ -1,0 +1,261 @@
+// INI file reading and writing with profile-string semantics.
+#include "IniFile.h"
+
+#include <algorithm>
+#include <limits>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <utility>
+
+namespace corvane {
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view trim(std::string_view s) {
+    const auto first = s.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = s.find_last_not_of(kBlanks);
+    return s.substr(first, last - first + 1);
+}
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lowerAscii(x) == lowerAscii(y);
+           });
+}
+
+std::string_view unquote(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+        return v.substr(1, v.size() - 2);
+    }
+    return v;
+}
+
+}  // namespace
+
+IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) {
+        return;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return;
+    }
+    parse(bytes);
+    loaded_ = true;
+}
+
+void IniFile::parse(std::string_view text) {
+    lines_.clear();
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    }
+    eol_ = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        std::string_view raw = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (!raw.empty() && raw.back() == '\r') {
+            raw.remove_suffix(1);
+        }
+        Line line;
+        line.raw = std::string(raw);
+        const std::string_view t = trim(raw);
+        if (t.empty() || t.front() == ';' || t.front() == '#') {
+            line.kind = Line::Kind::Other;
+        } else if (t.front() == '[') {
+            const auto close = t.find(']');
+            if (close != std::string_view::npos) {
+                line.kind = Line::Kind::Section;
+                line.name = std::string(trim(t.substr(1, close - 1)));
+            }
+        } else if (const auto eq = t.find('='); eq != std::string_view::npos && eq > 0) {
+            line.kind = Line::Kind::Key;
+            line.name = std::string(trim(t.substr(0, eq)));
+            line.value = std::string(unquote(trim(t.substr(eq + 1))));
+        }
+        lines_.push_back(std::move(line));
+    }
+}
+
+std::optional<std::size_t> IniFile::findSection(std::string_view section) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].kind == Line::Kind::Section && sameName(lines_[i].name, section)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> IniFile::findKey(std::string_view section, std::string_view key) const {
+    const auto start = findSection(section);
+    if (!start) {
+        return std::nullopt;
+    }
+    for (std::size_t i = *start + 1; i < lines_.size() && lines_[i].kind != Line::Kind::Section; ++i) {
+        if (lines_[i].kind == Line::Kind::Key && sameName(lines_[i].name, key)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+bool IniFile::hasSection(std::string_view section) const { return findSection(section).has_value(); }
+bool IniFile::hasKey(std::string_view section, std::string_view key) const { return findKey(section, key).has_value(); }
+
+std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view def) const {
+    const auto at = findKey(section, key);
+    return at ? lines_[*at].value : std::string(def);
+}
+
+int IniFile::readInteger(std::string_view section, std::string_view key, int def) const {
+    const auto at = findKey(section, key);
+    if (!at) {
+        return def;
+    }
+    std::string_view v = lines_[*at].value;
+    bool negative = false;
+    if (!v.empty() && (v.front() == '-' || v.front() == '+')) {
+        negative = v.front() == '-';
+        v.remove_prefix(1);
+    }
+    int base = 10;
+    if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X')) {
+        base = 16;
+        v.remove_prefix(2);
+    } else if (v.size() > 1 && v[0] == '$') {
+        base = 16;
+        v.remove_prefix(1);
+    }
+    long long value = 0;
+    const auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), value, base);
+    if (v.empty() || ec != std::errc{} || ptr != v.data() + v.size()) {
+        return def;
+    }
+    value = negative ? -value : value;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        return def;
+    }
+    return static_cast<int>(value);
+}
+
+bool IniFile::readBool(std::string_view section, std::string_view key, bool def) const {
+    return readInteger(section, key, def ? 1 : 0) != 0;
+}
+
+double IniFile::readFloat(std::string_view section, std::string_view key, double def) const {
+    const auto at = findKey(section, key);
+    if (!at) {
+        return def;
+    }
+    const std::string& v = lines_[*at].value;
+    if (v.empty()) {
+        return def;
+    }
+    // from_chars reads the point form whatever the process locale (the GUI sets it from the
+    // environment, where strtod could expect a decimal comma).
+    std::string_view t = v;
+    if (!t.empty() && t.front() == '+') {
+        t.remove_prefix(1);
+    }
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (ec != std::errc{} || ptr != t.data() + t.size()) {
+        return def;
+    }
+    return value;
+}
+
+void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
+    // A line end inside a value would split it into two lines of the file.
+    std::string clean(value.substr(0, value.find_first_of("\r\n")));
+    if (const auto at = findKey(section, key)) {
+        Line& line = lines_[*at];
+        line.raw = line.name + "=" + clean;
+        line.value = std::string(unquote(trim(clean)));
+        return;
+    }
+    Line line;
+    line.kind = Line::Kind::Key;
+    line.name = std::string(trim(key));
+    line.raw = line.name + "=" + clean;
+    line.value = std::string(unquote(trim(clean)));
+    auto start = findSection(section);
+    if (!start) {
+        if (!lines_.empty() && !trim(lines_.back().raw).empty()) {
+            lines_.push_back(Line{});
+        }
+        Line head;
+        head.kind = Line::Kind::Section;
+        head.name = std::string(trim(section));
+        head.raw = "[" + head.name + "]";
+        lines_.push_back(std::move(head));
+        lines_.push_back(std::move(line));
+        return;
+    }
+    // After the last key or comment of the section, before any blank lines that separate it
+    // from the next one.
+    std::size_t insertAt = *start + 1;
+    for (std::size_t i = *start + 1; i < lines_.size() && lines_[i].kind != Line::Kind::Section; ++i) {
+        if (!trim(lines_[i].raw).empty()) {
+            insertAt = i + 1;
+        }
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(line));
+}
+
+void IniFile::writeInteger(std::string_view section, std::string_view key, int value) {
+    writeString(section, key, std::to_string(value));
+}
+
+void IniFile::writeBool(std::string_view section, std::string_view key, bool value) {
+    writeString(section, key, value ? "1" : "0");
+}
+
+std::string IniFile::text() const {
+    std::string out;
+    for (const Line& line : lines_) {
+        out += line.raw;
+        out += eol_;
+    }
+    return out;
+}
+
+bool IniFile::save() const {
+    if (path_.empty()) {
+        return false;
+    }
+    std::filesystem::path tmp = path_;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            return false;
+        }
+        const std::string bytes = text();
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            std::error_code ec;
+            std::filesystem::remove(tmp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path_, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace corvane

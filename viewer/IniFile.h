@@ -1,0 +1,65 @@
+// A small INI file with the read and write rules of the classic profile-string functions.
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvane {
+
+// Sections and keys are matched without regard to ASCII case; every read names its default,
+// which is returned when the file, the section or the key is missing. Values are kept verbatim
+// (no escaping, no list splitting): only the blanks around them and one pair of enclosing quotes
+// are dropped on reading, as the profile-string functions do. Lines starting with ';' or '#' are
+// comments; comments, unknown sections and the order of lines survive a read-modify-write pass.
+// The file is read when the object is made and written by save(); nothing else is cached.
+class IniFile {
+public:
+    IniFile() = default;
+    explicit IniFile(std::filesystem::path path);
+
+    // True when the file existed and was read.
+    bool loaded() const { return loaded_; }
+    const std::filesystem::path& path() const { return path_; }
+
+    std::string readString(std::string_view section, std::string_view key, std::string_view def) const;
+    // Whole decimal number (or 0x/$ hexadecimal) with an optional sign; anything else gives def.
+    int readInteger(std::string_view section, std::string_view key, int def) const;
+    // Non-zero integer means true.
+    bool readBool(std::string_view section, std::string_view key, bool def) const;
+    // Decimal number with a point; anything else gives def.
+    double readFloat(std::string_view section, std::string_view key, double def) const;
+
+    bool hasSection(std::string_view section) const;
+    bool hasKey(std::string_view section, std::string_view key) const;
+
+    void writeString(std::string_view section, std::string_view key, std::string_view value);
+    void writeInteger(std::string_view section, std::string_view key, int value);
+    void writeBool(std::string_view section, std::string_view key, bool value);
+
+    // Writes the whole file through a temporary file beside it, so a failed write never leaves a
+    // half-written settings file. Returns false when the file could not be written.
+    bool save() const;
+    // The text save() writes.
+    std::string text() const;
+    // Replaces the contents with the given text (as if read from a file).
+    void parse(std::string_view text);
+
+private:
+    struct Line {
+        enum class Kind { Other, Section, Key } kind = Kind::Other;
+        std::string raw;    // the line as read (without its end), rewritten for changed keys
+        std::string name;   // section or key name, trimmed
+        std::string value;  // key value, trimmed, quotes removed
+    };
+    std::optional<std::size_t> findSection(std::string_view section) const;
+    std::optional<std::size_t> findKey(std::string_view section, std::string_view key) const;
+
+    std::filesystem::path path_;
+    std::vector<Line> lines_;
+    std::string eol_ = "\n";
+    bool loaded_ = false;
+};
+
+}  // namespace corvane

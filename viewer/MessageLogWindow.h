@@ -1,0 +1,51 @@
+// The "Message Log" window: received and replayed lines while "Enable Log" is ticked.
+#pragma once
+#include <QDialog>
+#include <QStringList>
+
+class QCheckBox;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace corvane {
+
+class LangTexts;
+class Prompter;
+
+class TfrmMessageLog final : public QDialog {
+    Q_OBJECT
+public:
+    // The memo keeps the newest lines only, so a long session cannot exhaust memory.
+    static constexpr int kMaxLines = 20000;
+
+    TfrmMessageLog(Prompter& prompter, const LangTexts& texts, QWidget* parent = nullptr);
+
+    bool logEnabled() const;
+    void setLogEnabled(bool on);
+    // Queues a line; queued lines reach the memo at the next flush() (the main window flushes
+    // with its view refresh, so a fast stream appends in batches).
+    void appendLine(const QString& line);
+    void flush();
+    QString memoText() const;
+    int lineCount() const;
+
+    void btnClearClick();
+    // Returns the path written, or an empty string.
+    QString btnSaveClick();
+    void retranslate();
+
+Q_SIGNALS:
+    // The saved file becomes the replay path.
+    void saved(const QString& path);
+
+private:
+    Prompter& prompter_;
+    const LangTexts& texts_;
+    QPlainTextEdit* memo_ = nullptr;
+    QCheckBox* cbxEnableLog_ = nullptr;
+    QPushButton* btnSave_ = nullptr;
+    QPushButton* btnClear_ = nullptr;
+    QStringList pending_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,49 @@
+// Message boxes and file dialogs shown to the user.
+#include "Prompter.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace corvane {
+namespace {
+QMessageBox::Icon toIcon(Prompter::Icon icon) {
+    switch (icon) {
+    case Prompter::Icon::Warning: return QMessageBox::Warning;
+    case Prompter::Icon::Error: return QMessageBox::Critical;
+    case Prompter::Icon::Information: break;
+    }
+    return QMessageBox::Information;
+}
+}  // namespace
+
+bool WidgetPrompter::ask(QWidget* parent, const QString& caption, const QString& text, Icon icon, bool yesNo) {
+    QMessageBox box(toIcon(icon), caption, text,
+                    yesNo ? (QMessageBox::Yes | QMessageBox::No) : (QMessageBox::Ok | QMessageBox::Cancel), parent);
+    const int answer = box.exec();
+    return answer == QMessageBox::Yes || answer == QMessageBox::Ok;
+}
+
+void WidgetPrompter::tell(QWidget* parent, const QString& caption, const QString& text, Icon icon) {
+    QMessageBox box(toIcon(icon), caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+QString WidgetPrompter::openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                     const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString WidgetPrompter::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                     const QString& filter, const QString& defaultSuffix) {
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    // The viewer asks its own overwrite question where one is wanted.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace corvane

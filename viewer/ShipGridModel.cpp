@@ -1,0 +1,105 @@
+// Ship grid cells and their change notifications.
+#include "ShipGridModel.h"
+
+#include <algorithm>
+
+namespace corvane {
+namespace {
+constexpr int kMaxRows = 501;
+}
+
+ShipGridModel::ShipGridModel(QObject* parent) : QAbstractTableModel(parent), cells_(kMaxRows) {}
+
+int ShipGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int ShipGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kGridColumns; }
+
+QVariant ShipGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rows_ || index.column() >= kGridColumns) {
+        return {};
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+        return cells_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
+    case Qt::BackgroundRole:
+        return (index.row() % 2) == 0 ? even_ : odd_;
+    default:
+        return {};
+    }
+}
+
+QVariant ShipGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) {
+        return {};
+    }
+    if (orientation == Qt::Horizontal && section >= 0 && section < kGridColumns) {
+        return titles_[static_cast<std::size_t>(section)];
+    }
+    return {};
+}
+
+void ShipGridModel::setTitles(const std::array<QString, kGridColumns>& titles) {
+    titles_ = titles;
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, kGridColumns - 1);
+}
+
+void ShipGridModel::setRows(int n) {
+    n = std::clamp(n, 0, kMaxRows);
+    if (n == rows_) {
+        return;
+    }
+    if (n > rows_) {
+        beginInsertRows(QModelIndex(), rows_, n - 1);
+        rows_ = n;
+        endInsertRows();
+    } else {
+        beginRemoveRows(QModelIndex(), n, rows_ - 1);
+        for (int r = n; r < rows_; ++r) {
+            cells_[static_cast<std::size_t>(r)] = GridRow{};
+        }
+        rows_ = n;
+        endRemoveRows();
+    }
+}
+
+bool ShipGridModel::setCells(int row, int firstColumn, int lastColumn, const GridRow& cells) {
+    if (row < 0 || row >= kMaxRows) {
+        return false;
+    }
+    firstColumn = std::max(firstColumn, 0);
+    lastColumn = std::min(lastColumn, kGridColumns - 1);
+    GridRow& target = cells_[static_cast<std::size_t>(row)];
+    int lo = kGridColumns;
+    int hi = -1;
+    for (int c = firstColumn; c <= lastColumn; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        if (target[i] != cells[i]) {
+            target[i] = cells[i];
+            lo = std::min(lo, c);
+            hi = std::max(hi, c);
+        }
+    }
+    if (hi < 0) {
+        return false;
+    }
+    if (row < rows_) {
+        Q_EMIT dataChanged(index(row, lo), index(row, hi), {Qt::DisplayRole});
+    }
+    return true;
+}
+
+QString ShipGridModel::cell(int row, int column) const {
+    if (row < 0 || row >= rows_ || column < 0 || column >= kGridColumns) {
+        return {};
+    }
+    return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+void ShipGridModel::setRowColours(const QColor& even, const QColor& odd) {
+    even_ = even;
+    odd_ = odd;
+    if (rows_ > 0) {
+        Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, kGridColumns - 1), {Qt::BackgroundRole});
+    }
+}
+
+}  // namespace corvane

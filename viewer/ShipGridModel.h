@@ -1,0 +1,57 @@
+// The 23-column ship grid of the "Alphanumeric View": row i holds slot i of the target table.
+#pragma once
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace corvane {
+
+inline constexpr int kGridColumns = 23;
+using GridRow = std::array<QString, kGridColumns>;
+
+// Column indexes of the grid.
+enum GridColumn : int {
+    colNo = 0, colMmsi, colClass, colRxCount, colMsgId, colName, colCallSign, colRange, colBearing, colSog,
+    colCog, colHeading, colCpa, colTcpa, colLat, colLon, colRot, colLength, colBeam, colDestination, colEta,
+    colShipType, colCargo
+};
+
+class ShipGridModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ShipGridModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    void setTitles(const std::array<QString, kGridColumns>& titles);
+    const std::array<QString, kGridColumns>& titles() const { return titles_; }
+    // Rows in use (slots 0 .. n-1). Rows beyond n keep nothing.
+    void setRows(int n);
+    int rows() const { return rows_; }
+    // Writes the given columns of a row; views hear of it only when a cell changed.
+    // Returns true when something changed.
+    bool setCells(int row, int firstColumn, int lastColumn, const GridRow& cells);
+    bool setRow(int row, const GridRow& cells) { return setCells(row, 0, kGridColumns - 1, cells); }
+    QString cell(int row, int column) const;
+    // Alternating row colours.
+    void setRowColours(const QColor& even, const QColor& odd);
+
+private:
+    std::vector<GridRow> cells_;
+    std::array<QString, kGridColumns> titles_;
+    int rows_ = 0;
+    QColor even_{255, 255, 255};
+    QColor odd_{235, 242, 250};
+};
+
+// The column widths in pixels (0 where the grid's default applies).
+inline constexpr std::array<int, kGridColumns> kGridColumnWidths{28, 68, 42, 65, 40, 80, 62, 60, 56, 0, 0, 56,
+                                                                 60, 60, 82, 84, 0,  54, 0,  84, 74, 90, 90};
+
+}  // namespace corvane

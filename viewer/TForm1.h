@@ -1,0 +1,277 @@
+// The main window of CorvaneAisViewer: menus, views, ship list, timers and the processing loop.
+#pragma once
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "ChartPage.h"
+#include "LangTexts.h"
+#include "Recorder.h"
+#include "ReplayFile.h"
+#include "ShipGridModel.h"
+#include "ViewerOptions.h"
+#include "ViewerSettings.h"
+
+class QAction;
+class QActionGroup;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QSplitter;
+class QStackedWidget;
+class QTableView;
+class QTimer;
+class QToolButton;
+
+namespace corvane {
+
+class Prompter;
+class TfrmAbout;
+class TfrmAutoSaving;
+class TfrmMessageLog;
+class TfrmSearch;
+class VesselInfoPanel;
+struct ViewerCore;
+
+// Pages of the main view. Pages whose windows come with later work are plain places for now.
+enum class MainPage : int { RadarView = 0, AlphaView, MobAlert, SafetyMessages, Alarms, Wizard, Count };
+
+class TForm1 final : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kStatusPanels = 7;
+    static constexpr int kSlots = 501;
+
+    explicit TForm1(ViewerOptions options, QWidget* parent = nullptr);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // ---- The processing loop -----------------------------------------------------------------
+    // The single entry of all sentence traffic: live port lines and replayed lines.
+    void processLine(std::string_view line, bool live);
+    // Bytes read from sensor port `port` (0 AIS, 1 GPS, 2 MOB): recording, line assembly,
+    // message log, processLine.
+    void receiveBytes(int port, QByteArrayView bytes);
+    // Main tick (Timer1, every second) and replay feed (TimerPlayLog, every 100 ms).
+    void Timer1Timer();
+    void TimerPlayLogTimer();
+    // Writes the rows, list lines and information pages of the slots changed since the last
+    // refresh (done by a short timer after changes, and by the main tick).
+    void flushViews();
+
+    // ---- Commands (menu items and buttons) ----------------------------------------------------
+    void mnuPlayLogClick();    // "Replay Log > (&P)": start or stop a replay
+    void mnuPauseLogClick();   // "Open Log .. (&O)": pause or continue
+    bool startReplay(const QString& path);  // a replay of a known file
+    void mnuExportClick();     // "Export Current AIS Info."
+    bool exportShipList(const QString& path);
+    void mnuAutoSavingClick();
+    void mnuLogClick();
+    void mnuSearchClick();
+    void mnuSearchAgainClick();  // F3
+    void findNext(bool fromButton);
+    void setTargetMonitor(bool on);
+    bool targetMonitor() const;
+    void clearAllShips();        // double-click on the NO header
+    void mnuConnectAisPortClick();
+    bool openAisPort(const QString& device, int baud, bool store = false);
+    void closeAisPort();
+    // The device went away (adapter pulled, peer gone): closed and reported.
+    void aisPortLost();
+    bool aisPortOpen() const;
+    void spbEcsIconBarViewSwitchClick();
+    void spbAlphaViewClick();
+    void spBtnVisibleRightPanelClick();
+    void selectSlot(int slot, bool fromUser, bool fromList);
+    void ApplyLanguage(int index);
+    void setBearingMode(bool trueBearing);
+
+    // ---- State that tests and other windows read --------------------------------------------
+    const ViewerSettings& settings() const { return settings_; }
+    ViewerSettings& settings() { return settings_; }
+    QString dataFolder() const { return dataFolder_; }
+    QString programFolder() const { return programFolder_; }
+    QString settingsPath() const { return dataFolder_ + QString::fromLatin1(kSettingsFileName); }
+    ShipGridModel& grid() { return *grid_; }
+    QTableView* gridView() const { return strGridShipList_; }
+    QListWidget* shipList() const { return lstShipList_; }
+    QGroupBox* shipListFrame() const { return grpShipList_; }
+    VesselInfoPanel* vesselInfo() const { return info_; }
+    TfrmSearch* searchWindow() const { return frmSearch_; }
+    TfrmMessageLog* messageLog() const { return frmMessageLog_; }
+    TfrmAutoSaving* autoSavingWindow() const { return frmAutoSaving_; }
+    TfrmAbout* aboutWindow() const { return frmAbout_; }
+    Recorder& recorder() { return recorder_; }
+    QString statusPanel(int i) const;
+    MainPage currentPage() const;
+    int selectedSlot() const;
+    int targetCount() const;
+    bool ownPositionValid() const;
+    bool positionFix() const { return positionFix_; }
+    bool silentMode() const;
+    int replayPlayState() const { return playState_; }
+    int replayPauseState() const { return pauseState_; }
+    QString ownShipField(int i) const;  // 0 LAT, 1 LON, 2 SOG, 3 COG
+    QString utcText() const;
+    QString txCountText() const;
+    bool missingMessageShown() const;
+    QAction* actionNamed(const QString& objectName) const;
+    const LangTexts& texts() const { return texts_; }
+    ViewerCore& core() { return *core_; }
+    ChartPage* chartPage() const { return chartPage_; }
+    std::uint32_t nowSeconds() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Start-up and close.
+    void buildMenus();
+    void buildToolBar();
+    void buildCentre();
+    void buildStatusBar();
+    void FormShow();
+    bool FormClose();
+    void retranslate();
+    void fitGridColumns();
+
+    // Sentence handling.
+    void HandleGnssSentence();
+    void HandleTransponderSentence(int countBefore);
+    void HandleProprietaryLine(std::string_view line);
+    void updateGeometry(int slot);
+    void updateAllGeometry();
+    void requestAllGeometry();
+    void showOwnShipFields();
+    void showOwnShipFields(bool fromReference);
+    void markRow(int slot);
+    void markAllRows();
+    void scheduleRefresh();
+    void showPortPanels();  // the connection panels of the status bar
+    void writeRow(int slot);
+    void writeListLine(int slot);
+    void showVesselInfo(int slot);
+    void writeShipListCaption();
+    void updateSymbols(bool all);  // the chart symbols of the changed slots (before dirty_ is reset)
+    ChartPage::SymbolContext symbolContext() const;
+    void stopReplay();
+    void setReplayMenu();
+
+    QDateTime now() const;
+
+    ViewerOptions options_;
+    Prompter* prompter_ = nullptr;
+    std::unique_ptr<Prompter> ownPrompter_;
+    LangTexts texts_;
+    ViewerSettings settings_;
+    QString dataFolder_;
+    QString programFolder_;
+    QString navDataFolder_;
+    QString alarmListPath_;
+    std::unique_ptr<ViewerCore> core_;
+
+    // Window state of the processing loop.
+    bool newData_ = false;
+    int tickCount_ = 0;
+    int silentCounter_ = 1000;
+    int noDataTicks_ = 0;
+    bool positionFix_ = false;
+    bool trueBearing_ = true;
+    bool shown_ = false;
+    bool closing_ = false;
+    struct OwnShipReference {
+        double lon = 0;
+        double lat = 0;
+        double course = 0;
+    } ownRef_;
+
+    // Replay.
+    ReplayFile replay_;
+    QString replayPath_;
+    int playState_ = 0;   // 0 idle, 2 playing
+    int pauseState_ = 0;  // 0 hidden, 1 playing, 2 paused
+
+    Recorder recorder_;
+
+    // Views.
+    ShipGridModel* grid_ = nullptr;
+    std::bitset<kSlots> dirty_;  // rows, list lines and chart symbols to rewrite
+    bool rebuildAll_ = false;
+    bool geometryPending_ = false;  // every target's geometry is due at the next refresh
+    int followSlot_ = -1;   // slot the lists follow at the next refresh
+    int shownSlot_ = 0;     // slot shown in the information panel
+    QTimer* refreshTimer_ = nullptr;
+
+    // Widgets (owned by Qt parents).
+    QTimer* Timer1 = nullptr;
+    QTimer* TimerPlayLog = nullptr;
+    QStackedWidget* pgcMainView_ = nullptr;
+    ChartPage* chartPage_ = nullptr;
+    QTableView* strGridShipList_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QWidget* rightPanel_ = nullptr;
+    QGroupBox* grpShipList_ = nullptr;
+    QListWidget* lstShipList_ = nullptr;
+    QLabel* lblVesselCount_ = nullptr;
+    VesselInfoPanel* info_ = nullptr;
+    std::array<QLabel*, 4> ownShipFields_{};
+    std::array<QLabel*, 4> ownShipTitles_{};
+    QLabel* lblUtc_ = nullptr;
+    QLabel* lblTime_ = nullptr;
+    QLabel* lblTxCount_ = nullptr;
+    QLabel* lblTx_ = nullptr;
+    QLabel* lblMissingMessage_ = nullptr;
+    QAction* actTx_ = nullptr;              // toolbar places of the two labels
+    QAction* actMissingMessage_ = nullptr;
+    QLabel* lblBearingMode_ = nullptr;
+    std::array<QLabel*, kStatusPanels> statusPanels_{};
+    QToolButton* spbEcsIconBarViewSwitch = nullptr;
+    QToolButton* spbAlphaView = nullptr;
+    QToolButton* spBtnVisibleRightPanel = nullptr;
+    QToolButton* btnLogo_ = nullptr;
+    QMenu* mnuFile_ = nullptr;
+    QMenu* mnuEdit_ = nullptr;
+    QMenu* mnuView_ = nullptr;
+    QMenu* mnuConnection_ = nullptr;
+    QMenu* mnuConfig_ = nullptr;
+    QMenu* mnuBearing_ = nullptr;
+    QMenu* mnuLanguage_ = nullptr;
+    QMenu* mnuTx_ = nullptr;
+    QMenu* mnuHelp_ = nullptr;
+    QAction* mnuPlayLog = nullptr;
+    QAction* mnuPauseLog = nullptr;
+    QAction* mnuAutoSaving = nullptr;
+    QAction* mnuExport = nullptr;
+    QAction* mnuExit = nullptr;
+    QAction* mnuSearch = nullptr;
+    QAction* mnuSearchAgain = nullptr;
+    QAction* mnuClearAllShips = nullptr;
+    QAction* mnuTargetMonitor = nullptr;
+    QAction* mnuLog = nullptr;
+    QAction* mnuCenterView = nullptr;
+    QAction* mnuConnectAisPort = nullptr;
+    QAction* mnuTrueBearing = nullptr;
+    QAction* mnuRelativeBearing = nullptr;
+    std::array<QAction*, 3> mnuLanguageItems_{};
+    QAction* mnuTxOff = nullptr;
+    QAction* mnuAbout = nullptr;
+    QAction* mnuUserManual = nullptr;
+
+    TfrmSearch* frmSearch_ = nullptr;
+    TfrmMessageLog* frmMessageLog_ = nullptr;
+    TfrmAutoSaving* frmAutoSaving_ = nullptr;
+    TfrmAbout* frmAbout_ = nullptr;
+};
+
+}  // namespace corvane

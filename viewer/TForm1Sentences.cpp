@@ -1,0 +1,435 @@
+// Main window: the processing loop, the sentence handlers, the main tick and the AIS port.
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QTimer>
+
+#include <cmath>
+
+#include "AisIntake.h"
+#include "AisPortLink.h"
+#include "ChartPage.h"
+#include "ConnectAisPortDialog.h"
+#include "PositionText.h"
+#include "MessageLogWindow.h"
+#include "Prompter.h"
+#include "TForm1.h"
+#include "ViewerCore.h"
+
+namespace corvane {
+namespace {
+
+constexpr std::string_view kProprietary = "$PVXQ";
+constexpr std::string_view kTxSilent = "$PVXQ,R,TXT,101,Tx silent";
+constexpr std::size_t kMaxLine = 100;
+constexpr std::uint32_t kFixTimeout = 60;
+
+bool insideWorld(double lon, double lat) { return std::fabs(lon) <= 180.1 && std::fabs(lat) <= 90.1; }
+
+}  // namespace
+
+int TForm1::targetCount() const { return core_->count(); }
+bool TForm1::ownPositionValid() const { return core_->table.own().ownPositionValid != 0; }
+
+void ViewerCore::bindPorts(TForm1& window) {
+    aisPort = std::make_unique<AisPortLink>();
+    QObject::connect(aisPort.get(), &AisPortLink::received, &window,
+                     [&window](const QByteArray& bytes) { window.receiveBytes(0, bytes); });
+    QObject::connect(aisPort.get(), &AisPortLink::lost, &window, [&window] { window.aisPortLost(); });
+}
+
+// ---- The processing loop ---------------------------------------------------------------------
+
+void TForm1::receiveBytes(int port, QByteArrayView bytes) {
+    if (bytes.isEmpty()) {
+        return;
+    }
+    recorder_.write(bytes);
+    const bool log = frmMessageLog_->logEnabled();
+    core_->assembler.feed(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())),
+                          [this, log](const AssembledLine& line) {
+                              if (log) {
+                                  frmMessageLog_->appendLine(QString::fromLatin1(
+                                      line.text.data(), static_cast<qsizetype>(line.text.size())));
+                              }
+                              if (!line.sentence.empty()) {
+                                  processLine(line.sentence, true);
+                              }
+                          });
+    if (port == 0) {
+        newData_ = true;
+    }
+    scheduleRefresh();
+}
+
+void TForm1::processLine(std::string_view line, bool /*live*/) {
+    if (line.size() > kMaxLine) {
+        return;
+    }
+    const auto start = line.find_first_of("$!");
+    if (start == std::string_view::npos) {
+        return;
+    }
+    const std::string_view copy = line.substr(start, kMaxLine);
+    if (copy.find(kProprietary) != std::string_view::npos) {
+        HandleProprietaryLine(copy);
+        if (copy.find(kTxSilent) != std::string_view::npos) {
+            silentCounter_ = 0;
+        }
+    }
+    core_->setNow(now());
+    const int countBefore = targetCount();
+    if (!ProcessSentence(core_->layer, copy, core_->intake.get())) {
+        return;
+    }
+    switch (core_->layer.sentence.family) {
+    case SentenceFamily::Gnss:
+        HandleGnssSentence();
+        break;
+    case SentenceFamily::Transponder:
+        HandleTransponderSentence(countBefore);
+        break;
+    default:
+        break;  // heading, long range, DSC, device, AtoN station and query sentences change nothing here
+    }
+}
+
+// ---- Sentence handling -----------------------------------------------------------------------
+
+void TForm1::showOwnShipFields() { showOwnShipFields(!ownPositionValid()); }
+
+void TForm1::showOwnShipFields(bool fromReference) {
+    const TargetRecord& own = core_->table.own();
+    QString lat;
+    QString lon;
+    QString sog = QStringLiteral("N/A");
+    QString cog = QStringLiteral("N/A");
+    if (!fromReference && insideWorld(own.longitude, own.latitude)) {
+        lat = QString::fromStdString(formatDegMin4(own.latitude, true, settings_.language));
+        lon = QString::fromStdString(formatDegMin4(own.longitude, false, settings_.language));
+        if (own.sog >= 0 && own.sog <= 102.2F) {
+            sog = QString::asprintf("%5.2f Kn", own.sog);
+        }
+        if (own.cog >= 0 && own.cog < 360) {
+            cog = QString::asprintf("%5.1f", own.cog) + QChar(0x00B0);
+        }
+    } else {
+        lat = QString::fromStdString(formatDegMin3(ownRef_.lat, true, settings_.language));
+        lon = QString::fromStdString(formatDegMin3(ownRef_.lon, false, settings_.language));
+    }
+    ownShipFields_[0]->setText(lat);
+    ownShipFields_[1]->setText(lon);
+    ownShipFields_[2]->setText(sog);
+    ownShipFields_[3]->setText(cog);
+}
+
+void TForm1::updateGeometry(int slot) {
+    TargetRecord& own = core_->table.own();
+    float lon = static_cast<float>(ownRef_.lon);
+    float lat = static_cast<float>(ownRef_.lat);
+    float course = static_cast<float>(ownRef_.course);
+    if (own.ownPositionValid != 0 && insideWorld(own.longitude, own.latitude)) {
+        lon = own.longitude;
+        lat = own.latitude;
+        course = own.cog;
+    }
+    const int count = targetCount();
+    const int first = slot < 0 ? 1 : slot;
+    const int last = slot < 0 ? count - 1 : slot;
+    for (int i = std::max(first, 1); i <= last && i < count; ++i) {
+        updateTargetGeometry(core_->table, static_cast<std::size_t>(i), lon, lat, course, core_->geometry);
+        markRow(i);
+    }
+}
+
+void TForm1::updateAllGeometry() {
+    geometryPending_ = false;
+    updateGeometry(-1);
+}
+
+void TForm1::requestAllGeometry() {
+    // A fix recomputes every target; several fixes between two refreshes need it once, with the
+    // last own position (targets reported in between are computed at once against the same one).
+    geometryPending_ = true;
+    scheduleRefresh();
+}
+
+void TForm1::HandleGnssSentence() {
+    GnssState& gnss = core_->layer.gnss[0];
+    TargetTable& table = core_->table;
+    if (gnss.timeValid != 0) {
+        lblUtc_->setText(QString::asprintf("%04d/%02d/%02d %02d:%02d:%02d", gnss.year, gnss.month, gnss.day,
+                                           gnss.hour, gnss.minute, gnss.second));
+        table.referenceDate = ReportDate{gnss.year, gnss.month, gnss.day};
+        table.referenceTime = ReportTime{gnss.hour, gnss.minute, gnss.second};
+    }
+    if (gnss.ggaReceived != 0) {
+        gnss.ggaReceived = 0;  // the GPS status window takes the fix information from here
+    }
+    TargetRecord& own = table.own();
+    if (gnss.positionValid != 0) {
+        own.ownPositionValid = 1;
+        own.monitored = 1;
+        positionFix_ = true;
+        own.lastUpdateTime = nowSeconds();
+        own.longitude = gnss.longitude;
+        own.latitude = gnss.latitude;
+        own.sog = gnss.speedKnots;
+        if (gnss.courseValid != 0) {
+            own.cog = gnss.courseTrue;
+        }
+        showOwnShipFields();
+        markRow(0);
+        ownRef_.lon = own.longitude;
+        ownRef_.lat = own.latitude;
+        ownRef_.course = own.cog;
+        mnuCenterView->setChecked(false);
+        chartPage_->setOwnShip(ownRef_.lon, ownRef_.lat, ownRef_.course, false);
+        requestAllGeometry();
+    } else {
+        // The own position stays as it was; the fields show the reference position.
+        showOwnShipFields(true);
+    }
+    QString fix;
+    if (gnss.fixMode == 2 || gnss.fixMode == 3) {
+        fix = gnss.fixMode == 2 ? QStringLiteral("2D") : QStringLiteral("3D");
+    } else {
+        fix = ownPositionValid() ? QStringLiteral("Fixed") : QStringLiteral("Lost");
+    }
+    statusPanels_[4]->setText(fix);
+}
+
+void TForm1::HandleTransponderSentence(int countBefore) {
+    TargetTable& table = core_->table;
+    const int slot = table.lastUpdatedSlot;
+    const int type = table.lastDecodedType;
+    const int count = targetCount();
+    if (slot >= 0 && slot < count) {  // a new slot, or one updated before
+        markRow(slot);
+    }
+    if (countBefore != count) {
+        writeShipListCaption();
+    }
+    // Only a sentence that carried a decoded message stamps and moves anything: a TXT or ALR
+    // after the last VDM must not keep that target (or the own fix) alive.
+    if (core_->layer.sentence.start != '!' || core_->intake->lastSlot() != slot || slot < 0 || slot >= count) {
+        return;
+    }
+    TargetRecord& rec = table.slots[static_cast<std::size_t>(slot)];
+    if (slot >= 1) {
+        rec.lastUpdateTime = nowSeconds();
+    } else {
+        if (std::fabs(rec.longitude) < 180.1F && std::fabs(rec.latitude) < 90.1F && rec.reportSecond < 60) {
+            rec.ownPositionValid = 1;
+            rec.monitored = 1;
+            positionFix_ = true;
+            ownRef_.lon = rec.longitude;
+            ownRef_.lat = rec.latitude;
+            ownRef_.course = rec.cog;
+            mnuCenterView->setChecked(false);
+            chartPage_->setOwnShip(ownRef_.lon, ownRef_.lat, ownRef_.course, true);
+            rec.lastUpdateTime = nowSeconds();
+            showOwnShipFields();
+        } else {
+            rec.ownPositionValid = 0;
+            rec.monitored = 0;
+            positionFix_ = false;
+        }
+    }
+    if (slot == 0) {
+        requestAllGeometry();
+    } else {
+        updateGeometry(slot);
+    }
+    if (count <= 1) {
+        return;
+    }
+    switch (type) {
+    case 1: case 2: case 3: case 9: case 18: case 19:
+    case 4: case 5: case 21: case 24:
+        followSlot_ = slot;
+        break;
+    default:
+        break;  // 12 and 14 reach the safety message handling; it keeps its new-message flags
+    }
+}
+
+void TForm1::HandleProprietaryLine(std::string_view line) {
+    if (core_->product.CollectProductInfo(line, false) != 3) {
+        return;
+    }
+    core_->productInfo = core_->product.scan();
+    const auto& p = core_->productInfo;
+    frmMessageLog_->appendLine(QStringLiteral("Found AIS ..."));
+    frmMessageLog_->appendLine(QString());
+    frmMessageLog_->appendLine(QStringLiteral("MODEL NO. = %1").arg(QString::fromStdString(p.model)));
+    frmMessageLog_->appendLine(QStringLiteral("SERIAL NO. = %1").arg(QString::fromStdString(p.serial)));
+    frmMessageLog_->appendLine(QStringLiteral("FIRMWARE = %1").arg(QString::fromStdString(p.firmware)));
+    frmMessageLog_->appendLine(QString());
+}
+
+// ---- Main tick -------------------------------------------------------------------------------
+
+void TForm1::Timer1Timer() {
+    const QDateTime t = now();
+    const std::uint32_t secs = nowSeconds();
+    const QString stamp = QLocale::system().toString(t, QLocale::ShortFormat);
+    statusPanels_[3]->setText(stamp);
+    lblTime_->setText(stamp);
+    ++tickCount_;
+
+    TargetRecord& own = core_->table.own();
+    if (secs > own.lastUpdateTime && secs - own.lastUpdateTime > kFixTimeout) {
+        positionFix_ = false;
+        if (aisPortOpen() && own.ownPositionValid != 0) {
+            own.ownPositionValid = 0;
+            own.monitored = 0;
+            showOwnShipFields();
+            markAllRows();
+        }
+    }
+
+    const int removed = ageTargets(core_->table, secs);
+    if (removed >= 0) {
+        lstShipList_->clear();
+        writeShipListCaption();
+        markAllRows();
+    }
+    chartPage_->updateLostMarks(core_->table, symbolContext());
+
+    if (aisPortOpen()) {
+        const std::uint32_t a = core_->channelA();
+        const std::uint32_t b = core_->channelB();
+        const QString tx = QString::asprintf("%s: %u / %u (%u)", texts_.text("STATUS_BAR", "TX").toUtf8().constData(),
+                                             a, b, a + b);
+        statusPanels_[6]->setText(tx);
+        lblTxCount_->setText(tx);
+        if (newData_) {
+            noDataTicks_ = 0;
+            actMissingMessage_->setVisible(false);
+        } else if (++noDataTicks_ >= 60) {
+            actMissingMessage_->setVisible(true);
+            lblMissingMessage_->setToolTip(texts_.text("OTHER_MSG", "No_Message"));
+        }
+        newData_ = false;
+        showPortPanels();
+    } else {
+        mnuTx_->menuAction()->setVisible(false);
+        actMissingMessage_->setVisible(false);
+        noDataTicks_ = 0;
+        showPortPanels();
+    }
+
+    if (silentCounter_ < 1000000) {
+        ++silentCounter_;
+    }
+    const bool silent = silentCounter_ < 7;
+    mnuTxOff->setChecked(silent);
+    if (silent) {
+        lblTx_->setText(texts_.text("STATUS_BAR", "Tx_Silent"));
+        lblTx_->setToolTip(QStringLiteral("Silent"));
+        lblTx_->setStyleSheet(QStringLiteral("color: #c00000;"));
+    } else {
+        lblTx_->setText(texts_.text("STATUS_BAR", "Tx_Normal"));
+        lblTx_->setToolTip(QString());
+        lblTx_->setStyleSheet(QString());
+    }
+    actTx_->setVisible(aisPortOpen());
+
+    if (recorder_.enabled()) {
+        recorder_.RecordTick(t);
+    }
+    flushViews();
+    chartPage_->repaintIfRequested();
+}
+
+ChartPage::SymbolContext TForm1::symbolContext() const {
+    ChartPage::SymbolContext c;
+    c.ownShipNoFix = !positionFix_ && aisPortOpen();
+    c.cpaLimit = settings_.cpaLimit;
+    c.tcpaLimit = settings_.tcpaLimit;
+    c.now = nowSeconds();
+    c.targetMonitor = targetMonitor();
+    return c;
+}
+
+void TForm1::updateSymbols(bool all) {
+    const int count = targetCount();
+    chartPage_->setSymbolCount(count);
+    const ChartPage::SymbolContext c = symbolContext();
+    for (int slot = 0; slot < count; ++slot) {
+        if (all || dirty_.test(static_cast<std::size_t>(slot))) {
+            chartPage_->updateSymbol(core_->table, slot, c);
+        }
+    }
+}
+
+// ---- Clear all ships and the AIS port ---------------------------------------------------------
+
+void TForm1::clearAllShips() {
+    if (!prompter_->ask(this, texts_.text("OTHER_MSG", "Warning"), texts_.text("OTHER_MSG", "Clear_Ships"),
+                        Prompter::Icon::Warning, false)) {
+        return;
+    }
+    core_->reset(now());
+    lstShipList_->clear();
+    dirty_.reset();
+    shownSlot_ = 0;
+    followSlot_ = -1;
+    markAllRows();
+    flushViews();
+}
+
+bool TForm1::openAisPort(const QString& device, int baud, bool store) {
+    SensorPortSettings& ais = settings_.ports[0];
+    const int member = baud > 0 ? baudMemberOf(baud) : ais.baudRate;
+    const int speed = baudOfMember(member) > 0 ? baudOfMember(member) : 38400;
+    if (!core_->aisPort->open(device, speed)) {
+        showPortPanels();
+        return false;
+    }
+    core_->assembler.reset();
+    if (store) {
+        // A port the user connected is opened again at the next start.
+        ais.port = device.toStdString();
+        ais.baudRate = baudMemberOf(speed);
+        ais.parity = 0;
+        ais.dataBits = 8;
+        ais.stopBits = 0;
+        ais.connect = true;
+    }
+    noDataTicks_ = 0;
+    showPortPanels();
+    mnuConnectAisPort->setText(texts_.text("MENU", "Connection_Disconnect_AIS_Port"));
+    return true;
+}
+
+void TForm1::closeAisPort() {
+    if (!core_->aisPort) {
+        return;
+    }
+    core_->aisPort->close();
+    core_->assembler.reset();
+    mnuConnectAisPort->setText(texts_.text("MENU", "Connection_AIS_Port"));
+    showPortPanels();
+}
+
+void TForm1::showPortPanels() {
+    auto state = [this](bool open) {
+        return QStringLiteral(": ") + texts_.text("STATUS_BAR", open ? "Port_Connected" : "Port_Disconnect");
+    };
+    statusPanels_[0]->setText(texts_.text("STATUS_BAR", "AIS") + state(aisPortOpen()));
+    statusPanels_[1]->setText(texts_.text("STATUS_BAR", "GPS") + state(false));
+}
+
+void TForm1::aisPortLost() {
+    closeAisPort();
+    prompter_->tell(this, texts_.text("OTHER_MSG", "Error"), texts_.text("OTHER_MSG", "Serial_Error"),
+                    Prompter::Icon::Error);
+}
+
+bool TForm1::aisPortOpen() const { return core_->aisPort && core_->aisPort->isOpen(); }
+
+}  // namespace corvane

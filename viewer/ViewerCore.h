@@ -1,0 +1,70 @@
+// The viewer's context on the shared core: sentence layer, target table, intake and links.
+#pragma once
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+#include "LineAssembler.h"
+#include "ProductInfo.h"
+#include "SearchWindow.h"
+#include "SentenceLayer.h"
+#include "ShipFormat.h"
+#include "TargetGeometry.h"
+#include "TargetTable.h"
+
+class QWidget;
+
+namespace corvane {
+
+class TForm1;
+class AisPortLink;
+class AisIntake;
+
+// The computer clock as the target table takes it.
+ClockReading clockReading(const QDateTime& now);
+
+struct ViewerCore {
+    ViewerCore();
+    ~ViewerCore();
+    ViewerCore(const ViewerCore&) = delete;
+    ViewerCore& operator=(const ViewerCore&) = delete;
+
+    SentenceLayer layer{Variant::Viewer};
+    TargetTable table{Variant::Viewer};
+    std::unique_ptr<AisIntake> intake;  // decoding into the table
+    ClockReading clock;               // "now" of the line under processing
+    GeometryOptions geometry;
+    ProductInfoCollector product;
+    ProductInfoCollector::Result productInfo;
+    LineAssembler assembler;           // one line under assembly, shared by the sensor ports
+    std::unique_ptr<AisPortLink> aisPort;
+    QString shortDateFormat;
+
+    void reset(const QDateTime& now);
+    // The clock reading the intake stamps slots with.
+    void setNow(const QDateTime& now);
+    void setLimits(int cpa, int tcpa) {
+        geometry.cpaLimit = cpa;
+        geometry.tcpaLimit = tcpa;
+    }
+    void setTrueBearing(bool on) { geometry.bearingMode = on ? BearingMode::True : BearingMode::Relative; }
+    int count() const { return static_cast<int>(table.count); }
+    // Channel counters of the own transmissions.
+    std::uint32_t channelA() const;
+    std::uint32_t channelB() const;
+
+    // Texts of one slot.
+    QString listLine(int slot) const;
+    GridRow gridRow(int slot, bool ownValid) const;
+    bool isAton(int slot) const;
+    DynamicTexts dynamicTexts(int slot, bool ownValid, double refLon, double refLat, int language) const;
+    StaticTexts staticTexts(int slot) const;
+    AtonTexts atonTexts(int slot) const;
+    int findNext(int selected, const QString& text, SearchMode mode, bool caseSensitive) const;
+
+    void bindPorts(TForm1& window);
+};
+
+}  // namespace corvane
