@@ -36,17 +36,6 @@ const char* kShipA = "!AIVDM,1,1,,B,15N0>s?P00G?k7RKAC4h;ww00@C:,0*1C";
 const char* kShipB = "!AIVDM,1,1,,B,15N6RQ0P00G?fkDK@>G9:?w22D0r,0*34";
 const char* kFix = "$GPRMC,194907.00,A,5241.99815,N,00517.56525,E,0.005,,010809,,,A*7B";
 
-// A sentence with its checksum.
-std::string nmea(const std::string& body) {
-    unsigned char x = 0;
-    for (std::size_t i = 1; i < body.size(); ++i) {
-        x ^= static_cast<unsigned char>(body[i]);
-    }
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X", x);
-    return body + tail;
-}
-
 bool waitFor(const std::function<bool()>& condition, int ms = 20000) {
     QElapsedTimer t;
     t.start();
@@ -295,34 +284,20 @@ namespace {
 
 // A type 1 position report of the own station, armoured into a VDO sentence.
 std::string ownReport(std::uint32_t mmsi, double lon, double lat, unsigned second) {
-    std::vector<bool> bits;
-    auto put = [&bits](std::int64_t value, int width) {
-        for (int i = width - 1; i >= 0; --i) {
-            bits.push_back(((value >> i) & 1) != 0);
-        }
-    };
-    put(1, 6);                                       // type
-    put(0, 2);                                       // repeat
-    put(mmsi, 30);
-    put(0, 4);                                       // under way using engine
-    put(0, 8);                                       // rate of turn
-    put(100, 10);                                    // 10.0 knots
-    put(1, 1);                                       // accuracy
-    put(static_cast<std::int64_t>(lon * 600000.0) & 0xFFFFFFF, 28);
-    put(static_cast<std::int64_t>(lat * 600000.0) & 0x7FFFFFF, 27);
-    put(900, 12);                                    // COG 90.0
-    put(90, 9);                                      // heading
-    put(second, 6);
-    put(0, 2 + 3 + 1 + 19);
-    std::string payload;
-    for (std::size_t i = 0; i < bits.size(); i += 6) {
-        int v = 0;
-        for (std::size_t j = 0; j < 6; ++j) {
-            v = (v << 1) | (bits[i + j] ? 1 : 0);
-        }
-        payload += static_cast<char>(v < 40 ? v + 48 : v + 56);
-    }
-    return nmea("!AIVDO,1,1,,A," + payload + ",0");
+    return aisSentence({{1, 6},                                                       // type
+                        {0, 2},                                                       // repeat
+                        {mmsi, 30},
+                        {0, 4},                                                       // under way using engine
+                        {0, 8},                                                       // rate of turn
+                        {100, 10},                                                    // 10.0 knots
+                        {1, 1},                                                       // accuracy
+                        {static_cast<std::int64_t>(lon * 600000.0), 28},
+                        {static_cast<std::int64_t>(lat * 600000.0), 27},
+                        {900, 12},                                                    // COG 90.0
+                        {90, 9},                                                      // heading
+                        {second, 6},
+                        {0, 2 + 3 + 1 + 19}},
+                       "VDO");
 }
 
 TEST(OwnShip, OwnReportWithoutTimeStampMakesTheOwnPositionInvalid) {

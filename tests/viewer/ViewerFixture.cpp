@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <vector>
+
 #include "ShipGridModel.h"
 
 namespace corvane::test {
@@ -38,6 +41,34 @@ QString ScriptedPrompter::saveFileName(QWidget* parent, const QString& caption, 
 
 QString sharedLog(const char* relative) {
     return QStringLiteral(CORVANE_SHARED_DATA_DIR "/ais/") + QString::fromLatin1(relative);
+}
+
+std::string nmea(const std::string& body) {
+    unsigned char x = 0;
+    for (std::size_t i = 1; i < body.size(); ++i) {
+        x ^= static_cast<unsigned char>(body[i]);
+    }
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X", x);
+    return body + tail;
+}
+
+std::string aisSentence(std::initializer_list<AisField> fields, const char* formatter) {
+    std::vector<bool> bits;
+    for (const AisField& f : fields) {
+        for (int i = f.width - 1; i >= 0; --i) {
+            bits.push_back(((f.value >> i) & 1) != 0);
+        }
+    }
+    std::string payload;
+    for (std::size_t i = 0; i + 6 <= bits.size(); i += 6) {
+        int v = 0;
+        for (std::size_t j = 0; j < 6; ++j) {
+            v = (v << 1) | (bits[i + j] ? 1 : 0);
+        }
+        payload += static_cast<char>(v < 40 ? v + 48 : v + 56);
+    }
+    return nmea(std::string("!AI") + formatter + ",1,1,,A," + payload + ",0");
 }
 
 ViewerWindow::ViewerWindow(const QString& dataDir, const QString& programDir) {

@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -44,6 +46,18 @@ struct ManualClock {
 
 // Path of a recorded log of the shared data.
 QString sharedLog(const char* relative);
+
+// A sentence with its checksum.
+std::string nmea(const std::string& body);
+
+// One field of an AIS message: the low `width` bits of `value`, most significant first.
+struct AisField {
+    std::int64_t value;
+    int width;
+};
+// An AIS message built from its fields, armoured into a one-part "!AIVDM" (or "!AIVDO") sentence
+// on channel A, with its checksum. The fields must fill whole six-bit characters.
+std::string aisSentence(std::initializer_list<AisField> fields, const char* formatter = "VDM");
 
 class ViewerWindow {
 public:
