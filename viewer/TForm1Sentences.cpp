@@ -28,6 +28,38 @@ constexpr std::uint32_t kFixTimeout = 60;
 
 bool insideWorld(double lon, double lat) { return std::fabs(lon) <= 180.1 && std::fabs(lat) <= 90.1; }
 
+bool sameStamp(const TargetRecord& r) {
+    return r.firstReportDate.year == r.lastReportDate.year && r.firstReportDate.month == r.lastReportDate.month &&
+           r.firstReportDate.day == r.lastReportDate.day && r.firstReportTime.hour == r.lastReportTime.hour &&
+           r.firstReportTime.minute == r.lastReportTime.minute && r.firstReportTime.second == r.lastReportTime.second;
+}
+
+// A station first heard through a message that carries no motion (static and voyage data, a
+// class B static report, binary or safety messages) has no speed, course, heading, rate of turn
+// or navigational status yet. Its fresh slot holds zeros from the table's initialisation, which
+// the lists would show as a ship at rest "Under way using engine": give them their not-available
+// values until the station's own position report brings the real ones.
+void markMotionUnknown(TargetRecord& r, int type) {
+    const bool classAReport = type >= 1 && type <= 3;
+    const bool speedAndCourse = classAReport || type == 9 || type == 18 || type == 19;
+    const bool heading = classAReport || type == 18 || type == 19;
+    if (!speedAndCourse) {
+        r.sog = 102.3F;
+        r.cog = 360.0F;
+    }
+    if (!heading) {
+        r.heading = 511.0F;
+    }
+    if (!classAReport) {
+        r.rateOfTurn = 9999.0F;
+        // Distress devices keep the status their reports build on.
+        const MmsiClass c = classifyMmsi(r.mmsi);
+        if (c != MmsiClass::Sart && c != MmsiClass::MobDevice && c != MmsiClass::Epirb) {
+            r.statusEpfd = static_cast<std::uint8_t>((r.statusEpfd & 0x0F) | 0xF0);  // 15: not defined
+        }
+    }
+}
+
 }  // namespace
 
 int TForm1::targetCount() const { return core_->count(); }
@@ -219,6 +251,13 @@ void TForm1::HandleTransponderSentence(int countBefore) {
     }
     TargetRecord& rec = table.slots[static_cast<std::size_t>(slot)];
     if (slot >= 1) {
+        // Taken now: a new slot at the end, or (table full) an overwritten one on its first message.
+        const bool fresh = (count > countBefore && slot == count - 1) ||
+                           (count == countBefore && count == static_cast<int>(TargetTable::kCapacity) && sameStamp(rec) &&
+                            rec.receivedCount <= 1);
+        if (fresh) {
+            markMotionUnknown(rec, type);
+        }
         rec.lastUpdateTime = nowSeconds();
     } else {
         if (std::fabs(rec.longitude) < 180.1F && std::fabs(rec.latitude) < 90.1F && rec.reportSecond < 60) {
