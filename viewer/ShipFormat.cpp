@@ -95,10 +95,17 @@ QString text(std::span<const char> field) {
 QString degrees(const char* format, double value) { return QString::asprintf(format, value) + kDeg; }
 
 QString rangeCell(const TargetRecord& r) { return r.range < 0 ? kNA : QString::asprintf("%6.2f nm", r.range); }
-QString bearingCell(const TargetRecord& r) { return r.bearing >= 361 ? kNA : degrees("%5.1f", r.bearing); }
+// 361 is "no bearing" (no reference or no target position); a cleared slot holds -1.
+QString bearingCell(const TargetRecord& r) {
+    return (r.bearing < 0 || r.bearing >= 361) ? kNA : degrees("%5.1f", r.bearing);
+}
+// A SAR aircraft reports whole knots up to 1022 (1023 is not available); ships tenths up to 102.2.
 QString sogCell(const TargetRecord& r) {
-    if (r.targetKind() == TargetKind::BaseStation || r.targetKind() == TargetKind::AidToNavigation || r.sog < 0 ||
-        r.sog > 102.2F) {
+    if (r.targetKind() == TargetKind::BaseStation || r.targetKind() == TargetKind::AidToNavigation || r.sog < 0) {
+        return kNA;
+    }
+    const float limit = r.targetKind() == TargetKind::SarAircraft ? 1022.0F : 102.2F;
+    if (r.sog > limit) {
         return kNA;
     }
     return QString::asprintf("%5.2f Kn", r.sog);
@@ -146,8 +153,12 @@ QString lengthCell(const TargetRecord& r) {
 QString beamCell(const TargetRecord& r) {
     return noDimensions(r) ? kNA : QString::number(r.toPort + r.toStarboard) + QLatin1Char('m');
 }
+// Month 0 or day 0 is a station that sent no ETA.
 QString etaCell(const TargetRecord& r) {
-    return isClassA(r) ? QString::asprintf("%d/%d %02d:%02d", r.etaMonth, r.etaDay, r.etaHour, r.etaMinute) : kNA;
+    if (!isClassA(r) || r.etaMonth < 1 || r.etaMonth > 12 || r.etaDay < 1 || r.etaDay > 31) {
+        return kNA;
+    }
+    return QString::asprintf("%d/%d %02d:%02d", r.etaMonth, r.etaDay, r.etaHour, r.etaMinute);
 }
 QString lastReport(const TargetRecord& r, const QString& shortDateFormat) {
     const QDate d(r.lastReportDate.year, r.lastReportDate.month, r.lastReportDate.day);
@@ -252,8 +263,11 @@ GridRow shipGridRow(int slot, const TargetRecord& r, bool ownValid) {
     // The own ship has no range, CPA or TCPA to itself.
     row[colRange] = slot == 0 ? kNA : rangeCell(r);
     row[colBearing] = slot == 0 ? kNA : bearingCell(r);
-    row[colSog] = sogCell(r);
-    row[colCog] = cogCell(r);
+    // Without a valid own position the own speed and course are not available (as in the own-ship
+    // fields): slot 0 keeps the values of the last fix, or none at all.
+    const bool ownUnknown = slot == 0 && !ownValid;
+    row[colSog] = ownUnknown ? kNA : sogCell(r);
+    row[colCog] = ownUnknown ? kNA : cogCell(r);
     row[colHeading] = headingCell(r);
     row[colCpa] = slot == 0 ? kNA : cpaCell(r, ownValid);
     row[colTcpa] = slot == 0 ? kNA : tcpaCell(r, ownValid);
@@ -284,17 +298,14 @@ DynamicTexts dynamicTexts(int slot, const TargetRecord& r, const DynamicContext&
         t[at(DynamicField::Lon)] = lonCell(r.longitude);
         t[at(DynamicField::Lat)] = latCell(r.latitude);
     }
-    t[at(DynamicField::Sog)] = sogCell(r);
-    t[at(DynamicField::Cog)] = cogCell(r);
+    const bool ownUnknown = slot == 0 && !c.ownPositionValid;
+    t[at(DynamicField::Sog)] = ownUnknown ? kNA : sogCell(r);
+    t[at(DynamicField::Cog)] = ownUnknown ? kNA : cogCell(r);
     t[at(DynamicField::Heading)] = headingCell(r);
     t[at(DynamicField::Range)] = slot == 0 ? kNA : rangeCell(r);
-    if (slot == 0) {
-        t[at(DynamicField::Bearing)] = kNA;
-    } else if (!c.ownPositionValid) {
-        t[at(DynamicField::Bearing)] = degrees("%5.1f", r.bearing);
-    } else {
-        t[at(DynamicField::Bearing)] = bearingCell(r);
-    }
+    // Without an own fix the bearing is taken from the reference position and still shown; a
+    // target without a position (or no reference) has none.
+    t[at(DynamicField::Bearing)] = slot == 0 ? kNA : bearingCell(r);
     t[at(DynamicField::Cpa)] = slot == 0 ? kNA : cpaCell(r, c.ownPositionValid);
     t[at(DynamicField::Tcpa)] = slot == 0 ? kNA : tcpaCell(r, c.ownPositionValid);
     t[at(DynamicField::LastReport)] = lastReport(r, c.shortDateFormat);

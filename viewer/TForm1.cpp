@@ -477,8 +477,8 @@ void TForm1::retranslate() {
 void TForm1::fitGridColumns() {
     // The widths of the original layout, widened where this font needs more for a full cell.
     static constexpr const char* kWidest[kGridColumns] = {
-        "Own", "000000000", "[EPIRB]", "99999", "124", "ABCDEFGHIJKLMNOPQRST", "ABCDEFG", "999.99 nm",
-        "359.9\u00B0", "102.20 Kn", "359.9\u00B0", "359.9\u00B0", "999.99 nm", "9999.9 min", " 90\u00B059.9999'N",
+        "Own", "000000000", "[EPIRB]", "99999", "124", "ABCDEFGHIJKLMNOPQRST", "ABCDEFG", "9999.99 nm",
+        "359.9\u00B0", "1022.00 Kn", "359.9\u00B0", "359.9\u00B0", "9999.99 nm", "9999.9 min", " 90\u00B059.9999'N",
         "180\u00B059.9999'W", ">5\u00B0/30s(R)", "1022m", "126m", "ABCDEFGHIJKLMNOPQRST", "12/31 23:59",
         "(32)Vessel-Tow>200m,breadth>25m", "(71)DG,HS or MP(Pollutant A)"};
     const QFontMetrics fm(strGridShipList_->font());
