@@ -315,7 +315,7 @@ DynamicTexts dynamicTexts(int slot, const TargetRecord& r, const DynamicContext&
 StaticTexts staticTexts(int /*slot*/, const TargetRecord& r, const QString& shortDateFormat) {
     auto at = [](StaticField f) { return static_cast<std::size_t>(f); };
     StaticTexts t;
-    t[at(StaticField::Imo)] = isClassA(r) ? QString::number(r.imo) : kNA;
+    t[at(StaticField::Imo)] = (isClassA(r) && r.imo != 0) ? QString::number(r.imo) : kNA;  // 0: none sent
     t[at(StaticField::CallSign)] = isClassAB(r) ? text(r.callSign) : kNA;
     t[at(StaticField::Name)] = text(r.name);
     t[at(StaticField::ShipType)] = isClassAB(r) ? shipTypeCell(r.shipType) : kNA;

@@ -141,6 +141,33 @@ TEST(StationKinds, DistressDevicesAndFastAircraft) {
     });
 }
 
+TEST(StationKinds, StaticPageOfClassAWithAndWithoutVoyageData) {
+    ViewerWindow v;
+    v.replayAll(sharedLog("gpsd/sample.aivdm"));
+    struct Row {
+        const char* legend;
+        std::uint32_t mmsi;
+        StaticField field;
+        QString want;
+    };
+    const Row rows[] = {
+        {"IMO number", kClassAStaticOnly, StaticField::Imo, "9134270"},
+        {"draught in metres", kClassAStaticOnly, StaticField::Draught, "12.2m"},
+        {"ETA month/day hour:minute", kClassAStaticOnly, StaticField::Eta, "5/15 14:00"},
+        {"dimensions to bow, stern, port, starboard", kClassAStaticOnly, StaticField::Dimension,
+         "A:225m,B:70m,C:1m,D:31m"},
+        {"EPFS", kClassAStaticOnly, StaticField::Epfs, "GPS"},
+        {"no voyage data: no IMO number", kClassAPosition, StaticField::Imo, "N/A"},
+        {"no voyage data: no ETA", kClassAPosition, StaticField::Eta, "N/A"},
+        {"no voyage data: no draught", kClassAPosition, StaticField::Draught, "N/A "},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.legend);
+        v.w().selectSlot(v.rowOf(r.mmsi), true, true);
+        EXPECT_EQ(v.w().vesselInfo()->staticValue(r.field), r.want);
+    }
+}
+
 TEST(StationKinds, DynamicPageOfAStationWithoutPosition) {
     ViewerWindow v;
     v.replayAll(sharedLog("gpsd/sample.aivdm"));
