@@ -162,8 +162,10 @@ QString etaCell(const TargetRecord& r) {
 }
 QString lastReport(const TargetRecord& r, const QString& shortDateFormat) {
     const QDate d(r.lastReportDate.year, r.lastReportDate.month, r.lastReportDate.day);
-    const QString date = d.isValid() ? d.toString(shortDateFormat) : QString();
-    return date + QString::asprintf(" %02d:%02d:%02d", r.lastReportTime.hour, r.lastReportTime.minute,
+    if (!d.isValid()) {
+        return kNA;  // nothing heard yet (the own ship before its first report)
+    }
+    return d.toString(shortDateFormat) + QString::asprintf(" %02d:%02d:%02d", r.lastReportTime.hour, r.lastReportTime.minute,
                                     r.lastReportTime.second);
 }
 QString dimensionText(const TargetRecord& r) {

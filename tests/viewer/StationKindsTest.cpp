@@ -168,6 +168,29 @@ TEST(StationKinds, StaticPageOfClassAWithAndWithoutVoyageData) {
     }
 }
 
+TEST(StationKinds, OwnShipBeforeAnyReportOrFix) {
+    ViewerWindow v;
+    v.w().selectSlot(0, true, true);
+    const VesselInfoPanel* info = v.w().vesselInfo();
+    struct Row {
+        const char* legend;
+        DynamicField field;
+        QString want;
+    };
+    const Row rows[] = {
+        {"no report time yet", DynamicField::LastReport, "N/A"},
+        {"no own speed", DynamicField::Sog, "N/A"},
+        {"no own course", DynamicField::Cog, "N/A"},
+        {"no bearing to itself", DynamicField::Bearing, "N/A"},
+        {"no range to itself", DynamicField::Range, "N/A"},
+        {"reference longitude, three decimals, zero is west", DynamicField::Lon, "  0" + kDeg + "00.000'W"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.legend);
+        EXPECT_EQ(info->dynamicValue(r.field), r.want);
+    }
+}
+
 TEST(StationKinds, DynamicPageOfAStationWithoutPosition) {
     ViewerWindow v;
     v.replayAll(sharedLog("gpsd/sample.aivdm"));
