@@ -57,7 +57,8 @@ std::string aisSentence(std::initializer_list<AisField> fields, const char* form
     std::vector<bool> bits;
     for (const AisField& f : fields) {
         for (int i = f.width - 1; i >= 0; --i) {
-            bits.push_back(((f.value >> i) & 1) != 0);
+            // Bits above the value's own 64 repeat its sign (wide fields such as a blank name).
+            bits.push_back(i > 62 ? f.value < 0 : ((f.value >> i) & 1) != 0);
         }
     }
     std::string payload;
