@@ -2,6 +2,7 @@
 #include "ChartPage.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -10,6 +11,7 @@
 #include <cmath>
 
 #ifdef CORVANE_HAVE_CHART
+#include "ChartOverlays.h"
 #include "ChartWidget.h"
 #include "DisplayPalette.h"
 #include "TargetSymbols.h"
@@ -31,8 +33,25 @@ ChartPage::ChartPage(const QString& programFolder, QWidget* parent) : QWidget(pa
     chart_ = new ChartWidget(*palette_, programFolder, this);
     chart_->setObjectName(QStringLiteral("PaintChart"));
     layout->addWidget(chart_, 1);
+    auto* bottom = new QHBoxLayout();
+    bottom->setContentsMargins(0, 0, 4, 0);
     scaleBar_ = new ChartScaleBar(*chart_, this);
-    layout->addWidget(scaleBar_);
+    bottom->addWidget(scaleBar_, 1);
+    lblStatusBarCoordinate_ = new QLabel(this);
+    lblStatusBarCoordinate_->setObjectName(QStringLiteral("lblStatusBarCoordinate"));
+    lblStatusBarCoordinate_->setMinimumWidth(lblStatusBarCoordinate_->fontMetrics().horizontalAdvance(
+        QStringLiteral(" 00\u00B000.0000'N   000\u00B000.0000'W ")));
+    bottom->addWidget(lblStatusBarCoordinate_);
+    layout->addLayout(bottom);
+    connect(chart_, &ChartWidget::pointerMoved, this, [this](double lon, double lat) {
+        // Degrees and decimal minutes with the hemisphere letter; a longitude beyond 180 folds back.
+        if (lon > 180) lon -= 360;
+        else if (lon < -180) lon += 360;
+        const QString latText = FormatAngle(lat, 3) + QLatin1Char(lat >= 0 ? 'N' : 'S');
+        const QString lonText = FormatAngle(lon, 3) + QLatin1Char(lon >= 0 ? 'E' : 'W');
+        lblStatusBarCoordinate_->setText(latText + QStringLiteral("  ") + lonText);
+    });
+    connect(chart_, &ChartWidget::pointerLeft, lblStatusBarCoordinate_, &QLabel::clear);
     connect(chart_, &ChartWidget::symbolClicked, this, &ChartPage::symbolClicked);
     connect(chart_, &ChartWidget::centerViewSwitchedOff, this, &ChartPage::centerViewSwitchedOff);
 #else
@@ -151,6 +170,14 @@ void ChartPage::setScaleUnit(const QString& unit) {
 QString ChartPage::scaleLabel() const {
 #ifdef CORVANE_HAVE_CHART
     return scaleBar_->lblScale()->text();
+#else
+    return QString();
+#endif
+}
+
+QString ChartPage::pointerText() const {
+#ifdef CORVANE_HAVE_CHART
+    return lblStatusBarCoordinate_->text();
 #else
     return QString();
 #endif

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+class QLabel;
+
 namespace corvane {
 
 struct TargetTable;
@@ -40,6 +42,8 @@ public:
     // Unit text of the scale label ("nm").
     void setScaleUnit(const QString& unit);
     QString scaleLabel() const;
+    // Position under the pointer as shown beside the scale ("lat  lon"), empty off the chart.
+    QString pointerText() const;
 
     // What a symbol needs beside its target.
     struct SymbolContext {
@@ -66,6 +70,7 @@ private:
     std::unique_ptr<DisplayPalette> palette_;
     ChartWidget* chart_ = nullptr;
     ChartScaleBar* scaleBar_ = nullptr;
+    QLabel* lblStatusBarCoordinate_ = nullptr;
     bool repaintRequested_ = false;
 };
 

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -276,6 +278,41 @@ TEST(ChartView, GoToOwnShipCentresOnTheFix) {
         EXPECT_NEAR(chart->chart().centre().lon, c.expected.lon, 1e-4);
         EXPECT_NEAR(chart->chart().centre().lat, c.expected.lat, 1e-4);
     }
+}
+
+TEST(ChartView, PointerPositionIsShownBesideTheScale) {
+    // At the narrowest level a pixel is under a thousandth of a minute, so the pointer at the
+    // centre reads the centre to the hundredth of a minute.
+    struct Case {
+        const char* legend;
+        double centreLon, centreLat;
+        int dx;               // pointer right of the centre, in pixels
+        const char* pattern;  // the label text
+    };
+    const Case cases[] = {
+        {"north-east, degrees and decimal minutes", 8.5001, 54.2501, 0, "^ 54\u00B015\\.00\\d\\d'N    8\u00B030\\.00\\d\\d'E$"},
+        {"south-west", -122.5001, -33.2501, 0, "^ 33\u00B015\\.00\\d\\d'S  122\u00B030\\.00\\d\\d'W$"},
+        {"east of the antimeridian folds back to west", 179.9999, -17.5001, 400,
+         "^ 17\u00B030\\.00\\d\\d'S  179\u00B059\\.\\d{4}'W$"},
+    };
+    ViewerWindow v;
+    v.w().resize(1200, 800);
+    QCoreApplication::processEvents();
+    ChartWidget* chart = v.w().chartPage()->chart();
+    chart->TrackBarScaleChange(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        ASSERT_TRUE(chart->chart().SetCentre(c.centreLon, c.centreLat));
+        const QPoint at(chart->width() / 2 + c.dx, chart->height() / 2);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), chart->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(chart, &move);
+        const QString shown = v.w().findChild<QLabel*>(QStringLiteral("lblStatusBarCoordinate"))->text();
+        EXPECT_TRUE(QRegularExpression(QString(c.pattern)).match(shown).hasMatch()) << shown.toStdString();
+    }
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(chart, &leave);
+    EXPECT_TRUE(v.w().chartPage()->pointerText().isEmpty()) << "nothing shown once the pointer left the chart";
 }
 
 TEST(ChartView, FullScreenButtonAndRangeRingItem) {
