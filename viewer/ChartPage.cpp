@@ -1,12 +1,17 @@
 // The chart page and the symbols of the target table on it.
 #include "ChartPage.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "TargetTable.h"
 
+#include <cmath>
+
 #ifdef CORVANE_HAVE_CHART
+#include "ChartOverlays.h"
 #include "ChartWidget.h"
 #include "DisplayPalette.h"
 #include "TargetSymbols.h"
@@ -28,8 +33,25 @@ ChartPage::ChartPage(const QString& programFolder, QWidget* parent) : QWidget(pa
     chart_ = new ChartWidget(*palette_, programFolder, this);
     chart_->setObjectName(QStringLiteral("PaintChart"));
     layout->addWidget(chart_, 1);
-    auto* bar = new ChartScaleBar(*chart_, this);
-    layout->addWidget(bar);
+    auto* bottom = new QHBoxLayout();
+    bottom->setContentsMargins(0, 0, 4, 0);
+    scaleBar_ = new ChartScaleBar(*chart_, this);
+    bottom->addWidget(scaleBar_, 1);
+    lblStatusBarCoordinate_ = new QLabel(this);
+    lblStatusBarCoordinate_->setObjectName(QStringLiteral("lblStatusBarCoordinate"));
+    lblStatusBarCoordinate_->setMinimumWidth(lblStatusBarCoordinate_->fontMetrics().horizontalAdvance(
+        QStringLiteral(" 00\u00B000.0000'N   000\u00B000.0000'W ")));
+    bottom->addWidget(lblStatusBarCoordinate_);
+    layout->addLayout(bottom);
+    connect(chart_, &ChartWidget::pointerMoved, this, [this](double lon, double lat) {
+        // Degrees and decimal minutes with the hemisphere letter; a longitude beyond 180 folds back.
+        if (lon > 180) lon -= 360;
+        else if (lon < -180) lon += 360;
+        const QString latText = FormatAngle(lat, 3) + QLatin1Char(lat >= 0 ? 'N' : 'S');
+        const QString lonText = FormatAngle(lon, 3) + QLatin1Char(lon >= 0 ? 'E' : 'W');
+        lblStatusBarCoordinate_->setText(latText + QStringLiteral("  ") + lonText);
+    });
+    connect(chart_, &ChartWidget::pointerLeft, lblStatusBarCoordinate_, &QLabel::clear);
     connect(chart_, &ChartWidget::symbolClicked, this, &ChartPage::symbolClicked);
     connect(chart_, &ChartWidget::centerViewSwitchedOff, this, &ChartPage::centerViewSwitchedOff);
 #else
@@ -45,9 +67,21 @@ ChartPage::~ChartPage() = default;
 
 void ChartPage::setStart(double lon, double lat, int scaleLevel) {
 #ifdef CORVANE_HAVE_CHART
-    chart_->chart().SetScaleLevel(scaleLevel);
-    chart_->chart().SetCentre(lon, lat);
-    chart_->chart().SetOwnShip(lon, lat, 0);
+    // The track bar, its label and the chart take the stored level together; a stored level
+    // outside the table keeps the level of a new view.
+    if (scaleLevel >= 0 && scaleLevel < TPaintChart::scaleLevelCount()) {
+        chart_->TrackBarScaleChange(TPaintChart::scaleLevelCount() - 1 - scaleLevel);
+    }
+    TPaintChart& chart = chart_->chart();
+    chart.SetCentre(lon, lat);
+    chart.SetOwnShip(lon, lat, 0);
+    // Until a fix arrives the own ship slot has no position of its own: the symbol stands at the
+    // stored position, and Center View looks for the targets instead of this start point.
+    ShipSymbolState own;
+    own.setFlag(SymbolFlag::OwnShip, true);
+    own.setFlag(SymbolFlag::OwnShipNoFix, true);
+    chart.SetSymbol(0, 181, 91, 0, 360, own);
+    chart.SelectSymbol(0);
     chart_->update();
 #else
     (void)lon, (void)lat, (void)scaleLevel;
@@ -65,6 +99,87 @@ void ChartPage::setOwnShip(double lon, double lat, double cog, bool centre) {
     }
 #else
     (void)lon, (void)lat, (void)cog, (void)centre;
+#endif
+}
+
+void ChartPage::setCenterView(bool on) {
+#ifdef CORVANE_HAVE_CHART
+    chart_->chart().SetCenterView(on);
+    if (chart_->chart().viewMoved()) {
+        chart_->chart().PlaceSymbols(0);
+        chart_->update();
+    }
+#else
+    (void)on;
+#endif
+}
+
+bool ChartPage::centerView() const {
+#ifdef CORVANE_HAVE_CHART
+    return chart_->chart().centerView();
+#else
+    return false;
+#endif
+}
+
+bool ChartPage::centreOn(double lon, double lat) {
+#ifdef CORVANE_HAVE_CHART
+    if (!(std::abs(lon) <= 180)) {
+        return false;
+    }
+    return chart_->CentreOnUser(lon, lat);
+#else
+    (void)lon, (void)lat;
+    return false;
+#endif
+}
+
+void ChartPage::zoomIn() {
+#ifdef CORVANE_HAVE_CHART
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    chart_->ZoomIn();
+    QApplication::restoreOverrideCursor();
+#endif
+}
+
+void ChartPage::zoomOut() {
+#ifdef CORVANE_HAVE_CHART
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    chart_->ZoomOut();
+    QApplication::restoreOverrideCursor();
+#endif
+}
+
+void ChartPage::showRangeRings(bool on) {
+#ifdef CORVANE_HAVE_CHART
+    chart_->chart().ShowRangeRings(on);
+    chart_->update();
+#else
+    (void)on;
+#endif
+}
+
+void ChartPage::setScaleUnit(const QString& unit) {
+#ifdef CORVANE_HAVE_CHART
+    scaleBar_->setUnitText(unit);
+#else
+    (void)unit;
+#endif
+}
+
+QString ChartPage::scaleLabel() const {
+#ifdef CORVANE_HAVE_CHART
+    return scaleBar_->lblScale()->text();
+#else
+    return QString();
+#endif
+}
+
+QString ChartPage::pointerText() const {
+#ifdef CORVANE_HAVE_CHART
+    return lblStatusBarCoordinate_->text();
+#else
+    return QString();
 #endif
 }
 
@@ -147,6 +262,7 @@ void ChartPage::selectSymbol(int slot) {
 
 void ChartPage::repaintIfRequested() {
 #ifdef CORVANE_HAVE_CHART
+    chart_->ProcessViewMoved();
     if (repaintRequested_ || chart_->chart().chartDirty()) {
         chart_->update();
     }

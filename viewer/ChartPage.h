@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <memory>
 
+class QLabel;
+
 namespace corvane {
 
 struct TargetTable;
 class ChartWidget;
+class ChartScaleBar;
 class DisplayPalette;
 
 class ChartPage final : public QWidget {
@@ -26,6 +29,22 @@ public:
     void setOwnShip(double lon, double lat, double cog, bool centre);
     int scaleLevel(int fallback) const;
 
+    // Commands of the main window that drive the view.
+    // Center View mode; switching it on centres on the own ship or the middle of the targets.
+    void setCenterView(bool on);
+    bool centerView() const;
+    // Centres on a position chosen by the user; false (nothing moved) for an invalid position.
+    bool centreOn(double lon, double lat);
+    // One scale level narrower (in) or wider (out), as the zoom buttons do.
+    void zoomIn();
+    void zoomOut();
+    void showRangeRings(bool on);
+    // Unit text of the scale label ("nm").
+    void setScaleUnit(const QString& unit);
+    QString scaleLabel() const;
+    // Position under the pointer as shown beside the scale ("lat  lon"), empty off the chart.
+    QString pointerText() const;
+
     // What a symbol needs beside its target.
     struct SymbolContext {
         bool ownShipNoFix = false;
@@ -39,7 +58,8 @@ public:
     // Re-applies the symbols whose lost state (600 s silent) changed.
     void updateLostMarks(const TargetTable& table, const SymbolContext& context);
     void selectSymbol(int slot);
-    // Repaints once when something asked for it (the main tick).
+    // The main tick's step for the chart: when the view moved, Center View re-centres on the
+    // ships and the symbols are placed; then one repaint when something asked for it.
     void repaintIfRequested();
 
 Q_SIGNALS:
@@ -49,6 +69,8 @@ Q_SIGNALS:
 private:
     std::unique_ptr<DisplayPalette> palette_;
     ChartWidget* chart_ = nullptr;
+    ChartScaleBar* scaleBar_ = nullptr;
+    QLabel* lblStatusBarCoordinate_ = nullptr;
     bool repaintRequested_ = false;
 };
 

@@ -33,6 +33,7 @@ constexpr BuiltIn kBuiltIn[] = {
     {"MENU", "View_Target_Monitor", "Target Monitor(&M)"},
     {"MENU", "View_Log", "Log(&L)"},
     {"MENU", "View_Center", "Center View(&C)"},
+    {"MENU", "View_Radar_Range_Scale", "Radar Range Scale(&R)"},
     {"MENU", "View_Chart", "Chart View"},
     {"MENU", "View_Alpha", "Alphanumeric View"},
     {"MENU", "Connection", "Connection(&N)"},
@@ -64,6 +65,7 @@ constexpr BuiltIn kBuiltIn[] = {
 
     {"RADAR_VIEW", "Radar_View", "Radar View"},
     {"RADAR_VIEW", "No_Chart", "Chart"},
+    {"RADAR_VIEW", "Unit_nm", "nm"},
 
     {"ALPHA_VIEW", "Alpha_View", "Alphanumeric View"},
     {"ALPHA_VIEW", "NO", "NO"},

@@ -165,6 +165,11 @@ void TForm1::buildMenus() {
     connect(mnuLog, &QAction::triggered, this, &TForm1::mnuLogClick);
     mnuCenterView = makeAction(mnuView_, "mnuCenterView");
     mnuCenterView->setCheckable(true);
+    connect(mnuCenterView, &QAction::triggered, this, &TForm1::mnuCenterViewChartClick);
+    mnuRardarRangeRing = makeAction(mnuView_, "mnuRardarRangeRing");
+    mnuRardarRangeRing->setCheckable(true);
+    mnuRardarRangeRing->setChecked(true);
+    connect(mnuRardarRangeRing, &QAction::triggered, this, [this](bool on) { chartPage_->showRangeRings(on); });
 
     mnuConnection_ = menuBar()->addMenu(QString());
     mnuConnectAisPort = makeAction(mnuConnection_, "mnuConnectAisPort");
@@ -237,6 +242,17 @@ void TForm1::buildToolBar() {
     spbAlphaView->setCheckable(true);
     spbAlphaView->setAutoExclusive(true);
     connect(spbAlphaView, &QToolButton::clicked, this, &TForm1::spbAlphaViewClick);
+    bar->addSeparator();
+    spbEcsIconBarGotoShip = makeButton("spbEcsIconBarGotoShip");
+    connect(spbEcsIconBarGotoShip, &QToolButton::clicked, this, &TForm1::spbEcsIconBarGotoShipClick);
+    spbEcsIconBarZoomIn = makeButton("spbEcsIconBarZoomIn");
+    connect(spbEcsIconBarZoomIn, &QToolButton::clicked, this, [this] { chartPage_->zoomIn(); });
+    spbEcsIconBarZoomOut = makeButton("spbEcsIconBarZoomOut");
+    connect(spbEcsIconBarZoomOut, &QToolButton::clicked, this, [this] { chartPage_->zoomOut(); });
+    spbEcsIconBarScreen = makeButton("spbEcsIconBarScreen");
+    spbEcsIconBarScreen->setText(QStringLiteral("\u229E"));
+    spbEcsIconBarScreen->setToolTip(QStringLiteral("Full Screen"));
+    connect(spbEcsIconBarScreen, &QToolButton::clicked, this, &TForm1::spbEcsIconBarScreenClick);
     bar->addSeparator();
     spBtnVisibleRightPanel = makeButton("spBtnVisibleRightPanel");
     spBtnVisibleRightPanel->setCheckable(true);
@@ -422,6 +438,7 @@ void TForm1::retranslate() {
     mnuTargetMonitor->setText(menuText("View_Target_Monitor"));
     mnuLog->setText(menuText("View_Log"));
     mnuCenterView->setText(menuText("View_Center"));
+    mnuRardarRangeRing->setText(menuText("View_Radar_Range_Scale"));
     mnuConnection_->setTitle(menuText("Connection"));
     mnuConnectAisPort->setText(menuText("Connection_AIS_Port"));
     mnuConfig_->setTitle(menuText("Config"));
@@ -445,6 +462,13 @@ void TForm1::retranslate() {
     spbAlphaView->setToolTip(texts_.text("TOOLBUTTON", "Alpha_View"));
     spBtnVisibleRightPanel->setText(QStringLiteral("\u25A4"));
     spBtnVisibleRightPanel->setToolTip(texts_.text("TOOLBUTTON", "Right_Panel"));
+    spbEcsIconBarGotoShip->setText(QStringLiteral("\u25CE"));
+    spbEcsIconBarGotoShip->setToolTip(QStringLiteral("Go to own ship"));
+    spbEcsIconBarZoomIn->setText(QStringLiteral("+"));
+    spbEcsIconBarZoomIn->setToolTip(QStringLiteral("Zoom in"));
+    spbEcsIconBarZoomOut->setText(QStringLiteral("\u2212"));
+    spbEcsIconBarZoomOut->setToolTip(QStringLiteral("Zoom out"));
+    chartPage_->setScaleUnit(texts_.text("RADAR_VIEW", "Unit_nm"));
 
     static constexpr const char* kTitleKeys[kGridColumns] = {
         "NO",  "MMSI", "CLASS",   "RX_COUNT", "RX_MSG_ID", "NAME",   "CALLSIGN", "RANGE",
@@ -507,6 +531,36 @@ void TForm1::spbAlphaViewClick() {
             strGridShipList_->scrollTo(grid_->index(row, 0));
         }
     }
+}
+
+void TForm1::mnuCenterViewChartClick() {
+    chartPage_->setCenterView(mnuCenterView->isChecked());
+    updateAllGeometry();
+    scheduleRefresh();
+}
+
+void TForm1::spbEcsIconBarGotoShipClick() {
+    const TargetRecord& own = core_->table.own();
+    chartPage_->centreOn(own.longitude, own.latitude);
+}
+
+void TForm1::spbEcsIconBarScreenClick() {
+    // Full screen keeps the chart on top, without frame and menus; the tag remembers the state.
+    fullScreenTag_ = fullScreenTag_ == 0 ? 1 : 0;
+    const bool on = fullScreenTag_ != 0;
+    for (QMenu* m : {mnuFile_, mnuEdit_, mnuView_, mnuConnection_, mnuConfig_, mnuHelp_}) {
+        m->menuAction()->setVisible(!on);
+    }
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    setWindowFlag(Qt::FramelessWindowHint, on);
+    if (on) {
+        if (const QScreen* s = screen()) {
+            setGeometry(s->geometry());
+        }
+    }
+    showMaximized();
+    spbEcsIconBarScreen->setText(on ? QStringLiteral("\u229F") : QStringLiteral("\u229E"));
+    spbEcsIconBarScreen->setToolTip(on ? QStringLiteral("Normal Screen") : QStringLiteral("Full Screen"));
 }
 
 void TForm1::spBtnVisibleRightPanelClick() {

@@ -91,6 +91,11 @@ public:
     void spbEcsIconBarViewSwitchClick();
     void spbAlphaViewClick();
     void spBtnVisibleRightPanelClick();
+    // Chart commands: Center View, the range rings, go to own ship, zoom, full screen.
+    void mnuCenterViewChartClick();
+    void spbEcsIconBarGotoShipClick();
+    void spbEcsIconBarScreenClick();
+    bool fullScreenOn() const { return fullScreenTag_ != 0; }
     void selectSlot(int slot, bool fromUser, bool fromList);
     void ApplyLanguage(int index);
     void setBearingMode(bool trueBearing);
@@ -260,6 +265,12 @@ private:
     QAction* mnuTargetMonitor = nullptr;
     QAction* mnuLog = nullptr;
     QAction* mnuCenterView = nullptr;
+    QAction* mnuRardarRangeRing = nullptr;
+    QToolButton* spbEcsIconBarGotoShip = nullptr;
+    QToolButton* spbEcsIconBarZoomIn = nullptr;
+    QToolButton* spbEcsIconBarZoomOut = nullptr;
+    QToolButton* spbEcsIconBarScreen = nullptr;
+    int fullScreenTag_ = 0;  // 1 while the window fills the screen
     QAction* mnuConnectAisPort = nullptr;
     QAction* mnuTrueBearing = nullptr;
     QAction* mnuRelativeBearing = nullptr;

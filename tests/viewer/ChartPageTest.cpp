@@ -1,9 +1,23 @@
 // The "Radar View" page follows the target table: symbols, own ship, selection and clicks.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
 
 #include "ChartPage.h"
 #include "ViewerCore.h"
@@ -44,6 +58,296 @@ TEST(ChartPage, SymbolsFollowTheTableAndAClickSelectsTheShip) {
     // Clearing all ships leaves the own ship alone on the chart.
     v.w().clearAllShips();
     EXPECT_EQ(chart->chart().symbolCount(), 1);
+}
+
+// ---- The view as the operator drives it: scale, Center View, go to own ship, full screen ------
+
+// A settings file in a fresh data folder, as a previous run would have left it.
+void writeSettings(const QString& dir, double lon, double lat, const char* scaleId) {
+    QFile f(QDir(dir).filePath(QStringLiteral("CorvaneAisViewer.ini")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("[OWN_SHIP]\r\nLon=%1\r\nLat=%2\r\n[VIEW]\r\nScaleID=%3\r\n")
+                .arg(lon, 0, 'f', 6)
+                .arg(lat, 0, 'f', 6)
+                .arg(QString::fromLatin1(scaleId))
+                .toLatin1());
+}
+
+// An RMC fix at a position in decimal degrees, with its checksum.
+std::string rmcAt(double lon, double lat) {
+    char body[128];
+    const double alat = std::abs(lat);
+    const double alon = std::abs(lon);
+    std::snprintf(body, sizeof body, "GPRMC,101500.00,A,%02d%08.5f,%c,%03d%08.5f,%c,0.0,,070326,,,A",
+                  static_cast<int>(alat), (alat - std::floor(alat)) * 60, lat < 0 ? 'S' : 'N', static_cast<int>(alon),
+                  (alon - std::floor(alon)) * 60, lon < 0 ? 'W' : 'E');
+    unsigned sum = 0;
+    for (const char* c = body; *c != 0; ++c) sum ^= static_cast<unsigned char>(*c);
+    char line[160];
+    std::snprintf(line, sizeof line, "$%s*%02X", body, sum);
+    return line;
+}
+
+QToolButton* button(TForm1& w, const char* name) { return w.findChild<QToolButton*>(QString::fromLatin1(name)); }
+QSlider* trackBar(TForm1& w) { return w.findChild<QSlider*>(QStringLiteral("TrackBarScale")); }
+QString scaleLabel(TForm1& w) { return w.findChild<QLabel*>(QStringLiteral("lblScale"))->text(); }
+
+// Pixels between the own ship and a point one ring interval north of it: one ring spacing.
+int ringPixels(const TPaintChart& chart) {
+    const double ring = chart.axis().ringInterval();
+    const ScreenPoint a = chart.GeoToScreen(chart.centre().lon, chart.centre().lat);
+    const ScreenPoint b = chart.GeoToScreen(chart.centre().lon, chart.centre().lat + ring / 60.0);
+    return a.y - b.y;
+}
+
+TEST(ChartView, StoredScaleGivesTrackBarLabelAndRingsTheSameLevel) {
+    struct Case {
+        const char* legend;
+        const char* scaleId;
+        int level;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"default level of a first start (48 NM)", "4", 4, "48.000nm"},
+        {"widest level", "0", 0, "800.000nm"},
+        {"6 NM, label padded to six places", "7", 7, " 6.000nm"},
+        {"narrowest level", "14", 14, " 0.050nm"},
+        {"a level outside the table keeps the level of a new view", "99", 7, " 6.000nm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        QTemporaryDir dir;
+        writeSettings(dir.path(), 7.5, 54.2, c.scaleId);
+        ViewerWindow v(dir.path());
+        v.w().resize(1200, 800);
+        QCoreApplication::processEvents();
+        const TPaintChart& chart = v.w().chartPage()->chart()->chart();
+        EXPECT_EQ(chart.scaleLevel(), c.level);
+        EXPECT_EQ(trackBar(v.w())->value(), 14 - c.level);
+        EXPECT_EQ(scaleLabel(v.w()), QString::fromLatin1(c.label));
+        EXPECT_NEAR(ringPixels(chart), 60, 1) << "a ring spacing of 60 pixels is one ring interval";
+    }
+}
+
+TEST(ChartView, ZoomButtonsAndTrackBarMoveTheLevelTogether) {
+    enum class Act { ZoomIn, ZoomOut, TrackBar };
+    struct Case {
+        const char* legend;
+        const char* startScaleId;
+        Act act;
+        int times;
+        int trackValue;
+        int level;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"zoom in narrows the view by one level", "4", Act::ZoomIn, 1, 0, 5, "24.000nm"},
+        {"zoom out widens it by one level", "4", Act::ZoomOut, 1, 0, 3, "96.000nm"},
+        {"zoom in stops at the narrowest level", "13", Act::ZoomIn, 3, 0, 14, " 0.050nm"},
+        {"zoom out stops at the widest level", "1", Act::ZoomOut, 3, 0, 0, "800.000nm"},
+        {"the track bar picks a level directly", "4", Act::TrackBar, 1, 2, 12, " 0.250nm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        QTemporaryDir dir;
+        writeSettings(dir.path(), 7.5, 54.2, c.startScaleId);
+        {
+            ViewerWindow v(dir.path());
+            for (int i = 0; i < c.times; ++i) {
+                if (c.act == Act::TrackBar) {
+                    trackBar(v.w())->setValue(c.trackValue);
+                } else {
+                    QToolButton* b = button(v.w(), c.act == Act::ZoomIn ? "spbEcsIconBarZoomIn" : "spbEcsIconBarZoomOut");
+                    ASSERT_NE(b, nullptr);
+                    ASSERT_TRUE(b->isVisible());
+                    QTest::mouseClick(b, Qt::LeftButton);
+                }
+            }
+            const TPaintChart& chart = v.w().chartPage()->chart()->chart();
+            EXPECT_EQ(chart.scaleLevel(), c.level);
+            EXPECT_EQ(trackBar(v.w())->value(), 14 - c.level);
+            EXPECT_EQ(scaleLabel(v.w()), QString::fromLatin1(c.label));
+            EXPECT_NEAR(ringPixels(chart), 60, 1);
+            v.close();
+        }
+        ViewerWindow again(dir.path());
+        EXPECT_EQ(again.w().chartPage()->chart()->chart().scaleLevel(), c.level) << "the next start keeps the level";
+        EXPECT_EQ(scaleLabel(again.w()), QString::fromLatin1(c.label));
+    }
+}
+
+// The middle of the box around every target with a position.
+GeoPosition middleOfTargets(const TargetTable& table) {
+    double minLon = 1e9, maxLon = -1e9, minLat = 1e9, maxLat = -1e9;
+    for (std::size_t i = 1; i < table.count; ++i) {
+        const TargetRecord& r = table.slots[i];
+        if (!(r.longitude <= 180 && r.latitude <= 90)) continue;
+        minLon = std::min<double>(minLon, r.longitude);
+        maxLon = std::max<double>(maxLon, r.longitude);
+        minLat = std::min<double>(minLat, r.latitude);
+        maxLat = std::max<double>(maxLat, r.latitude);
+    }
+    return {(minLon + maxLon) / 2, (minLat + maxLat) / 2};
+}
+
+TEST(ChartView, CenterViewBringsTheShipsIntoView) {
+    const QString log = sharedLog("aisparser/seattle.log");
+    // Where the recorded traffic lies, as a first run finds it.
+    GeoPosition middle;
+    {
+        ViewerWindow probe;
+        probe.replayAll(log);
+        ASSERT_GT(probe.w().targetCount(), 10);
+        middle = middleOfTargets(probe.w().core().table);
+    }
+    struct Case {
+        const char* legend;
+        double startLon, startLat;
+        std::optional<GeoPosition> ownFix;
+        bool moves;
+        GeoPosition expected;
+    };
+    const Case cases[] = {
+        {"no own fix, stored start far away: the middle of the targets", 0, 0, std::nullopt, true, middle},
+        {"an own fix: the own ship", 0, 0, GeoPosition{-122.6, 47.9}, true, {-122.6, 47.9}},
+        {"no own fix, start already at the traffic: the view stays", middle.lon + 0.05, middle.lat, std::nullopt,
+         false, {middle.lon + 0.05, middle.lat}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        QTemporaryDir dir;
+        writeSettings(dir.path(), c.startLon, c.startLat, "4");
+        ViewerWindow v(dir.path());
+        v.w().resize(1200, 800);
+        if (c.ownFix) v.feed(rmcAt(c.ownFix->lon, c.ownFix->lat));
+        v.replayAll(log);
+        v.w().Timer1Timer();
+        ChartWidget* chart = v.w().chartPage()->chart();
+        ASSERT_EQ(v.w().core().table.own().ownPositionValid != 0, c.ownFix.has_value());
+        QAction* center = v.w().actionNamed(QStringLiteral("mnuCenterView"));
+        ASSERT_NE(center, nullptr);
+        center->trigger();
+        EXPECT_TRUE(center->isChecked());
+        EXPECT_TRUE(chart->chart().centerView());
+        EXPECT_NEAR(chart->chart().centre().lon, c.expected.lon, 1e-4);
+        EXPECT_NEAR(chart->chart().centre().lat, c.expected.lat, 1e-4);
+        // The main tick finishes the move: the flag is cleared, the symbols placed.
+        v.w().Timer1Timer();
+        EXPECT_FALSE(chart->chart().viewMoved());
+        if (c.moves) {
+            const QRect view = chart->rect();
+            int inside = 0;
+            for (int slot = 1; slot < v.w().targetCount(); ++slot) {
+                if (chart->chart().symbolVisible(slot) && view.contains(chart->chart().symbolRect(slot).center())) ++inside;
+            }
+            EXPECT_GT(inside, 0) << "targets are on the screen";
+        }
+        // Switching it off leaves the view where it is.
+        const GeoPosition before = chart->chart().centre();
+        center->trigger();
+        EXPECT_FALSE(chart->chart().centerView());
+        EXPECT_DOUBLE_EQ(chart->chart().centre().lon, before.lon);
+    }
+}
+
+TEST(ChartView, GoToOwnShipCentresOnTheFix) {
+    struct Case {
+        const char* legend;
+        const char* scaleId;
+        std::optional<GeoPosition> fix;
+        GeoPosition expected;
+    };
+    const Case cases[] = {
+        {"no fix yet: the view stays where the operator left it", "4", std::nullopt, {-30, 40}},
+        {"a fix in the German Bight", "4", GeoPosition{8.1, 54.05}, {8.1, 54.05}},
+        {"a fix near the pole at the widest level: latitude held at 60", "0", GeoPosition{12.0, 85.0}, {12.0, 60.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        QTemporaryDir dir;
+        writeSettings(dir.path(), 7.5, 54.2, c.scaleId);
+        ViewerWindow v(dir.path());
+        if (c.fix) v.feed(rmcAt(c.fix->lon, c.fix->lat));
+        ChartWidget* chart = v.w().chartPage()->chart();
+        // The operator has panned far away first.
+        ASSERT_TRUE(chart->CentreOnUser(-30, 40));
+        QToolButton* go = button(v.w(), "spbEcsIconBarGotoShip");
+        ASSERT_NE(go, nullptr);
+        EXPECT_EQ(go->toolTip(), QStringLiteral("Go to own ship"));
+        QTest::mouseClick(go, Qt::LeftButton);
+        EXPECT_NEAR(chart->chart().centre().lon, c.expected.lon, 1e-4);
+        EXPECT_NEAR(chart->chart().centre().lat, c.expected.lat, 1e-4);
+    }
+}
+
+TEST(ChartView, PointerPositionIsShownBesideTheScale) {
+    // At the narrowest level a pixel is under a thousandth of a minute, so the pointer at the
+    // centre reads the centre to the hundredth of a minute.
+    struct Case {
+        const char* legend;
+        double centreLon, centreLat;
+        int dx;               // pointer right of the centre, in pixels
+        const char* pattern;  // the label text
+    };
+    const Case cases[] = {
+        {"north-east, degrees and decimal minutes", 8.5001, 54.2501, 0, "^ 54\u00B015\\.00\\d\\d'N    8\u00B030\\.00\\d\\d'E$"},
+        {"south-west", -122.5001, -33.2501, 0, "^ 33\u00B015\\.00\\d\\d'S  122\u00B030\\.00\\d\\d'W$"},
+        {"east of the antimeridian folds back to west", 179.9999, -17.5001, 400,
+         "^ 17\u00B030\\.00\\d\\d'S  179\u00B059\\.\\d{4}'W$"},
+    };
+    ViewerWindow v;
+    v.w().resize(1200, 800);
+    QCoreApplication::processEvents();
+    ChartWidget* chart = v.w().chartPage()->chart();
+    chart->TrackBarScaleChange(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        ASSERT_TRUE(chart->chart().SetCentre(c.centreLon, c.centreLat));
+        const QPoint at(chart->width() / 2 + c.dx, chart->height() / 2);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), chart->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(chart, &move);
+        const QString shown = v.w().findChild<QLabel*>(QStringLiteral("lblStatusBarCoordinate"))->text();
+        EXPECT_TRUE(QRegularExpression(QString(c.pattern)).match(shown).hasMatch()) << shown.toStdString();
+    }
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(chart, &leave);
+    EXPECT_TRUE(v.w().chartPage()->pointerText().isEmpty()) << "nothing shown once the pointer left the chart";
+}
+
+TEST(ChartView, FullScreenButtonAndRangeRingItem) {
+    ViewerWindow v;
+    QToolButton* screen = button(v.w(), "spbEcsIconBarScreen");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->isVisible());
+    const QString normalHint = screen->toolTip();
+    QTest::mouseClick(screen, Qt::LeftButton);
+    EXPECT_TRUE(v.w().fullScreenOn());
+    EXPECT_TRUE(v.w().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(v.w().windowFlags().testFlag(Qt::FramelessWindowHint));
+    for (QAction* menu : v.w().menuBar()->actions()) {
+        EXPECT_FALSE(menu->isVisible()) << menu->text().toStdString();
+    }
+    EXPECT_NE(screen->toolTip(), normalHint);
+    EXPECT_TRUE(screen->isVisible()) << "the way back stays on the toolbar";
+    QTest::mouseClick(screen, Qt::LeftButton);
+    EXPECT_FALSE(v.w().fullScreenOn());
+    EXPECT_FALSE(v.w().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(v.w().windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(v.w().isVisible());
+    for (QAction* menu : v.w().menuBar()->actions()) {
+        EXPECT_TRUE(menu->isVisible()) << menu->text().toStdString();
+    }
+    EXPECT_EQ(screen->toolTip(), normalHint);
+
+    QAction* rings = v.w().actionNamed(QStringLiteral("mnuRardarRangeRing"));
+    ASSERT_NE(rings, nullptr);
+    EXPECT_TRUE(rings->isChecked());
+    EXPECT_EQ(rings->text(), QStringLiteral("Radar Range Scale(&R)"));
+    rings->trigger();
+    EXPECT_FALSE(v.w().chartPage()->chart()->chart().rangeRingsShown());
+    rings->trigger();
+    EXPECT_TRUE(v.w().chartPage()->chart()->chart().rangeRingsShown());
 }
 #else
 TEST(ChartPage, PlainPanelWithoutTheChart) {
