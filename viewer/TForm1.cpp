@@ -902,7 +902,13 @@ void TForm1::FormShow() {
     ReadCalibrationSettings(settingsPath().toStdString(), settings_);
     const SensorPortSettings& ais = settings_.ports[0];
     if (!options_.aisPort.isEmpty()) {
-        openAisPort(options_.aisPort, options_.aisBaud);
+        // A device named on the command line that cannot be opened is said, not left to the
+        // "Port Disconnect" panel alone.
+        if (!openAisPort(options_.aisPort, options_.aisBaud)) {
+            prompter_->tell(this, texts_.text("OTHER_MSG", "Error"),
+                            texts_.text("OTHER_MSG", "PortOpenError") + QStringLiteral("\n") + options_.aisPort,
+                            Prompter::Icon::Error);
+        }
     } else if (ais.connect && !ais.port.empty()) {
         openAisPort(QString::fromStdString(ais.port), 0, false);
     }

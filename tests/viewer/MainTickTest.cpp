@@ -237,6 +237,15 @@ TEST(MainTick, VanishedDeviceClosesThePortOnceAndSaysSo) {
 }
 #endif  // CORVANE_HAVE_PTY
 
+TEST(MainTick, AisPortNamedAtStartThatCannotOpenIsSaid) {
+    const QString missing = QStringLiteral("/dev/corvane-no-such-port");
+    ViewerWindow v(QString(), QString(), missing);
+    ASSERT_EQ(v.prompter().told.size(), 1U);
+    EXPECT_EQ(v.prompter().told[0].text, "Serial port open error! Please check!\n" + missing);
+    EXPECT_FALSE(v.w().aisPortOpen());
+    EXPECT_EQ(v.w().statusPanel(0), "AIS: Port Disconnect");
+}
+
 }  // namespace
 }  // namespace corvane::test
 

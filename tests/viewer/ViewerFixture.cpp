@@ -72,7 +72,7 @@ std::string aisSentence(std::initializer_list<AisField> fields, const char* form
     return nmea(std::string("!AI") + formatter + ",1,1,,A," + payload + ",0");
 }
 
-ViewerWindow::ViewerWindow(const QString& dataDir, const QString& programDir) {
+ViewerWindow::ViewerWindow(const QString& dataDir, const QString& programDir, const QString& aisPort) {
     dataDir_ = dataDir.isEmpty() ? tmp_.path() : dataDir;
     ViewerOptions o;
     o.dataDir = dataDir_;
@@ -81,6 +81,7 @@ ViewerWindow::ViewerWindow(const QString& dataDir, const QString& programDir) {
     o.prompter = &prompter_;
     o.clock = [this] { return clock_.now; };
     o.startTimers = false;
+    o.aisPort = aisPort;
     window_ = std::make_unique<TForm1>(o);
     window_->show();
     QCoreApplication::processEvents();

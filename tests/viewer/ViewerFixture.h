@@ -61,7 +61,8 @@ std::string aisSentence(std::initializer_list<AisField> fields, const char* form
 
 class ViewerWindow {
 public:
-    explicit ViewerWindow(const QString& dataDir = QString(), const QString& programDir = QString());
+    explicit ViewerWindow(const QString& dataDir = QString(), const QString& programDir = QString(),
+                          const QString& aisPort = QString());
     ~ViewerWindow();
 
     TForm1& w() { return *window_; }
