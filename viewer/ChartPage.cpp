@@ -53,6 +53,7 @@ ChartPage::ChartPage(const QString& programFolder, QWidget* parent) : QWidget(pa
     });
     connect(chart_, &ChartWidget::pointerLeft, lblStatusBarCoordinate_, &QLabel::clear);
     connect(chart_, &ChartWidget::symbolClicked, this, &ChartPage::symbolClicked);
+    connect(chart_, &ChartWidget::symbolContextMenuRequested, this, &ChartPage::symbolContextMenuRequested);
     connect(chart_, &ChartWidget::centerViewSwitchedOff, this, &ChartPage::centerViewSwitchedOff);
 #else
     (void)programFolder;
@@ -257,6 +258,29 @@ void ChartPage::selectSymbol(int slot) {
     }
 #else
     (void)slot;
+#endif
+}
+
+void ChartPage::updateMonitoredMark(const TargetTable& table, int slot) {
+#ifdef CORVANE_HAVE_CHART
+    if (slot < 1 || static_cast<std::size_t>(slot) >= table.count) {
+        return;
+    }
+    const TargetRecord& target = table.slots[static_cast<std::size_t>(slot)];
+    chart_->chart().SetSymbolMonitored(slot, target.monitored != 0);
+    chart_->setSymbolToolTip(slot, SymbolToolTip(target));
+    chart_->update();
+#else
+    (void)table, (void)slot;
+#endif
+}
+
+void ChartPage::setMonitoredOnly(bool on) {
+#ifdef CORVANE_HAVE_CHART
+    chart_->chart().SetMonitoredOnly(on);
+    chart_->update();
+#else
+    (void)on;
 #endif
 }
 

@@ -1,5 +1,6 @@
 // The "Radar View" page: the chart with its scale bar when the chart is built in, else a plain panel.
 #pragma once
+#include <QPoint>
 #include <QWidget>
 
 #include <cstdint>
@@ -58,12 +59,17 @@ public:
     // Re-applies the symbols whose lost state (600 s silent) changed.
     void updateLostMarks(const TargetTable& table, const SymbolContext& context);
     void selectSymbol(int slot);
+    // The monitored mark of a slot changed: the symbol takes the byte and its tooltip, and is redrawn.
+    void updateMonitoredMark(const TargetTable& table, int slot);
+    // Monitored-only mode: symbols of targets off the monitored list are hidden (the own ship stays).
+    void setMonitoredOnly(bool on);
     // The main tick's step for the chart: when the view moved, Center View re-centres on the
     // ships and the symbols are placed; then one repaint when something asked for it.
     void repaintIfRequested();
 
 Q_SIGNALS:
     void symbolClicked(int slot);
+    void symbolContextMenuRequested(int slot, QPoint globalPos);   // never for slot 0
     void centerViewSwitchedOff();
 
 private:

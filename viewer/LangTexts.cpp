@@ -36,6 +36,7 @@ constexpr BuiltIn kBuiltIn[] = {
     {"MENU", "View_Radar_Range_Scale", "Radar Range Scale(&R)"},
     {"MENU", "View_Chart", "Chart View"},
     {"MENU", "View_Alpha", "Alphanumeric View"},
+    {"MENU", "View_Show_Monitored_Ships_Only", "Show Monitored Ships Only"},
     {"MENU", "Connection", "Connection(&N)"},
     {"MENU", "Connection_AIS_Port", "Connect AIS Port(&A)"},
     {"MENU", "Connection_Disconnect_AIS_Port", "Disconnect AIS Port(&D)"},
@@ -62,6 +63,9 @@ constexpr BuiltIn kBuiltIn[] = {
     {"STATUS_BAR", "Tx_Normal", "Tx"},
     {"STATUS_BAR", "Tx_Silent", "Tx Silent"},
     {"STATUS_BAR", "Replay", "Replay"},
+
+    {"POPUP_MENU", "Add_Monitored_Ship", "Add to Monitored Ship List"},
+    {"POPUP_MENU", "Remove_Monitored_Ship", "Remove from Monitored Ship List"},
 
     {"RADAR_VIEW", "Radar_View", "Radar View"},
     {"RADAR_VIEW", "No_Chart", "Chart"},

@@ -170,6 +170,17 @@ void TForm1::buildMenus() {
     mnuRardarRangeRing->setCheckable(true);
     mnuRardarRangeRing->setChecked(true);
     connect(mnuRardarRangeRing, &QAction::triggered, this, [this](bool on) { chartPage_->showRangeRings(on); });
+    mnuViewSelectShip = makeAction(mnuView_, "mnuViewSelectShip");
+    mnuViewSelectShip->setCheckable(true);
+    connect(mnuViewSelectShip, &QAction::triggered, this, &TForm1::mnuViewSelectShipClick);
+
+    // The target symbols' pop-up menu.
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    mnuAddMonitoredShip = makeAction(PopupMenu2, "mnuAddMonitoredShip");
+    connect(mnuAddMonitoredShip, &QAction::triggered, this, &TForm1::mnuAddMonitoredShipClick);
+    mnuRemoveMonitoredShip = makeAction(PopupMenu2, "mnuRemoveMonitoredShip");
+    connect(mnuRemoveMonitoredShip, &QAction::triggered, this, &TForm1::mnuRemoveMonitoredShipClick);
 
     mnuConnection_ = menuBar()->addMenu(QString());
     mnuConnectAisPort = makeAction(mnuConnection_, "mnuConnectAisPort");
@@ -288,6 +299,7 @@ void TForm1::buildCentre() {
     chartPage_->setObjectName(QStringLiteral("pnlChart"));
     chartPage_->setStart(settings_.ownLon, settings_.ownLat, settings_.scaleId);
     connect(chartPage_, &ChartPage::symbolClicked, this, [this](int slot) { selectSlot(slot, true, true); });
+    connect(chartPage_, &ChartPage::symbolContextMenuRequested, this, &TForm1::symbolContextMenu);
     connect(chartPage_, &ChartPage::centerViewSwitchedOff, this, [this] { mnuCenterView->setChecked(false); });
     pgcMainView_->addWidget(chartPage_);
 
@@ -439,6 +451,9 @@ void TForm1::retranslate() {
     mnuLog->setText(menuText("View_Log"));
     mnuCenterView->setText(menuText("View_Center"));
     mnuRardarRangeRing->setText(menuText("View_Radar_Range_Scale"));
+    mnuViewSelectShip->setText(menuText("View_Show_Monitored_Ships_Only"));
+    mnuAddMonitoredShip->setText(texts_.text("POPUP_MENU", "Add_Monitored_Ship"));
+    mnuRemoveMonitoredShip->setText(texts_.text("POPUP_MENU", "Remove_Monitored_Ship"));
     mnuConnection_->setTitle(menuText("Connection"));
     mnuConnectAisPort->setText(menuText("Connection_AIS_Port"));
     mnuConfig_->setTitle(menuText("Config"));

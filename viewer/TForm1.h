@@ -97,6 +97,13 @@ public:
     void spbEcsIconBarScreenClick();
     bool fullScreenOn() const { return fullScreenTag_ != 0; }
     void selectSlot(int slot, bool fromUser, bool fromList);
+    // Right button on a target symbol: PopupMenu2 offers to add the target to the monitored list or
+    // to remove it. The menu pops up without blocking; its items act on the target it was opened on.
+    void symbolContextMenu(int slot, QPoint globalPos);
+    void mnuAddMonitoredShipClick();
+    void mnuRemoveMonitoredShipClick();
+    // "Show Monitored Ships Only": only monitored targets (and the own ship) on the chart.
+    void mnuViewSelectShipClick();
     void ApplyLanguage(int index);
     void setBearingMode(bool trueBearing);
 
@@ -133,6 +140,9 @@ public:
     const LangTexts& texts() const { return texts_; }
     ViewerCore& core() { return *core_; }
     ChartPage* chartPage() const { return chartPage_; }
+    QMenu* symbolMenu() const { return PopupMenu2; }
+    // Targets on the monitored ship list (what the monitored-ship window shows).
+    int monitoredCount() const { return monitoredCount_; }
     std::uint32_t nowSeconds() const;
 
 protected:
@@ -172,6 +182,9 @@ private:
     ChartPage::SymbolContext symbolContext() const;
     void stopReplay();
     void setReplayMenu();
+    void setMonitored(bool on);
+    // After targets left the table (ageing, eviction, clear all ships) the count follows the slots.
+    void syncMonitoredCount();
 
     QDateTime now() const;
 
@@ -208,6 +221,11 @@ private:
     int pauseState_ = 0;  // 0 hidden, 1 playing, 2 paused
 
     Recorder recorder_;
+
+    // Monitored ships: the byte of each slot plus this count; the target PopupMenu2 was opened on.
+    int monitoredCount_ = 0;
+    int popupSlot_ = -1;
+    std::uint32_t popupMmsi_ = 0;
 
     // Views.
     ShipGridModel* grid_ = nullptr;
@@ -266,6 +284,10 @@ private:
     QAction* mnuLog = nullptr;
     QAction* mnuCenterView = nullptr;
     QAction* mnuRardarRangeRing = nullptr;
+    QAction* mnuViewSelectShip = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* mnuAddMonitoredShip = nullptr;
+    QAction* mnuRemoveMonitoredShip = nullptr;
     QToolButton* spbEcsIconBarGotoShip = nullptr;
     QToolButton* spbEcsIconBarZoomIn = nullptr;
     QToolButton* spbEcsIconBarZoomOut = nullptr;

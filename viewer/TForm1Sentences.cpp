@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 #include "AisIntake.h"
@@ -257,6 +258,9 @@ void TForm1::HandleTransponderSentence(int countBefore) {
                             rec.receivedCount <= 1);
         if (fresh) {
             markMotionUnknown(rec, type);
+            if (count == countBefore) {
+                syncMonitoredCount();   // the evicted station may have been monitored
+            }
         }
         rec.lastUpdateTime = nowSeconds();
     } else {
@@ -332,6 +336,7 @@ void TForm1::Timer1Timer() {
 
     const int removed = ageTargets(core_->table, secs);
     if (removed >= 0) {
+        syncMonitoredCount();
         lstShipList_->clear();
         writeShipListCaption();
         markAllRows();
@@ -413,6 +418,7 @@ void TForm1::clearAllShips() {
         return;
     }
     core_->reset(now());
+    syncMonitoredCount();
     lstShipList_->clear();
     dirty_.reset();
     shownSlot_ = 0;
@@ -420,6 +426,67 @@ void TForm1::clearAllShips() {
     markAllRows();
     flushViews();
 }
+
+// ---- Monitored ships --------------------------------------------------------------------------
+
+void TForm1::symbolContextMenu(int slot, QPoint globalPos) {
+    const TargetTable& table = core_->table;
+    if (slot < 1 || static_cast<std::size_t>(slot) >= table.count) {
+        return;  // the own ship has no pop-up menu
+    }
+    const TargetRecord& target = table.slots[static_cast<std::size_t>(slot)];
+    popupSlot_ = slot;
+    popupMmsi_ = target.mmsi;
+    mnuAddMonitoredShip->setVisible(target.monitored == 0);
+    mnuRemoveMonitoredShip->setVisible(target.monitored != 0);
+    PopupMenu2->popup(globalPos);
+}
+
+void TForm1::mnuAddMonitoredShipClick() { setMonitored(true); }
+void TForm1::mnuRemoveMonitoredShipClick() { setMonitored(false); }
+
+void TForm1::setMonitored(bool on) {
+    TargetTable& table = core_->table;
+    // Targets may have moved or left while the menu was open: the item acts on the station it was
+    // opened on, wherever that is now, and on nothing when it has gone.
+    int slot = popupSlot_;
+    popupSlot_ = -1;
+    if (slot < 1 || static_cast<std::size_t>(slot) >= table.count ||
+        table.slots[static_cast<std::size_t>(slot)].mmsi != popupMmsi_) {
+        slot = -1;
+        for (std::size_t i = 1; i < table.count; ++i) {
+            if (table.slots[i].mmsi == popupMmsi_) {
+                slot = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    if (slot < 1) {
+        return;
+    }
+    TargetRecord& target = table.slots[static_cast<std::size_t>(slot)];
+    // The count follows the marks: a target already on the list is not counted twice, and the
+    // count never goes below zero.
+    if (on && target.monitored == 0) {
+        target.monitored = 1;
+        ++monitoredCount_;
+    } else if (!on && target.monitored != 0) {
+        target.monitored = 0;
+        monitoredCount_ = std::max(monitoredCount_ - 1, 0);
+    }
+    chartPage_->updateMonitoredMark(table, slot);
+}
+
+void TForm1::syncMonitoredCount() {
+    const TargetTable& table = core_->table;
+    int n = 0;
+    for (std::size_t i = 1; i < table.count; ++i) {
+        n += table.slots[i].monitored != 0 ? 1 : 0;
+    }
+    monitoredCount_ = n;
+}
+
+void TForm1::mnuViewSelectShipClick() { chartPage_->setMonitoredOnly(mnuViewSelectShip->isChecked()); }
 
 bool TForm1::openAisPort(const QString& device, int baud, bool store) {
     SensorPortSettings& ais = settings_.ports[0];

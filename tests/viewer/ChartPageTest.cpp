@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -348,6 +349,170 @@ TEST(ChartView, FullScreenButtonAndRangeRingItem) {
     EXPECT_FALSE(v.w().chartPage()->chart()->chart().rangeRingsShown());
     rings->trigger();
     EXPECT_TRUE(v.w().chartPage()->chart()->chart().rangeRingsShown());
+}
+// ---- The monitored ship list from the chart: the symbols' pop-up menu and the View filter ------
+
+std::string positionReport(std::uint32_t mmsi, double lon, double lat) {
+    return aisSentence({{1, 6}, {0, 2}, {mmsi, 30}, {0, 4}, {0x80, 8}, {100, 10}, {1, 1},
+                        {static_cast<std::int64_t>(lon * 600000.0), 28}, {static_cast<std::int64_t>(lat * 600000.0), 27},
+                        {900, 12}, {90, 9}, {30, 6}, {0, 2 + 3 + 1 + 19}});
+}
+
+int slotOf(const TargetTable& table, std::uint32_t mmsi) {
+    for (std::size_t i = 1; i < table.count; ++i) {
+        if (table.slots[i].mmsi == mmsi) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Right button on a symbol, as the operator presses it; the menu pops up without blocking.
+void rightClick(ChartWidget* chart, int slot) {
+    QTest::mousePress(chart, Qt::RightButton, Qt::NoModifier, chart->chart().symbolRect(slot).center());
+    QTest::mouseRelease(chart, Qt::RightButton, Qt::NoModifier, chart->chart().symbolRect(slot).center());
+}
+
+QStringList visibleItems(const QMenu* menu) {
+    QStringList texts;
+    for (const QAction* a : menu->actions()) {
+        if (a->isVisible()) texts << a->text();
+    }
+    return texts;
+}
+
+constexpr std::uint32_t kNorth = 244123001;
+constexpr std::uint32_t kSouth = 244123002;
+
+// Own ship at 5 E 52 N with two targets beside it, at the narrowest level, all on the screen.
+struct MonitorScene {
+    ViewerWindow v;
+    ChartWidget* chart = nullptr;
+    MonitorScene() {
+        v.w().resize(1200, 800);
+        v.w().show();
+        QCoreApplication::processEvents();
+        v.feed(rmcAt(5.0, 52.0));
+        v.feed(positionReport(kNorth, 5.0, 52.0006));
+        v.feed(positionReport(kSouth, 5.0, 51.9994));
+        chart = v.w().chartPage()->chart();
+        chart->TrackBarScaleChange(0);
+        v.w().chartPage()->centreOn(5.0, 52.0);
+        v.w().Timer1Timer();
+    }
+    const TargetTable& table() { return v.w().core().table; }
+    bool onScreen(int slot) const {
+        return chart->chart().symbolVisible(slot) && chart->rect().contains(chart->chart().symbolRect(slot).center());
+    }
+};
+
+TEST(MonitoredShips, PopUpMenuAddsAndRemovesTheTargetUnderThePointer) {
+    struct Case {
+        const char* legend;
+        std::uint32_t mmsi;
+        const char* offered;  // the one item the menu shows
+        bool monitoredAfter;
+        int countAfter;
+    };
+    const Case cases[] = {
+        {"a target off the list is offered Add", kNorth, "Add to Monitored Ship List", true, 1},
+        {"a second target joins the list", kSouth, "Add to Monitored Ship List", true, 2},
+        {"a monitored target is offered Remove", kNorth, "Remove from Monitored Ship List", false, 1},
+        {"the last one leaves the list", kSouth, "Remove from Monitored Ship List", false, 0},
+        {"a removed target can be added again", kNorth, "Add to Monitored Ship List", true, 1},
+    };
+    MonitorScene s;
+    QMenu* menu = s.v.w().symbolMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), QStringLiteral("PopupMenu2"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        const int slot = slotOf(s.table(), c.mmsi);
+        ASSERT_GE(slot, 1);
+        ASSERT_TRUE(s.onScreen(slot));
+        rightClick(s.chart, slot);
+        ASSERT_TRUE(menu->isVisible());
+        ASSERT_EQ(visibleItems(menu), QStringList{QString::fromLatin1(c.offered)});
+        QAction* item = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (a->isVisible()) item = a;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+        EXPECT_FALSE(menu->isVisible());
+        const TargetRecord& r = s.table().slots[static_cast<std::size_t>(slot)];
+        EXPECT_EQ(r.monitored != 0, c.monitoredAfter);
+        EXPECT_EQ(s.v.w().monitoredCount(), c.countAfter);
+        EXPECT_EQ(s.chart->symbolToolTip(slot), QString::asprintf("MMSI:%09u\nName:\nMonitored:%s", c.mmsi,
+                                                                  c.monitoredAfter ? "Monitored" : "Not Monitored"));
+    }
+}
+
+TEST(MonitoredShips, OwnShipHasNoMenuAndGoneTargetsAreNotMarked) {
+    MonitorScene s;
+    QMenu* menu = s.v.w().symbolMenu();
+    ASSERT_TRUE(s.onScreen(0));
+    rightClick(s.chart, 0);
+    EXPECT_FALSE(menu->isVisible()) << "no menu on the own ship";
+
+    // The menu stays open while traffic goes on: the item acts on the station it was opened on.
+    const int slot = slotOf(s.table(), kNorth);
+    rightClick(s.chart, slot);
+    ASSERT_TRUE(menu->isVisible());
+    s.v.w().clearAllShips();
+    for (QAction* a : menu->actions()) {
+        if (a->isVisible()) a->trigger();
+    }
+    menu->hide();
+    EXPECT_EQ(s.v.w().monitoredCount(), 0) << "nothing marked for a target that has gone";
+    EXPECT_EQ(s.table().count, 1U);
+    EXPECT_EQ(s.table().slots[static_cast<std::size_t>(slot)].monitored, 0);
+
+    // A monitored target that leaves the table leaves the count with it.
+    s.v.feed(positionReport(kNorth, 5.0, 52.0006));
+    const int again = slotOf(s.table(), kNorth);
+    ASSERT_GE(again, 1);
+    s.v.w().Timer1Timer();
+    rightClick(s.chart, again);
+    menu->actions().front()->trigger();
+    menu->hide();
+    ASSERT_EQ(s.v.w().monitoredCount(), 1);
+    s.v.w().clearAllShips();
+    EXPECT_EQ(s.v.w().monitoredCount(), 0);
+}
+
+TEST(MonitoredShips, ShowMonitoredShipsOnlyHidesTheOthers) {
+    MonitorScene s;
+    const int north = slotOf(s.table(), kNorth);
+    const int south = slotOf(s.table(), kSouth);
+    rightClick(s.chart, north);
+    s.v.w().symbolMenu()->actions().front()->trigger();
+    s.v.w().symbolMenu()->hide();
+    ASSERT_EQ(s.table().slots[static_cast<std::size_t>(north)].monitored, 1);
+    QAction* only = s.v.w().actionNamed(QStringLiteral("mnuViewSelectShip"));
+    ASSERT_NE(only, nullptr);
+    EXPECT_EQ(only->text(), QStringLiteral("Show Monitored Ships Only"));
+    struct Case {
+        const char* legend;
+        bool northShown, southShown;
+    };
+    const Case cases[] = {
+        {"filter on: only the monitored target and the own ship", true, false},
+        {"filter off: every target again", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        only->trigger();
+        EXPECT_TRUE(s.chart->chart().symbolVisible(0)) << "the own ship is always shown";
+        EXPECT_EQ(s.chart->chart().symbolVisible(north), c.northShown);
+        EXPECT_EQ(s.chart->chart().symbolVisible(south), c.southShown);
+        EXPECT_EQ(s.chart->chart().SymbolAt(s.chart->chart().symbolRect(south).center()) == south, c.southShown)
+            << "a hidden symbol takes no clicks";
+    }
+    // Under the filter, a target taken off the list disappears from the chart.
+    only->trigger();
+    rightClick(s.chart, north);
+    s.v.w().symbolMenu()->actions().back()->trigger();
+    s.v.w().symbolMenu()->hide();
+    EXPECT_FALSE(s.chart->chart().symbolVisible(north));
+    EXPECT_TRUE(s.chart->chart().symbolVisible(0));
 }
 #else
 TEST(ChartPage, PlainPanelWithoutTheChart) {

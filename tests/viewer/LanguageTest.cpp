@@ -55,10 +55,12 @@ TEST(Language, SwitchingToChineseAndBackRestoresEnglish) {
     EXPECT_EQ(fileMenuTitle(v.w()), "檔案(&F)");
     EXPECT_EQ(v.w().grid().headerData(colName, Qt::Horizontal, Qt::DisplayRole).toString(), "船名");
     EXPECT_TRUE(v.w().actionNamed("mnuTraChinese")->isChecked());
+    EXPECT_EQ(v.w().actionNamed("mnuAddMonitoredShip")->text(), "加入監視船舶清單") << "the symbols' pop-up menu";
     EXPECT_TRUE(v.w().aboutWindow()->statement().contains("AIS")) << "the statement of the language";
     EXPECT_TRUE(v.w().aboutWindow()->statement().contains("本程式"));
     v.w().ApplyLanguage(0);
     EXPECT_EQ(fileMenuTitle(v.w()), "File(&F)");
+    EXPECT_EQ(v.w().actionNamed("mnuAddMonitoredShip")->text(), "Add to Monitored Ship List");
     EXPECT_TRUE(v.w().aboutWindow()->statement().startsWith("Corvane AIS Viewer\n\nThis program"));
     EXPECT_EQ(v.w().grid().headerData(colName, Qt::Horizontal, Qt::DisplayRole).toString(), "NAME");
     // An index outside the three languages changes nothing.

@@ -76,6 +76,10 @@ void ChartWidget::setSymbolToolTip(int slot, const QString& text) {
     if (slot >= 0 && slot < kSymbolSlots) toolTips_[static_cast<std::size_t>(slot)] = text;
 }
 
+QString ChartWidget::symbolToolTip(int slot) const {
+    return slot >= 0 && slot < kSymbolSlots ? toolTips_[static_cast<std::size_t>(slot)] : QString();
+}
+
 void ChartWidget::mousePressEvent(QMouseEvent* event) {
     downPoint_ = event->position().toPoint();
     Q_EMIT chartPressed();

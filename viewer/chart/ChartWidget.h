@@ -37,6 +37,7 @@ public:
     bool CentreOnUser(double lon, double lat);
 
     void setSymbolToolTip(int slot, const QString& text);
+    QString symbolToolTip(int slot) const;
 
     // The main timer's step for the chart: when the view moved, Center View re-centres on the ships,
     // the chart is repainted and the symbols placed. True when it did so (the caller then places the
