@@ -385,6 +385,7 @@ void clearSlot(TargetTable& table, std::size_t slot) {
 void initTargetTable(TargetTable& table, const ClockReading& now) {
     table.count = 1;
     table.lastUpdatedSlot = -1;
+    table.lastSlotNew = false;
     table.lastDecodedType = -1;
     for (std::size_t i = 0; i < TargetTable::kCapacity; ++i) {
         TargetRecord& r = table.slots[i];
@@ -455,6 +456,7 @@ int updateTarget(TargetTable& table, const DecodedMessage& message, bool isOwn, 
     stamp(r.lastReportDate, r.lastReportTime, now);
     table.reportSeconds[slot] = secondCount(now.date, now.time);
     table.lastUpdatedSlot = static_cast<int>(slot);
+    table.lastSlotNew = isNew;
     const bool partB = type == 24 && message.unsignedAt(sb::part) == 1;
     table.lastDecodedType = partB ? TargetTable::kLastTypeStaticPartB : type;
 

@@ -155,6 +155,7 @@ struct TargetTable {
     ReportDate referenceDate;           // UTC date and time from the position sensor
     ReportTime referenceTime;
     int lastUpdatedSlot = -1;
+    bool lastSlotNew = false;           // the last updateTarget took its slot for a station not heard before
     int lastDecodedType = -1;           // 124 for type 24 part B
     SafetyMessageStore addressedSafety; // type 12
     SafetyMessageStore broadcastSafety; // type 14

@@ -29,12 +29,6 @@ constexpr std::uint32_t kFixTimeout = 60;
 
 bool insideWorld(double lon, double lat) { return std::fabs(lon) <= 180.1 && std::fabs(lat) <= 90.1; }
 
-bool sameStamp(const TargetRecord& r) {
-    return r.firstReportDate.year == r.lastReportDate.year && r.firstReportDate.month == r.lastReportDate.month &&
-           r.firstReportDate.day == r.lastReportDate.day && r.firstReportTime.hour == r.lastReportTime.hour &&
-           r.firstReportTime.minute == r.lastReportTime.minute && r.firstReportTime.second == r.lastReportTime.second;
-}
-
 // A station first heard through a message that carries no motion (static and voyage data, a
 // class B static report, binary or safety messages) has no speed, course, heading, rate of turn
 // or navigational status yet. Its fresh slot holds zeros from the table's initialisation, which
@@ -252,11 +246,8 @@ void TForm1::HandleTransponderSentence(int countBefore) {
     }
     TargetRecord& rec = table.slots[static_cast<std::size_t>(slot)];
     if (slot >= 1) {
-        // Taken now: a new slot at the end, or (table full) an overwritten one on its first message.
-        const bool fresh = (count > countBefore && slot == count - 1) ||
-                           (count == countBefore && count == static_cast<int>(TargetTable::kCapacity) && sameStamp(rec) &&
-                            rec.receivedCount <= 1);
-        if (fresh) {
+        // Taken now for a station not heard before: a new slot at the end, or (table full) an evicted one.
+        if (table.lastSlotNew) {
             markMotionUnknown(rec, type);
             if (count == countBefore) {
                 syncMonitoredCount();   // the evicted station may have been monitored

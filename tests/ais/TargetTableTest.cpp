@@ -100,8 +100,10 @@ TEST_F(TableFixture, InitialisedTableHoldsOnlyTheOwnShip) {
 
 TEST_F(TableFixture, StationsGetSlotsInOrderOfFirstHearing) {
     EXPECT_EQ(enter(positionReport(244670000)), 1);
+    EXPECT_TRUE(table.lastSlotNew);
     EXPECT_EQ(enter(positionReport(211000000)), 2);
     EXPECT_EQ(enter(positionReport(244670000)), 1);
+    EXPECT_FALSE(table.lastSlotNew) << "heard before";
     EXPECT_EQ(table.count, 3u);
     const TargetRecord& r = table.slots[1];
     EXPECT_EQ(r.targetKind(), TargetKind::ClassA);
@@ -319,6 +321,7 @@ TEST_F(TableFixture, FullTableOverwritesTheOldestReport) {
     table.referenceTime = {12, 30, 0};
     const int slot = enter(positionReport(211111111), false, 2000);
     EXPECT_EQ(slot, 300);
+    EXPECT_TRUE(table.lastSlotNew) << "an evicted slot is new to its station";
     EXPECT_EQ(table.count, 501u);
     const TargetRecord& r = table.slots[300];
     EXPECT_EQ(r.mmsi, 211111111u);
