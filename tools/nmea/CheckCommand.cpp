@@ -13,20 +13,12 @@
 #include <vector>
 
 #include "Command.h"
+#include "FeedReader.h"
 #include "SentenceLayer.h"
 
 namespace corvane::tool {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const {
-        if (f != nullptr && f != stdin) {
-            std::fclose(f);
-        }
-    }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 struct CheckOptions {
     Variant variant = Variant::Viewer;
@@ -151,11 +143,7 @@ int runCheck(std::span<const std::string_view> args, const CommandIo& io) {
             } else {
                 value = a.substr(10);
             }
-            if (value == "viewer") {
-                options.variant = Variant::Viewer;
-            } else if (value == "config") {
-                options.variant = Variant::Config;
-            } else {
+            if (!parseVariant(value, options.variant)) {
                 usage(io, "--variant needs viewer or config");
                 return kExitUsage;
             }
@@ -167,7 +155,7 @@ int runCheck(std::span<const std::string_view> args, const CommandIo& io) {
     }
 
     // Every input must be readable before any line is checked.
-    std::vector<File> inputs;
+    std::vector<Input> inputs;
     if (options.files.empty()) {
         inputs.emplace_back(io.in);
     }
@@ -182,7 +170,7 @@ int runCheck(std::span<const std::string_view> args, const CommandIo& io) {
             std::fprintf(io.err, "corvane-nmea check: cannot read %s: it is a folder\n", path.c_str());
             return kExitUsage;
         }
-        File f(std::fopen(path.c_str(), "rb"));
+        Input f(std::fopen(path.c_str(), "rb"));
         if (!f) {
             std::fprintf(io.err, "corvane-nmea check: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
             return kExitUsage;
