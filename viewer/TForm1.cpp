@@ -73,7 +73,7 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
     // Target table, folders, settings and language.
     core_->reset(now());
     programFolder_ = findProgramFolder(options_.programDir);
-    dataFolder_ = findDataFolder(options_.dataDir);
+    dataFolder_ = findDataFolder(options_.dataDir, QStringLiteral("Viewer"));
     navDataFolder_ = dataFolder_ + QStringLiteral("NAV_Data/");
     if (!QDir().mkpath(navDataFolder_)) {
         navDataFolder_.clear();

@@ -1,4 +1,4 @@
-// Folders of the viewer.
+// The program folder and the per-program data folder under the documents folder.
 #include "DataFolder.h"
 
 #include <QCoreApplication>
@@ -15,7 +15,7 @@ QString withSlash(QString path) {
 }
 }  // namespace
 
-QString findDataFolder(const QString& override) {
+QString findDataFolder(const QString& override, const QString& programSubfolder) {
     if (!override.isEmpty()) {
         QDir().mkpath(override);
         return withSlash(QDir(override).absolutePath());
@@ -24,7 +24,7 @@ QString findDataFolder(const QString& override) {
     if (docs.isEmpty()) {
         docs = QDir::homePath();
     }
-    const QString folder = withSlash(docs) + QStringLiteral("CORVANE/Viewer/");
+    const QString folder = withSlash(docs) + QStringLiteral("CORVANE/") + withSlash(programSubfolder);
     if (QDir().mkpath(folder)) {
         return folder;
     }
