@@ -13,7 +13,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
 fi
 viewer=$bin/viewer/CorvaneAisViewer
 sim=$bin/tools/sim/corvane-transponder-sim
-log=../shared/data/ais/gpsd/daemon/ais-nmea-type6-fid55.log
+log=tests/data/ais/logs/gpsd/daemon/ais-nmea-type6-fid55.log
 if [ -x "$sim" ] && [ -x "$viewer" ]; then
   link=$(mktemp -u /tmp/corvane-sim.XXXXXX)
   "$sim" --link "$link" --traffic "$log" --speed 5 >/dev/null &

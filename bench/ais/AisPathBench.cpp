@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 // hands them to the intake.
 std::vector<std::string> loadRecordedLines() {
     std::vector<fs::path> logs;
-    for (const auto& e : fs::recursive_directory_iterator(fs::path(CORVANE_SHARED_DATA_DIR) / "ais")) {
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(CORVANE_AIS_LOGS_DIR))) {
         const auto ext = e.path().extension();
         if (e.is_regular_file() && ext != ".chk" && ext != ".json") logs.push_back(e.path());
     }

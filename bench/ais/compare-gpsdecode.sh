@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Throughput of `corvane-nmea decode --count` (the whole intake: framing, assembly, decoding, target
-# table) against gpsd's `gpsdecode` on the same large feed: every recorded log of ../shared/data/ais
+# table) against gpsd's `gpsdecode` on the same large feed: every recorded log of tests/data/ais/logs
 # concatenated many times into a temporary file. Prints CPU and wall times (best of three runs),
 # lines per second, the ratio, and the peak memory of both at two input sizes (flat = no growth).
 # Usage: bench/ais/compare-gpsdecode.sh [REPEATS] [corvane-nmea binary]
@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 repeats=${1:-200}
 tool=${2:-build/default/tools/nmea/corvane-nmea}
-data=../shared/data/ais
+data=tests/data/ais/logs
 command -v gpsdecode >/dev/null || { echo "gpsdecode not found (Debian package gpsd-clients)" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "/usr/bin/time not found (Debian package time; scripts/install-deps.sh installs it)" >&2; exit 1; }
 if [ ! -x "$tool" ]; then

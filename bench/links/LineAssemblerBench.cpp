@@ -10,11 +10,11 @@
 
 namespace {
 
-// Every recorded log of the shared data, concatenated.
+// Every recorded log in tests/data/ais/logs, concatenated.
 const std::string& recordedTraffic() {
     static const std::string data = [] {
         std::string all;
-        const std::filesystem::path root = std::filesystem::path(CORVANE_SHARED_DATA_DIR) / "ais";
+        const std::filesystem::path root = std::filesystem::path(CORVANE_AIS_LOGS_DIR);
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
             const auto ext = entry.path().extension().string();
             if (!entry.is_regular_file() || (ext != ".log" && ext != ".nmea" && ext != ".aivdm" && ext != ".txt")) continue;

@@ -1,4 +1,4 @@
-// Throughput of the sentence intake over every recorded log of the shared data, loaded into memory
+// Throughput of the sentence intake over every recorded log in tests/data/ais/logs, loaded into memory
 // first: with no sink (the layer alone) and with a sink that counts complete messages.
 #include <benchmark/benchmark.h>
 
@@ -19,7 +19,7 @@ using namespace corvane;
 const std::vector<std::string>& recordedLines() {
     static const std::vector<std::string> lines = [] {
         std::vector<std::string> out;
-        const std::filesystem::path root = std::filesystem::path(CORVANE_SHARED_DATA_DIR) / "ais";
+        const std::filesystem::path root = std::filesystem::path(CORVANE_AIS_LOGS_DIR);
         std::vector<std::filesystem::path> files;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
             const auto ext = entry.path().extension().string();

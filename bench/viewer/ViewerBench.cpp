@@ -30,7 +30,7 @@ public:
 // Every sentence line of every recorded log, each ending in CR LF.
 std::vector<std::string> allLogLines() {
     std::vector<std::string> lines;
-    QDirIterator it(QStringLiteral(CORVANE_SHARED_DATA_DIR "/ais"), QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(CORVANE_AIS_LOGS_DIR), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile f(it.next());
         if (f.fileName().endsWith(".chk") || f.fileName().endsWith(".json") || f.fileName().endsWith(".msg") ||

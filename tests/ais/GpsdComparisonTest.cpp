@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kTool = fs::path(CORVANE_BINARY_DIR) / "tools" / "nmea" / "corvane-nmea";
-const fs::path kData = fs::path(CORVANE_SHARED_DATA_DIR) / "ais";
+const fs::path kData = fs::path(CORVANE_AIS_LOGS_DIR);
 const fs::path kAllowList = fs::path(CORVANE_SOURCE_DIR) / "tests" / "ais" / "gpsd-differences.txt";
 constexpr std::uint32_t kSentinelDestination = 987654321;
 constexpr std::uint32_t kSentinelBase = 100000000;
@@ -435,7 +435,7 @@ std::vector<fs::path> recordedLogs() {
     std::vector<fs::path> logs;
     for (const auto& entry : fs::recursive_directory_iterator(kData)) {
         // Recorded feeds only: the .chk and .json files are other decoders' outputs.
-        if (!entry.is_regular_file() || entry.path().extension() == ".chk" || entry.path().extension() == ".json") continue;
+        if (!entry.is_regular_file() || entry.path().extension() == ".chk" || entry.path().extension() == ".json" || entry.path().extension() == ".md") continue;
         const std::string text = readFile(entry.path());
         if (text.find("VDM,") != std::string::npos || text.find("VDO,") != std::string::npos) logs.push_back(entry.path());
     }

@@ -127,7 +127,7 @@ TEST(IntakeReplay, RecordedLogsFillOneSlotPerStation) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.log);
         IntakeFixture f;
-        std::ifstream in(std::string(CORVANE_SHARED_DATA_DIR) + "/ais/" + row.log);
+        std::ifstream in(std::string(CORVANE_AIS_LOGS_DIR) + "/" + row.log);
         ASSERT_TRUE(in);
         std::size_t decoded = 0;
         std::set<std::uint32_t> stations;

@@ -38,7 +38,7 @@ ToolRun runTool(const std::string& arguments) {
 }
 
 TEST(ToolGolden, RecordedLogsGiveTheReviewedOutputs) {
-    const std::string data = std::string(CORVANE_SHARED_DATA_DIR) + "/ais/";
+    const std::string data = std::string(CORVANE_AIS_LOGS_DIR) + "/";
     const fs::path expected = fs::path(CORVANE_SOURCE_DIR) / "tests" / "data" / "ais";
     struct Row {
         const char* legend;

@@ -60,7 +60,7 @@ protected:
 };
 
 const fs::path kFixtures = fs::path(CORVANE_SOURCE_DIR) / "tests" / "data" / "nmea";
-const fs::path kLogs = fs::path(CORVANE_SHARED_DATA_DIR) / "ais";
+const fs::path kLogs = fs::path(CORVANE_AIS_LOGS_DIR);
 
 TEST_F(CheckTool, FixtureGivesOneLinePerInputLineAndTheSummary) {
     const auto r = run("check " + quoted((kFixtures / "check-mixed.nmea").string()));

@@ -291,7 +291,7 @@ TEST(Intake, RecordedLogsDeliverTheirMessages) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        std::ifstream in(std::filesystem::path(CORVANE_SHARED_DATA_DIR) / "ais" / c.file);
+        std::ifstream in(std::filesystem::path(CORVANE_AIS_LOGS_DIR) / c.file);
         ASSERT_TRUE(in) << "recorded log missing";
         SentenceLayer layer;
         RecordingSink sink;

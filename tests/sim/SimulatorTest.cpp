@@ -581,7 +581,7 @@ TEST(SimulatorCommandLine, ShutsDownCleanlyOnSignalsAndRemovesItsLink) {
 }
 
 TEST(SimulatorTraffic, OwnPositionGpsAndReplayedLog) {
-    const QString log = QStringLiteral(CORVANE_SHARED_DATA_DIR "/ais/gpsd/daemon/ais-nmea-type6-fid55.log");
+    const QString log = QStringLiteral(CORVANE_AIS_LOGS_DIR "/gpsd/daemon/ais-nmea-type6-fid55.log");
     SimProcess sim({"--tcp", "0", "--traffic", log, "--speed", "20", "--mmsi", "244987654"});
     ASSERT_TRUE(sim.started());
     TcpPeer peer(sim.tcpPort());

@@ -36,7 +36,7 @@ TEST(ChartPage, SymbolsFollowTheTableAndAClickSelectsTheShip) {
     ViewerWindow v;
     v.w().resize(1200, 800);
     v.feed("$GPRMC,194907.00,A,5241.99815,N,00517.56525,E,0.005,,010809,,,A*7B");
-    v.replayAll(sharedLog("gpsd/daemon/ait250.log"));
+    v.replayAll(recordedLog("gpsd/daemon/ait250.log"));
     ChartWidget* chart = v.w().chartPage()->chart();
     ASSERT_NE(chart, nullptr);
     const TargetTable& table = v.w().core().table;
@@ -192,7 +192,7 @@ GeoPosition middleOfTargets(const TargetTable& table) {
 }
 
 TEST(ChartView, CenterViewBringsTheShipsIntoView) {
-    const QString log = sharedLog("aisparser/seattle.log");
+    const QString log = recordedLog("aisparser/seattle.log");
     // Where the recorded traffic lies, as a first run finds it.
     GeoPosition middle;
     {

@@ -126,7 +126,7 @@ TEST(MainTick, NoiseAndRecordedBytesInRandomPiecesAreTakenSafely) {
     for (int i = 0; i < 200000; ++i) {
         bytes.append(static_cast<char>(random() & 0xFF));
     }
-    QFile log(sharedLog("go-ais/aistest.nmea"));
+    QFile log(recordedLog("go-ais/aistest.nmea"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     bytes.append(log.readAll());
     for (qsizetype at = 0; at < bytes.size();) {
@@ -260,7 +260,7 @@ TEST(LiveSimulator, TrafficOwnShipAndTxCountsArriveThroughTheAisPort) {
     }
     QTemporaryDir dir;
     QProcess process;
-    process.start(sim, {"--state", dir.path() + "/sim.state", "--traffic", sharedLog("aisparser/seattle.log"),
+    process.start(sim, {"--state", dir.path() + "/sim.state", "--traffic", recordedLog("aisparser/seattle.log"),
                         "--speed", "50", "--mmsi", "416000001", "--lat", "47.6", "--lon", "-122.4"});
     ASSERT_TRUE(process.waitForStarted(20000));
     ASSERT_TRUE(waitFor([&] { return process.canReadLine(); }));
@@ -323,7 +323,7 @@ TEST(OwnShip, OwnReportWithoutTimeStampMakesTheOwnPositionInvalid) {
 
 TEST(OwnShip, ReportsOfTheOwnTransponderGoToSlotZero) {
     ViewerWindow v;
-    v.replayAll(sharedLog("gpsd/daemon/ait250.log"));
+    v.replayAll(recordedLog("gpsd/daemon/ait250.log"));
     const TargetRecord& own = v.w().core().table.own();
     EXPECT_NE(own.mmsi, 0U) << "the first VDO names the own ship";
     EXPECT_TRUE(v.w().ownPositionValid());

@@ -104,7 +104,7 @@ TEST(ReplayExport, ExportOfOwnShipAndThreeTargetsHasFiveLines) {
 
 TEST(ReplayExport, ExportOfRecordedTrafficKeepsEveryCellInItsColumn) {
     ViewerWindow v;
-    v.replayAll(sharedLog("go-ais/aistest.nmea"));
+    v.replayAll(recordedLog("go-ais/aistest.nmea"));
     QTemporaryDir dir;
     const QString csv = dir.path() + "/sample.csv";
     ASSERT_TRUE(v.w().exportShipList(csv));

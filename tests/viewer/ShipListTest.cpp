@@ -24,7 +24,7 @@ constexpr std::uint32_t kAtonWithExtension = 123456789;
 
 class ShipListTest : public ::testing::Test {
 protected:
-    void SetUp() override { v.replayAll(sharedLog("gpsd/sample.aivdm")); }
+    void SetUp() override { v.replayAll(recordedLog("gpsd/sample.aivdm")); }
     ViewerWindow v;
 };
 

@@ -51,7 +51,7 @@ void expectCells(ViewerWindow& v, std::initializer_list<Cell> cells) {
 
 TEST(StationKinds, GridColumnsOfRecordedStations) {
     ViewerWindow v;
-    v.replayAll(sharedLog("gpsd/sample.aivdm"));
+    v.replayAll(recordedLog("gpsd/sample.aivdm"));
     expectCells(v, {
         {"class A report: class label", kClassAPosition, colClass, "[A]"},
         {"class A report: speed in knots", kClassAPosition, colSog, "12.30 Kn"},
@@ -143,7 +143,7 @@ TEST(StationKinds, DistressDevicesAndFastAircraft) {
 
 TEST(StationKinds, StaticPageOfClassAWithAndWithoutVoyageData) {
     ViewerWindow v;
-    v.replayAll(sharedLog("gpsd/sample.aivdm"));
+    v.replayAll(recordedLog("gpsd/sample.aivdm"));
     struct Row {
         const char* legend;
         std::uint32_t mmsi;
@@ -193,7 +193,7 @@ TEST(StationKinds, OwnShipBeforeAnyReportOrFix) {
 
 TEST(StationKinds, DynamicPageOfAStationWithoutPosition) {
     ViewerWindow v;
-    v.replayAll(sharedLog("gpsd/sample.aivdm"));
+    v.replayAll(recordedLog("gpsd/sample.aivdm"));
     struct Phase {
         const char* legend;
         std::string feed;

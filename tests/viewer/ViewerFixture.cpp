@@ -39,8 +39,8 @@ QString ScriptedPrompter::saveFileName(QWidget* parent, const QString& caption, 
     return openFileName(parent, caption, dir, filter);
 }
 
-QString sharedLog(const char* relative) {
-    return QStringLiteral(CORVANE_SHARED_DATA_DIR "/ais/") + QString::fromLatin1(relative);
+QString recordedLog(const char* relative) {
+    return QStringLiteral(CORVANE_AIS_LOGS_DIR "/") + QString::fromLatin1(relative);
 }
 
 std::string nmea(const std::string& body) {

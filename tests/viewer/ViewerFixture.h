@@ -44,8 +44,8 @@ struct ManualClock {
     void advance(int seconds) { now = now.addSecs(seconds); }
 };
 
-// Path of a recorded log of the shared data.
-QString sharedLog(const char* relative);
+// Path of a recorded public log in tests/data/ais/logs.
+QString recordedLog(const char* relative);
 
 // A sentence with its checksum.
 std::string nmea(const std::string& body);
