@@ -36,10 +36,12 @@
 #include "ChartPage.h"
 #include "ConnectAisPortDialog.h"
 #include "DataFolder.h"
+#include "DisplayPalette.h"
 #include "IniFile.h"
 #include "MessageLogWindow.h"
 #include "Prompter.h"
 #include "SearchWindow.h"
+#include "TfrmGpsStatus.h"
 #include "VesselInfoPanel.h"
 #include "ViewerCore.h"
 
@@ -91,6 +93,12 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
     frmAbout_ = new TfrmAbout(this);
     frmAutoSaving_ = new TfrmAutoSaving(*prompter_, texts_, options_.clock, this);
     frmAutoSaving_->setDefaultPath(dataFolder_ + QStringLiteral("FileName"));
+    frmGpsStatus_ = new TfrmGpsStatus(texts_, this);
+    {
+        DisplayPalette palette;
+        palette.ApplyPalette(QApplication::palette());
+        frmGpsStatus_->setColours(viewerSatelliteColours(palette, QApplication::palette().color(QPalette::Button)));
+    }
     connect(frmAutoSaving_, &TfrmAutoSaving::scheduleAccepted, this, [this](const RecordingSchedule& s) {
         if (frmAutoSaving_->enabledTicked()) {
             recorder_.enable();
@@ -173,6 +181,8 @@ void TForm1::buildMenus() {
     mnuViewSelectShip = makeAction(mnuView_, "mnuViewSelectShip");
     mnuViewSelectShip->setCheckable(true);
     connect(mnuViewSelectShip, &QAction::triggered, this, &TForm1::mnuViewSelectShipClick);
+    mnuGpsSatelliteSignals = makeAction(mnuView_, "mnuGpsSatelliteSignals");
+    connect(mnuGpsSatelliteSignals, &QAction::triggered, this, &TForm1::mnuGpsSatelliteSignalsClick);
 
     // The target symbols' pop-up menu.
     PopupMenu2 = new QMenu(this);
@@ -264,6 +274,9 @@ void TForm1::buildToolBar() {
     spbEcsIconBarScreen->setText(QStringLiteral("\u229E"));
     spbEcsIconBarScreen->setToolTip(QStringLiteral("Full Screen"));
     connect(spbEcsIconBarScreen, &QToolButton::clicked, this, &TForm1::spbEcsIconBarScreenClick);
+    spbEcsIconBarGpsSignal = makeButton("spbEcsIconBarGpsSignal");
+    spbEcsIconBarGpsSignal->setText(QStringLiteral("GPS"));
+    connect(spbEcsIconBarGpsSignal, &QToolButton::clicked, this, &TForm1::spbEcsIconBarGpsSignalClick);
     bar->addSeparator();
     spBtnVisibleRightPanel = makeButton("spBtnVisibleRightPanel");
     spBtnVisibleRightPanel->setCheckable(true);
@@ -452,6 +465,9 @@ void TForm1::retranslate() {
     mnuCenterView->setText(menuText("View_Center"));
     mnuRardarRangeRing->setText(menuText("View_Radar_Range_Scale"));
     mnuViewSelectShip->setText(menuText("View_Show_Monitored_Ships_Only"));
+    mnuGpsSatelliteSignals->setText(texts_.text("GPS", "GPS_SIGNALS_MENU"));
+    spbEcsIconBarGpsSignal->setToolTip(texts_.text("GPS", "GPS_STATUS"));
+    frmGpsStatus_->retranslate();
     mnuAddMonitoredShip->setText(texts_.text("POPUP_MENU", "Add_Monitored_Ship"));
     mnuRemoveMonitoredShip->setText(texts_.text("POPUP_MENU", "Remove_Monitored_Ship"));
     mnuConnection_->setTitle(menuText("Connection"));
@@ -955,6 +971,7 @@ bool TForm1::FormClose() {
     frmSearch_->hide();
     frmMessageLog_->hide();
     frmAutoSaving_->hide();
+    frmGpsStatus_->hide();
     return true;
 }
 
@@ -1012,6 +1029,16 @@ void TForm1::mnuConnectAisPortClick() {
         prompter_->tell(this, texts_.text("OTHER_MSG", "Error"), texts_.text("OTHER_MSG", "PortOpenError"),
                         Prompter::Icon::Error);
     }
+}
+
+void TForm1::mnuGpsSatelliteSignalsClick() {
+    frmGpsStatus_->refill();
+    spbEcsIconBarGpsSignalClick();
+}
+
+void TForm1::spbEcsIconBarGpsSignalClick() {
+    frmGpsStatus_->show();
+    frmGpsStatus_->raise();
 }
 
 }  // namespace corvane

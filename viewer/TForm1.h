@@ -36,6 +36,7 @@ namespace corvane {
 class Prompter;
 class TfrmAbout;
 class TfrmAutoSaving;
+class TfrmGpsStatus;
 class TfrmMessageLog;
 class TfrmSearch;
 class VesselInfoPanel;
@@ -104,6 +105,10 @@ public:
     void mnuRemoveMonitoredShipClick();
     // "Show Monitored Ships Only": only monitored targets (and the own ship) on the chart.
     void mnuViewSelectShipClick();
+    // "GPS Satellite Signals" refills the GPS Satellite View from the satellite table and shows it;
+    // the toolbar button only shows it.
+    void mnuGpsSatelliteSignalsClick();
+    void spbEcsIconBarGpsSignalClick();
     void ApplyLanguage(int index);
     void setBearingMode(bool trueBearing);
 
@@ -121,6 +126,7 @@ public:
     TfrmSearch* searchWindow() const { return frmSearch_; }
     TfrmMessageLog* messageLog() const { return frmMessageLog_; }
     TfrmAutoSaving* autoSavingWindow() const { return frmAutoSaving_; }
+    TfrmGpsStatus* gpsStatusWindow() const { return frmGpsStatus_; }
     TfrmAbout* aboutWindow() const { return frmAbout_; }
     Recorder& recorder() { return recorder_; }
     QString statusPanel(int i) const;
@@ -285,6 +291,7 @@ private:
     QAction* mnuCenterView = nullptr;
     QAction* mnuRardarRangeRing = nullptr;
     QAction* mnuViewSelectShip = nullptr;
+    QAction* mnuGpsSatelliteSignals = nullptr;
     QMenu* PopupMenu2 = nullptr;
     QAction* mnuAddMonitoredShip = nullptr;
     QAction* mnuRemoveMonitoredShip = nullptr;
@@ -292,6 +299,7 @@ private:
     QToolButton* spbEcsIconBarZoomIn = nullptr;
     QToolButton* spbEcsIconBarZoomOut = nullptr;
     QToolButton* spbEcsIconBarScreen = nullptr;
+    QToolButton* spbEcsIconBarGpsSignal = nullptr;
     int fullScreenTag_ = 0;  // 1 while the window fills the screen
     QAction* mnuConnectAisPort = nullptr;
     QAction* mnuTrueBearing = nullptr;
@@ -304,6 +312,7 @@ private:
     TfrmSearch* frmSearch_ = nullptr;
     TfrmMessageLog* frmMessageLog_ = nullptr;
     TfrmAutoSaving* frmAutoSaving_ = nullptr;
+    TfrmGpsStatus* frmGpsStatus_ = nullptr;
     TfrmAbout* frmAbout_ = nullptr;
 };
 

@@ -16,6 +16,7 @@
 #include "PositionText.h"
 #include "MessageLogWindow.h"
 #include "Prompter.h"
+#include "TfrmGpsStatus.h"
 #include "TForm1.h"
 #include "ViewerCore.h"
 
@@ -189,11 +190,15 @@ void TForm1::HandleGnssSentence() {
     if (gnss.timeValid != 0) {
         lblUtc_->setText(QString::asprintf("%04d/%02d/%02d %02d:%02d:%02d", gnss.year, gnss.month, gnss.day,
                                            gnss.hour, gnss.minute, gnss.second));
+        frmGpsStatus_->setUtcText(lblUtc_->text());
         table.referenceDate = ReportDate{gnss.year, gnss.month, gnss.day};
         table.referenceTime = ReportTime{gnss.hour, gnss.minute, gnss.second};
     }
     if (gnss.ggaReceived != 0) {
         gnss.ggaReceived = 0;  // the GPS status window takes the fix information from here
+        const auto& sentence = core_->layer.sentence;
+        frmGpsStatus_->setFixInfo(gnss, ownPositionValid(),
+                                  sentence.formatterKey() == FormatterKey("GGA") ? sentence.body.gga.altitude : -1.0F);
     }
     TargetRecord& own = table.own();
     if (gnss.positionValid != 0) {
@@ -208,6 +213,7 @@ void TForm1::HandleGnssSentence() {
             own.cog = gnss.courseTrue;
         }
         showOwnShipFields();
+        frmGpsStatus_->setPosition(own.latitude, own.longitude, settings_.language);
         markRow(0);
         ownRef_.lon = own.longitude;
         ownRef_.lat = own.latitude;
@@ -226,6 +232,7 @@ void TForm1::HandleGnssSentence() {
         fix = ownPositionValid() ? QStringLiteral("Fixed") : QStringLiteral("Lost");
     }
     statusPanels_[4]->setText(fix);
+    frmGpsStatus_->takeSentence(gnss, core_->layer.sentence.talkerText());
 }
 
 void TForm1::HandleTransponderSentence(int countBefore) {
