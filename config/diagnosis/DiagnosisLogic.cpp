@@ -1,0 +1,233 @@
+// Counters, system check, GPS status, data log, command line and report of the diagnosis pages.
+#include "DiagnosisLogic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <fstream>
+
+#include "FamilyState.h"
+#include "PositionText.h"
+#include "TargetTable.h"
+
+namespace corvane {
+namespace {
+
+// printf into a std::string; the buffer is sized for the longest line of the report.
+[[gnu::format(printf, 1, 2)]] std::string format(const char* fmt, ...) {
+    std::array<char, 256> buf{};
+    va_list args;
+    va_start(args, fmt);
+    const int n = std::vsnprintf(buf.data(), buf.size(), fmt, args);
+    va_end(args);
+    return n < 0 ? std::string() : std::string(buf.data());
+}
+
+// A value shown with fixed decimals: rounded at that decimal as the value was written (a float
+// read as 2.35 is 2.3499999 in binary and still shows 2.4), then printed.
+double decimal(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    return std::round(scaled + (scaled >= 0 ? 1e-4 : -1e-4)) / scale;
+}
+
+bool insidePosition(float lon, float lat) { return std::fabs(lon) < 180.1F && std::fabs(lat) < 90.1F; }
+
+const std::string kRule42(42, '=');
+const std::string kRule36(36, '=');
+
+std::string centred(std::string_view text, std::size_t width) {
+    const std::size_t n = std::min(text.size(), width);
+    const std::size_t left = (width - n) / 2;
+    return std::string(left, ' ') + std::string(text.substr(0, n)) + std::string(width - n - left, ' ');
+}
+
+}  // namespace
+
+DiagnosisOwnVessel ownVesselFrom(const TargetRecord& own) {
+    DiagnosisOwnVessel v;
+    v.mmsi = own.mmsi;
+    v.longitude = own.longitude;
+    v.latitude = own.latitude;
+    v.sog = own.sog;
+    v.cog = own.cog;
+    v.positionValid = insidePosition(own.longitude, own.latitude);
+    return v;
+}
+
+void clearTargetPositions(TargetTable& table) {
+    for (auto& slot : table.slots) {
+        slot.longitude = 181.0F;
+        slot.latitude = 91.0F;
+    }
+}
+
+void CountEncapsulated(ReportCounters& c, std::string_view formatter, char channel) {
+    const auto n = std::min<std::size_t>(formatter.size(), 3);
+    c.lastFormatter = {};
+    std::copy_n(formatter.data(), n, c.lastFormatter.data());
+    c.lastChannel = channel;
+    if (formatter == "VDO") {
+        if (channel == 'A') ++c.txA;
+        if (channel == 'B') ++c.txB;
+        return;
+    }
+    if (channel == 'A') {
+        ++c.rxA;
+    } else {
+        ++c.rxB;
+    }
+}
+
+SystemCheckValues SystemCheck(const ReportCounters& counters, const DiagnosisDevice& device, const DiagnosisOwnVessel& own) {
+    SystemCheckValues v;
+    v.firmware = device.firmwareReceived ? device.firmware : "---------";
+    if (device.mmsiReceived) {
+        v.mmsi = format(" %09u", static_cast<unsigned>(device.mmsi));
+    } else if (own.mmsi != 0) {
+        v.mmsi = format(" %09u", static_cast<unsigned>(own.mmsi));
+    } else {
+        v.mmsi = "000000000";
+    }
+    v.serialNumber = device.serialNumberReceived ? device.serialNumber : "---------";
+    const bool lost = !(std::fabs(own.longitude) < 180.1F) || !(std::fabs(own.latitude) < 90.1F) || !own.positionValid;
+    v.gps = lost ? "Lost" : "Fixed";
+    v.txA = std::to_string(counters.txA);
+    v.txB = std::to_string(counters.txB);
+    v.rxA = std::to_string(counters.rxA);
+    v.rxB = std::to_string(counters.rxB);
+    v.firmwareOk = device.firmwareReceived;
+    v.serialNumberOk = device.serialNumberReceived;
+    v.mmsiOk = device.mmsiReceived || own.mmsi != 0;
+    v.gpsOk = !lost;
+    v.txOk = std::uint64_t{counters.txA} + counters.txB > 0;
+    v.rxOk = std::uint64_t{counters.rxA} + counters.rxB > 0;
+    return v;
+}
+
+bool UpdateGpsStatus(GpsStatusTexts& t, SatelliteSky& sky, GnssState& gnss, std::string_view talker,
+                     const DiagnosisOwnVessel& own, int language) {
+    if (gnss.timeValid != 0) {
+        // A GGA brings the time only: the date waits for a sentence that carries one.
+        if (gnss.year > 0) t.date = format("%04d/%02d/%02d", gnss.year, gnss.month, gnss.day);
+        t.time = format("%02d:%02d:%02d", gnss.hour, gnss.minute, gnss.second);
+    }
+    if (gnss.ggaReceived != 0) {
+        gnss.ggaReceived = 0;
+        if (gnss.fixMode == 2 || gnss.fixMode == 3) {
+            t.fixMode = format("%dD", gnss.fixMode);
+            // An absent HDOP (a negative stand-in) is not available either.
+            t.hdop = gnss.hdop >= 99.9F || gnss.hdop < 0 ? std::string("N/A") : format("%4.1f", decimal(gnss.hdop, 1));
+        } else {
+            t.fixMode = "Lost";
+            t.hdop = "N/A";
+        }
+        t.inUse = format("%d", gnss.satellitesUsed);
+        t.inView = format("%d", gnss.satellitesInView);
+    }
+    if (gnss.positionValid != 0) {
+        t.latitude = formatDegMin3(own.latitude, true, language);
+        t.longitude = formatDegMin3(own.longitude, false, language);
+        t.sog = own.sog >= 0 && own.sog <= 102.2F ? format("%5.2f kn", decimal(own.sog, 2)) : std::string("N/A");
+        t.cog = own.cog >= 0 && own.cog < 360 ? format("%5.1f\u00B0", decimal(own.cog, 1)) : std::string("N/A");
+    }
+    const std::string_view formatter(gnss.lastFormatter.data(), std::char_traits<char>::length(gnss.lastFormatter.data()));
+    if (formatter == "GSV") return sky.addGsv(gsvFromState(gnss, talker));
+    if (formatter == "GSA") return sky.addGsa(gnss, talker);
+    return false;
+}
+
+bool DataLog::add(std::string_view line) {
+    if (!enabled_) return false;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    lines_.emplace_back(line);
+    if (lines_.size() > kMaxLines) lines_.pop_front();
+    return true;
+}
+
+bool DataLog::save(const std::string& path) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    for (const std::string& l : lines_) out << l << "\r\n";
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+std::optional<std::string> CommandLine(std::string_view typed) {
+    typed = typed.substr(0, std::min(typed.size(), kMaxCommandLength));
+    if (typed.empty()) return std::nullopt;
+    for (const char c : typed) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
+    }
+    return std::string(typed) + "\r\n";
+}
+
+std::vector<std::string> ConfigurationReportLines(const ConfigReportRecord& r, const DiagnosisDevice& device,
+                                                  std::string_view versionLabel, const ReportStamp& time) {
+    std::vector<std::string> l;
+    l.push_back(kRule42);
+    l.emplace_back(" Corvane AIS Class A Configuration Report ");
+    l.push_back("      " + std::string(versionLabel));
+    l.push_back("       " + format("%04d/%02d/%02d %02d:%02d:%02d", time.year, time.month, time.day, time.hour, time.minute, time.second));
+    l.push_back(kRule42);
+    l.push_back("   Serial Number = " + device.serialNumber);
+    l.push_back("  Firmware Version = " + device.firmware);
+    l.push_back(kRule42);
+
+    l.emplace_back();
+    l.emplace_back("[SHIP DATA]");
+    l.push_back(format("Ship MMSI = %09u", static_cast<unsigned>(r.mmsi)));
+    l.push_back(format("Ship IMO = %09u", static_cast<unsigned>(r.imo)));
+    l.push_back("Ship Name = " + r.name);
+    l.push_back("Ship Callsign = " + r.callSign);
+    l.push_back("Ship Type = " + r.shipType);
+    l.emplace_back("Dimension / Ref. for Position (m)");
+    const auto& in = r.internalAntenna;
+    const auto& ex = r.externalAntenna;
+    l.push_back(format("  Internal: A = %3d, B = %3d, C = %3d, D = %3d", in[0], in[1], in[2], in[3]));
+    l.push_back(format("  External: A = %3d, B = %3d, C = %3d, D = %3d", ex[0], ex[1], ex[2], ex[3]));
+    l.push_back(format("Draught = %04.1f", decimal(r.draught, 1)));
+    l.push_back(format("POB = %d", r.personsOnBoard));
+    l.push_back("Destination = " + r.destination);
+    l.push_back(format("ETA = %d/%d %d:%d", r.etaMonth, r.etaDay, r.etaHour, r.etaMinute));
+    l.push_back("NAV. Status = " + r.navigationalStatus);
+
+    l.emplace_back();
+    l.emplace_back("[CPA]");
+    l.push_back(format("CPA = %04.1f", decimal(r.cpa, 1)));
+    l.push_back(format("TCPA = %d", r.tcpa));
+    l.emplace_back(r.alarm ? "ALARM = ON" : "ALARM = OFF");
+
+    l.emplace_back();
+    l.emplace_back("[TRANSCEIVER]");
+    l.push_back("GPS Antenna Voltage = " + r.antennaVoltage);
+
+    l.emplace_back();
+    l.emplace_back("[BAUD RATE]");
+    constexpr std::array<const char*, 8> kPorts{"   PILOT   ", "   DISP    ", "LONG RANGE ", "   DGPS    ",
+                                                "  SENSOR1  ", "  SENSOR2  ", "  SENSOR3  ", "    USB    "};
+    for (std::size_t i = 0; i < kPorts.size(); ++i) l.push_back(format("%sBaud Rate = %d", kPorts[i], r.baudRates[i]));
+
+    l.emplace_back();
+    l.emplace_back("[LONG RANGE]");
+    l.emplace_back(r.longRangeAutomatic ? "LR RESPONSE = Automatic" : "LR RESPONSE = Manual");
+    l.emplace_back(r.msg27Enabled ? "Msg 27 Enabled" : "Msg 27 Disabled");
+    l.push_back(format("Ch A Channel = %d", r.channelA));
+    l.push_back(format("Ch B Channel = %d", r.channelB));
+    l.emplace_back("Function Reply:");
+    l.emplace_back("   A   B   C   E   F   I   O   P   U   W");
+    std::string replies = " ";
+    for (const bool on : r.functionReply) replies += on ? " On " : " Off";
+    l.push_back(replies);
+
+    l.emplace_back();
+    l.push_back(kRule36);
+    l.push_back(centred("Settings read from the transponder", 36));
+    l.push_back(centred("Corvane Marine", 36));
+    l.push_back(centred("www.corvane.com", 36));
+    l.push_back(kRule36);
+    return l;
+}
+
+}  // namespace corvane

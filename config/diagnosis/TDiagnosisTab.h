@@ -1,0 +1,149 @@
+// The configuration program's "Diagnosis" tab: SYSTEM CHECK, GPS STATUS and DATA LOG, and the
+// configuration report after "Read Device". The program feeds it received lines, encapsulated
+// sentences and GNSS sentences, and gives it hooks to the port and the device data.
+#pragma once
+#include <QDateTime>
+#include <QTabWidget>
+
+#include <array>
+#include <functional>
+
+#include "DiagnosisLogic.h"
+#include "SatelliteData.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+namespace corvane {
+
+class Prompter;
+class TPaintSatelliteChart;
+class TSatelliteSignalChart;
+
+struct DiagnosisHooks {
+    // Writes raw bytes to the transponder's port; false when the write failed.
+    std::function<bool(const QByteArray&)> sendLine;
+    // Sends the query sets (bit 0: product information).
+    std::function<void(int)> RequestSet;
+    // The device data as received, and clearing its three received flags.
+    std::function<DiagnosisDevice()> deviceData;
+    std::function<void()> clearReceivedFlags;
+    // The own vessel's target-table entry, and clearing every entry's position.
+    std::function<DiagnosisOwnVessel()> ownVessel;
+    std::function<void()> clearTargets;
+    // Whether the connection runs, and stopping it (after a failed write).
+    std::function<bool()> connectionRunning;
+    std::function<void()> stopConnection;
+    // The clock of the report's time stamp; the report file's opening in the system's viewer.
+    std::function<QDateTime()> clock;
+    std::function<void(const QString&)> openFile;
+};
+
+class TDiagnosisTab final : public QTabWidget {
+    Q_OBJECT
+public:
+    TDiagnosisTab(Prompter& prompter, DiagnosisHooks hooks, QWidget* parent = nullptr);
+
+    // TimerUpdateSysChk: started when a connection is made, never stopped afterwards.
+    void startSystemCheck();
+    void TimerUpdateSysChkTimer();
+    // "Reset checks". The product-information request follows one second later.
+    void SpeedButtonClearCheckClick();
+    // "Save", "Clear", "Send Command" of the data log.
+    void btnSaveLogClick();
+    void btnClearLogClick();
+    void ButtonCustomSendCommandClick();
+    // The report after "Read Device": asks, fills MemoRecord and saves it as text or PDF.
+    // False when the user cancelled or the file could not be written.
+    bool ReportAfterReadDevice(const ConfigReportRecord& record);
+
+    const ReportCounters& counters() const { return counters_; }
+    const GpsStatusTexts& gpsTexts() const { return gpsTexts_; }
+    const SatelliteSky& sky() const { return sky_; }
+    const DataLog& dataLog() const { return log_; }
+    // Image index of a status image (1 passed, 0 not), by its name ("ImageChkFwVer", ...).
+    int checkImage(const char* name) const;
+    QString labelText(const char* name) const;
+    TSatelliteSignalChart* signalChart() const { return Chart1; }
+    TPaintSatelliteChart* satelliteMap() const { return ImageGpsMap; }
+    QPlainTextEdit* memoRecord() const { return MemoRecord; }
+    QPlainTextEdit* memoDataLog() const { return MemoDataLog; }
+    QCheckBox* enableLog() const { return cbxEnableLog; }
+    QLineEdit* commandEdit() const { return EditSendCommand; }
+    QPushButton* sendButton() const { return ButtonCustomSendCommand; }
+    QToolButton* resetButton() const { return SpeedButtonClearCheck; }
+
+public Q_SLOTS:
+    // Every received line (the data log shows it while "Enable Log" is ticked).
+    void onLine(const QByteArray& line);
+    // Every accepted encapsulated sentence of family 4: its formatter and channel letter.
+    void onEncapsulated(const QByteArray& formatter, char channel);
+    // Every family-1 sentence: the GNSS state (its GGA-received flag is cleared here) and the
+    // talker of the sentence.
+    void onGnss(corvane::GnssState& gnss, const QByteArray& talker);
+
+private:
+    QWidget* buildSystemCheck();
+    QWidget* buildGpsStatus();
+    QWidget* buildDataLog();
+    void showSystemCheck();
+    void showGpsTexts();
+    void drawSatellites();
+    void setImage(QLabel* image, bool passed);
+    bool confirmOverwrite(const QString& path, const QString& caption);
+
+    Prompter& prompter_;
+    DiagnosisHooks hooks_;
+    ReportCounters counters_;
+    GpsStatusTexts gpsTexts_;
+    SatelliteSky sky_{false};
+    DataLog log_;
+    int plotted_ = 0;
+
+    QTimer* TimerUpdateSysChk = nullptr;
+    QLabel* lblValFwVer = nullptr;
+    QLabel* lblValMMSI = nullptr;
+    QLabel* lblValProdSN = nullptr;
+    QLabel* lblValGps = nullptr;
+    QLabel* lblValTxCntA = nullptr;
+    QLabel* lblValTxCntB = nullptr;
+    QLabel* lblValRxCntA = nullptr;
+    QLabel* lblValRxCntB = nullptr;
+    QLabel* ImageChkFwVer = nullptr;
+    QLabel* ImageChkMMSI = nullptr;
+    QLabel* ImageChkProdSN = nullptr;
+    QLabel* ImageChkGps = nullptr;
+    QLabel* ImageChkTx = nullptr;
+    QLabel* ImageChkRx = nullptr;
+    QToolButton* SpeedButtonClearCheck = nullptr;
+
+    QLabel* lblEdtGpsUtcDate = nullptr;
+    QLabel* lblEdtGpsUtcTime = nullptr;
+    QLabel* lblEdtGpsFixMode = nullptr;
+    QLabel* lblEdtHdop = nullptr;
+    QLabel* lblEdtGpsNoSV_InUse = nullptr;
+    QLabel* lblEdtGpsNoSV_InView = nullptr;
+    QLabel* lblEdtGpsLat = nullptr;
+    QLabel* lblEdtGpsLon = nullptr;
+    QLabel* lblEdtGpsSOG = nullptr;
+    QLabel* lblEdtGpsCOG = nullptr;
+    TSatelliteSignalChart* Chart1 = nullptr;
+    TPaintSatelliteChart* ImageGpsMap = nullptr;
+
+    QPlainTextEdit* MemoDataLog = nullptr;
+    QCheckBox* cbxEnableLog = nullptr;
+    QCheckBox* cbxAddTimeStamp = nullptr;
+    QPushButton* btnSaveLog = nullptr;
+    QPushButton* btnClearLog = nullptr;
+    QLineEdit* EditSendCommand = nullptr;
+    QPushButton* ButtonCustomSendCommand = nullptr;
+
+    QPlainTextEdit* MemoRecord = nullptr;
+};
+
+}  // namespace corvane
