@@ -1,6 +1,7 @@
 // GSV sets and GSA use, fed through the sentence layer as a receiver sends them.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,45 @@ TEST(SatelliteSky, ATalkerThatStopsIsDropped) {
     f.line("$GLGSV,1,1,01,70,50,100,35");
     for (std::uint32_t i = 0; i <= SatelliteSky::kStaleSets; ++i) f.line("$GPGSV,1,1,01,05,40,080,41");
     EXPECT_EQ(f.ids(), (std::vector<int>{5}));
+}
+
+// Damaged and shuffled GSV and GSA traffic of several talkers: whatever passes the sentence layer,
+// a satellite shown with a place has one inside the plot, and the sets stay within their tables.
+TEST(SatelliteSky, ShuffledTrafficKeepsEverySatelliteInRange) {
+    std::mt19937 random(20261213);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const char* talkers[] = {"GP", "GL", "GA", "GB", "GN", "BD", "GQ", "XX", "QZ"};
+    const auto field = [&](int low, int high) { return pick(0, 5) == 0 ? std::string() : std::to_string(pick(low, high)); };
+    for (const bool showOnLast : {false, true}) {
+        Feed f(showOnLast);
+        for (int i = 0; i < 20000; ++i) {
+            std::string l = "$";
+            l += talkers[pick(0, 8)];
+            if (pick(0, 3) == 0) {
+                l += "GSA,A," + std::to_string(pick(1, 3));
+                for (int k = 0; k < 12; ++k) l += "," + field(-200, 300);
+                l += ",1.0,1.0,1.0";
+            } else {
+                l += "GSV," + std::to_string(pick(0, 9)) + "," + std::to_string(pick(0, 9)) + "," + field(0, 300);
+                const int blocks = pick(1, 4);
+                for (int b = 0; b < blocks; ++b)
+                    l += "," + field(-200, 300) + "," + field(-5, 95) + "," + field(-5, 365) + "," + field(-5, 105);
+            }
+            f.line(l);
+            ASSERT_LE(f.sky.satellites().size(), SatelliteSky::kMaxShown);
+            for (const auto& s : f.sky.satellites()) {
+                ASSERT_GT(s.id, 0);
+                if (s.hasPlace()) {
+                    ASSERT_GE(s.elevation, 0);
+                    ASSERT_LE(s.elevation, 90);
+                    ASSERT_GE(s.azimuth, 0);
+                    ASSERT_LE(s.azimuth, 359);
+                }
+                ASSERT_GE(s.snr, -1);
+                ASSERT_LE(s.snr, 99);
+            }
+        }
+    }
 }
 
 TEST(Constellations, ByTalkerOrIdentifierRange) {
