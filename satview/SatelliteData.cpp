@@ -144,6 +144,10 @@ void SatelliteSky::rebuild() {
         if (!t.active) continue;
         for (std::size_t i = 0; i < t.shownCount && shownCount_ < shown_.size(); ++i) {
             Satellite s = t.shown[i];
+            // A satellite reported under two talkers (a combined and a single-system set) once.
+            const Satellite* first = shown_.data();
+            const Satellite* end = first + shownCount_;
+            if (std::any_of(first, end, [&](const Satellite& x) { return x.id == s.id && x.system == s.system; })) continue;
             s.used = isUsed(s.system, s.id);
             shown_[shownCount_++] = s;
         }
@@ -171,8 +175,8 @@ bool SatelliteSky::addGsv(const GsvSentence& s) {
     for (std::size_t i = 0; i < static_cast<std::size_t>(std::clamp(s.blockCount, 0, 4)); ++i) {
         const Satellite& b = s.blocks[i];
         if (b.id <= 0) continue;
-        auto* end = t.collected.begin() + static_cast<std::ptrdiff_t>(t.collectedCount);
-        auto* same = std::find_if(t.collected.begin(), end, [&](const Satellite& x) { return x.id == b.id && x.system == b.system; });
+        Satellite* end = t.collected.data() + t.collectedCount;
+        Satellite* same = std::find_if(t.collected.data(), end, [&](const Satellite& x) { return x.id == b.id && x.system == b.system; });
         if (same != end) {
             *same = b;
         } else if (t.collectedCount < t.collected.size()) {

@@ -56,17 +56,22 @@ void TSatelliteSignalChart::setSatellites(std::span<const Satellite> satellites)
     QList<qreal> values;
     QList<int> used;
     int top = 0;
+    // Category labels must differ, or the axis drops one and the labels slide off their bars: a
+    // repeated label is told apart by trailing spaces.
+    const auto add = [&labels](QString label) {
+        while (labels.contains(label)) label += QLatin1Char(' ');
+        labels << label;
+    };
     for (const Satellite& s : satellites) {
         const auto label = s.label();
-        labels << QString::fromLatin1(label.data());
+        add(QString::fromLatin1(label.data()));
         const int v = s.hasSnr() ? s.snr : 0;
         top = std::max(top, v);
         if (s.used) used << static_cast<int>(values.size());
         values << v;
     }
     while (values.size() < minimumBars_) {
-        // Category labels must differ: the empty bars are told apart by trailing spaces.
-        labels << QStringLiteral("---") + QString(static_cast<int>(values.size()), QLatin1Char(' '));
+        add(QStringLiteral("---"));
         values << 0;
     }
     set_->deselectAllBars();

@@ -131,6 +131,10 @@ TEST(SkyPlot, DiscsByPlaceAndUse) {
     const QPoint sw = chart.map().place(45, 225);
     EXPECT_EQ(fillAt(sw), testColours().used);
     EXPECT_EQ(chart.disc(0)->pos(), QPoint(90, 90));
+    // The window itself shows the same.
+    const QImage shown = chart.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(QPoint(100, 100) + QPoint(-7, 0)), testColours().used);
+    EXPECT_EQ(shown.pixelColor(chart.map().place(0, 90) + QPoint(-7, 0)), testColours().unused);
     EXPECT_EQ(chart.disc(1)->pos(), chart.map().place(0, 90) - QPoint(10, 10));
     EXPECT_TRUE(chart.disc(3)->isHidden());
     // The places of satellites that have none stay background.
@@ -201,13 +205,15 @@ TEST(SignalBars, OneBarPerSatelliteColouredByUse) {
     chart.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
     const std::vector<Satellite> sats{sat(5, 40, 80, true, Constellation::Gps, 45), sat(12, 20, 200, false, Constellation::Gps, 30),
-                                      sat(70, 50, 100, false, Constellation::Glonass, -1)};
+                                      sat(70, 50, 100, false, Constellation::Glonass, -1), sat(12, 25, 100, false, Constellation::Unknown, 20)};
     chart.setSatellites(sats);
     QApplication::processEvents();
     ASSERT_EQ(chart.barCount(), 16);
     EXPECT_EQ(chart.barLabel(0), QStringLiteral("5"));
     EXPECT_EQ(chart.barLabel(2), QStringLiteral("R70"));
-    EXPECT_EQ(chart.barLabel(3), QStringLiteral("---"));
+    EXPECT_EQ(chart.barLabel(3), QStringLiteral("12"));  // a repeated label keeps its own bar
+    EXPECT_EQ(chart.barValue(3), 20);
+    EXPECT_EQ(chart.barLabel(4), QStringLiteral("---"));
     EXPECT_EQ(chart.barLabel(15), QStringLiteral("---"));
     EXPECT_EQ(chart.barValue(0), 45);
     EXPECT_EQ(chart.barValue(1), 30);

@@ -193,6 +193,9 @@ TEST(SatelliteSky, EveryConstellationIsShownWithItsMark) {
     EXPECT_TRUE(f.find(12, Constellation::Gps)->used);
     EXPECT_TRUE(f.find(70, Constellation::Glonass)->used);
     EXPECT_TRUE(f.find(5, Constellation::Galileo)->used);
+    // A combined set that repeats a GPS satellite shows it once.
+    f.line("$GNGSV,1,1,02,12,30,200,38,13,10,100,20");
+    EXPECT_EQ(f.sky.satellites().size(), 7U);
     // An empty combined GSA (no fix) clears every list.
     f.line("$GNGSA,A,1,,,,,,,,,,,,,,,");
     for (const auto& s : f.sky.satellites()) EXPECT_FALSE(s.used) << s.id;
