@@ -10,9 +10,10 @@
 
 namespace corvane {
 
-TSatelliteSignalChart::TSatelliteSignalChart(QWidget* parent) : QChartView(parent) {
-    chart_ = new QChart();
-    setChart(chart_);  // the view owns the chart
+// The view owns the chart given to its constructor; a chart given later with setChart would leave
+// the view's own first chart behind.
+TSatelliteSignalChart::TSatelliteSignalChart(QWidget* parent) : QChartView(new QChart(), parent) {
+    chart_ = chart();
     chart_->legend()->hide();
     chart_->setMargins(QMargins(2, 2, 2, 2));
     Series1 = new QBarSeries(chart_);
@@ -81,6 +82,11 @@ void TSatelliteSignalChart::setSatellites(std::span<const Satellite> satellites)
     set_->append(values);
     set_->selectBars(used);
     axisY_->setRange(0, top > 55 ? 100 : 60);
+}
+
+void TSatelliteSignalChart::setBackground(const QColor& colour) {
+    chart_->setBackgroundBrush(colour);
+    setBackgroundBrush(colour);
 }
 
 int TSatelliteSignalChart::barCount() const { return static_cast<int>(set_->count()); }

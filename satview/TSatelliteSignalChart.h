@@ -25,6 +25,7 @@ public:
     void setTitles(const QString& bottom, const QString& left);
     void setColours(const SatelliteColours& c);
     void setValueMarks(bool on);
+    void setBackground(const QColor& colour);
     // At least `bars` bars: empty ones labelled "---" fill up to that number.
     void setMinimumBars(int bars) { minimumBars_ = bars; }
 

@@ -98,6 +98,7 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
         DisplayPalette palette;
         palette.ApplyPalette(QApplication::palette());
         frmGpsStatus_->setColours(viewerSatelliteColours(palette, QApplication::palette().color(QPalette::Button)));
+        frmGpsStatus_->setDialogColour(palette[PaletteRole::Dialog]);
     }
     connect(frmAutoSaving_, &TfrmAutoSaving::scheduleAccepted, this, [this](const RecordingSchedule& s) {
         if (frmAutoSaving_->enabledTicked()) {

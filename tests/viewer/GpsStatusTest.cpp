@@ -49,6 +49,7 @@ TEST(GpsStatusWindow, OpensFromTheToolbarWithTheStoredSatellites) {
     button->click();
     ASSERT_TRUE(g->isVisible());
     EXPECT_EQ(g->windowTitle(), QStringLiteral("GPS Satellite View"));
+    EXPECT_EQ(g->palette().color(QPalette::Window), QColor(0xEC, 0xEC, 0xEC));  // the palette's dialog colour
 
     // Fix data.
     EXPECT_EQ(g->fieldText("lblEdtGpsUTC"), QStringLiteral("2011/05/28 09:27:50"));

@@ -79,6 +79,14 @@ void TfrmGpsStatus::setColours(const SatelliteColours& colours) {
     Chart1->setColours(colours);
 }
 
+void TfrmGpsStatus::setDialogColour(const QColor& colour) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colour);
+    setPalette(p);
+    setAutoFillBackground(true);
+    Chart1->setBackground(colour);
+}
+
 void TfrmGpsStatus::retranslate() {
     setWindowTitle(texts_.text("GPS", "GPS_STATUS"));
     lblUtcTitle_->setText(texts_.text("GPS", "GPS_UTC"));

@@ -31,6 +31,8 @@ public:
     explicit TfrmGpsStatus(const LangTexts& texts, QWidget* parent = nullptr);
 
     void setColours(const SatelliteColours& colours);
+    // The window, its panels and the chart take the dialog colour of the palette.
+    void setDialogColour(const QColor& colour);
     void retranslate();
 
     // The date and time text as the main window built it.
