@@ -11,12 +11,19 @@
 
 #include "AisIntake.h"
 #include "AisPortLink.h"
+#ifdef CORVANE_HAVE_NAV
+#include "NavController.h"
+#endif
 #include "ChartPage.h"
 #include "ConnectAisPortDialog.h"
 #include "PositionText.h"
 #include "MessageLogWindow.h"
 #include "Prompter.h"
 #include "TForm1.h"
+
+#ifdef CORVANE_HAVE_NAV
+#include "NavController.h"
+#endif
 #include "ViewerCore.h"
 
 namespace corvane {
@@ -214,6 +221,11 @@ void TForm1::HandleGnssSentence() {
         ownRef_.course = own.cog;
         mnuCenterView->setChecked(false);
         chartPage_->setOwnShip(ownRef_.lon, ownRef_.lat, ownRef_.course, false);
+#ifdef CORVANE_HAVE_NAV
+        if (nav_ != nullptr) {
+            nav_->ownShipFix(own.longitude, own.latitude, own.cog, own.sog, own.heading, now());
+        }
+#endif
         requestAllGeometry();
     } else {
         // The own position stays as it was; the fields show the reference position.
@@ -225,7 +237,7 @@ void TForm1::HandleGnssSentence() {
     } else {
         fix = ownPositionValid() ? QStringLiteral("Fixed") : QStringLiteral("Lost");
     }
-    statusPanels_[4]->setText(fix);
+    lblGpsFix_->setText(fix);
 }
 
 void TForm1::HandleTransponderSentence(int countBefore) {
