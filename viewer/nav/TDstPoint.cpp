@@ -1,11 +1,12 @@
 // Destination pin painting and its tooltip text.
 #include "TDstPoint.h"
 
-#include "ChartOverlays.h"
 #include "DisplayPalette.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <cmath>
 
 namespace corvane {
 
@@ -38,10 +39,11 @@ void TDstPoint::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 QString destinationToolTip(const QString& name, double lon, double lat) {
+    // Degrees, minutes and seconds rounded to the second (a cut binary value would show 14" for 15").
     auto part = [](double v, QChar positive, QChar negative) {
-        QString text = FormatAngle(v, 2);
-        if (text.size() > 3) text[3] = QLatin1Char('.');
-        return text + (v > 0 ? positive : negative);
+        const long long total = std::llround(std::abs(v) * 3600.0);
+        return QString::asprintf("%3lld.%02lld'%02lld\"", total / 3600, (total / 60) % 60, total % 60) +
+               (v > 0 ? positive : negative);
     };
     return name + QLatin1Char('\n') + part(lon, QLatin1Char('E'), QLatin1Char('W')) + QLatin1Char(',') +
            part(lat, QLatin1Char('N'), QLatin1Char('S'));
