@@ -61,19 +61,33 @@ std::vector<std::string_view> splitCommas(std::string_view line) {
     }
 }
 
-// Reads the file line by line; a line longer than `maxChars` is handed over as too long.
+// Hands over each line of the text (without CR LF); a line longer than `maxChars` is handed over
+// as too long.
 template <typename Fn>
-bool forEachLine(const fs::path& path, std::size_t maxChars, Fn&& fn) {
+void forEachLine(std::string_view text, std::size_t maxChars, Fn&& fn) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!fn(line, line.size() > maxChars)) break;
+    }
+}
+
+// The whole file, up to `limit` bytes; false when it cannot be opened. `cut` tells a longer file.
+bool readFile(const fs::path& path, std::size_t limit, std::string& out, bool& cut) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const bool tooLong = line.size() > maxChars;
-        if (!fn(std::string_view(line), tooLong)) break;
-    }
+    out.assign(limit + 1, '\0');
+    in.read(out.data(), static_cast<std::streamsize>(out.size()));
+    out.resize(static_cast<std::size_t>(in.gcount()));
+    cut = out.size() > limit;
+    if (cut) out.resize(limit);
     return true;
 }
+
+// Far more than a full table's lines: a larger file is read up to here and kept as damaged.
+constexpr std::size_t kMaxListFileBytes = 1 << 20;
 
 void putLe(std::uint8_t* out, std::uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out[i] = static_cast<std::uint8_t>(v >> (8 * i));
@@ -135,8 +149,18 @@ MarkerRecord makeMarker(std::string_view name, double lon, double lat) {
 }
 
 NavLoadResult LoadMarkers(const fs::path& path, MarkerTable& table) {
+    std::string text;
+    bool cut = false;
+    if (!readFile(path, kMaxListFileBytes, text, cut)) return {};
+    NavLoadResult r = ParseMarkers(text, table);
+    if (cut) r.complete = false;
+    return r;
+}
+
+NavLoadResult ParseMarkers(std::string_view text, MarkerTable& table) {
     NavLoadResult result;
-    result.opened = forEachLine(path, 100, [&](std::string_view line, bool tooLong) {
+    result.opened = true;
+    forEachLine(text, 100, [&](std::string_view line, bool tooLong) {
         if (line.empty()) return true;   // a blank line is no marker and no damage
         const auto fields = splitCommas(line);
         double lat = 0, lon = 0;
@@ -210,11 +234,19 @@ bool safeTrackFileName(std::string_view name) {
 }
 
 NavLoadResult LoadTrackList(const fs::path& path, TrackTable& table) {
+    std::string text;
+    bool cut = false;
+    if (!readFile(path, kMaxListFileBytes, text, cut)) return {};
+    NavLoadResult r = ParseTrackList(text, table);
+    if (cut) r.complete = false;
+    return r;
+}
+
+NavLoadResult ParseTrackList(std::string_view text, TrackTable& table) {
     NavLoadResult result;
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return result;
+    result.opened = true;
     TrackTable loaded;
-    result.opened = forEachLine(path, 499, [&](std::string_view line, bool tooLong) {
+    forEachLine(text, 499, [&](std::string_view line, bool tooLong) {
         if (line.empty()) return true;
         const auto f = splitCommas(line);
         long long seconds = 0, points = 0, visible = 0;
@@ -234,10 +266,10 @@ NavLoadResult LoadTrackList(const fs::path& path, TrackTable& table) {
         TrackRecord r;
         std::string_view name = f[0];
         if (name.empty()) name = " ";
-        for (auto [field, text] : {std::pair{std::span<char>(r.name), name}, std::pair{std::span<char>(r.startTime), f[2]},
-                                   std::pair{std::span<char>(r.stopTime), f[3]}}) {
-            if (text.size() >= field.size()) result.complete = false;
-            assignText(field, cutUtf8(text, field.size() - 1));
+        for (auto [field, value] : {std::pair{std::span<char>(r.name), name}, std::pair{std::span<char>(r.startTime), f[2]},
+                                    std::pair{std::span<char>(r.stopTime), f[3]}}) {
+            if (value.size() >= field.size()) result.complete = false;
+            assignText(field, cutUtf8(value, field.size() - 1));
         }
         assignText(r.fileName, f[1]);
         r.recordedSeconds = static_cast<std::int32_t>(seconds);
@@ -247,7 +279,7 @@ NavLoadResult LoadTrackList(const fs::path& path, TrackTable& table) {
         ++result.used;
         return true;
     });
-    if (result.opened) table = loaded;
+    table = loaded;
     return result;
 }
 

@@ -57,6 +57,7 @@ struct NavLoadResult {
 
 // Markers.csv: "%s,%11.6f,%11.6f,\n" (name, latitude, longitude, trailing comma).
 NavLoadResult LoadMarkers(const std::filesystem::path& path, MarkerTable& table);
+NavLoadResult ParseMarkers(std::string_view text, MarkerTable& table);
 bool SaveMarkers(const std::filesystem::path& path, const MarkerTable& table);
 std::string markerLine(const MarkerRecord& r);
 
@@ -94,6 +95,7 @@ bool safeTrackFileName(std::string_view name);
 
 // Track list: "%s,%s,%s,%s,%d,%d,%d\r\n" (name, file, start, stop, seconds, points, visible).
 NavLoadResult LoadTrackList(const std::filesystem::path& path, TrackTable& table);
+NavLoadResult ParseTrackList(std::string_view text, TrackTable& table);
 bool SaveTrackList(const std::filesystem::path& path, const TrackTable& table);
 std::string trackListText(const TrackTable& table);
 
