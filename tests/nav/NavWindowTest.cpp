@@ -31,6 +31,7 @@
 #include "TfrmChartCalibration.h"
 #include "TfrmMarkProperties.h"
 #include "TfrmNavManager.h"
+#include "TfrmTrackProperties.h"
 #include "ViewerCore.h"
 #include "ViewerFixture.h"
 
@@ -351,6 +352,41 @@ TEST(TrackRecording, RecordsTheSimulatorOwnShipAndTheManagerHidesAndDeletesIt) {
     EXPECT_EQ(nav.tracks.count, 0);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(readAll(nav.trackListPath()), QString());
+}
+
+TEST(NavManager, TrackPropertiesShowEverySixthPoint) {
+    NavScene s;
+    NavObjects& nav = s.nav->objects();
+    std::vector<TrackPoint> pts(13);
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        pts[i].longitude = 120.0 + 0.001 * static_cast<double>(i);
+        pts[i].latitude = 22.0 + 0.5 / 60.0;
+        pts[i].cog = 12.3f;
+        pts[i].sog = 5.5f;
+        pts[i].heading = i == 6 ? 88.0f : 511.0f;
+        assignText(pts[i].time, "10:00:" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    }
+    ASSERT_TRUE(nav.addTrack(QStringLiteral("Six"), pts, QDateTime(QDate(2026, 3, 7), QTime(10, 0, 0))));
+    TfrmNavManager* m = s.nav->navManager();
+    m->openPage(TfrmNavManager::TrackPage);
+    m->selectRow(0);
+    bool seen = false;
+    onNextModal([&](QWidget* w) {
+        QTableWidget* grid = m->trackProperties()->grid();
+        EXPECT_EQ(w, static_cast<QWidget*>(m->trackProperties()));
+        ASSERT_EQ(grid->rowCount(), 3) << "13 points: rows for points 1, 7 and 13";
+        EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("7"));
+        EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("10:00:06"));
+        EXPECT_EQ(grid->item(1, 2)->text(), QStringLiteral(" 22\u00B000'30\"N"));
+        EXPECT_EQ(grid->item(1, 4)->text(), QStringLiteral("12.3\u00B0"));
+        EXPECT_EQ(grid->item(1, 5)->text(), QStringLiteral("5.50 Kn"));
+        EXPECT_EQ(grid->item(1, 6)->text(), QStringLiteral("88.0"));
+        EXPECT_EQ(grid->item(0, 6)->text(), QStringLiteral("N/A"));
+        seen = true;
+        static_cast<QDialog*>(w)->accept();
+    });
+    m->spBtnNavMangEditClick();
+    EXPECT_TRUE(seen);
 }
 
 TEST(Destination, AddHerePutsThePinTipOnThePointAndTheSettingsKeepIt) {
