@@ -243,6 +243,8 @@ constexpr BuiltIn kBuiltIn[] = {
     {"MENU", "Tools_Own_Ship", "Manual Positioning(&O)"},
     {"MENU", "Tools_Record_Track", "Record Own Track(&T)"},
     {"MENU", "Chart_Calibration", "Chart Calibration(&C)"},
+    {"MENU", "View_Show_Markers", "Show Markers"},
+    {"MENU", "View_Show_Tracks", "Show Tracks"},
     {"MARK_PROPERTIES", "Caption", "Marker Properties"},
     {"MARK_PROPERTIES", "Ok", "Ok"},
     {"MARK_PROPERTIES", "Cancel", "Cancel"},

@@ -424,7 +424,8 @@ void TForm1::buildNav() {
                                                       settings_.language));
     });
     mnuView_->addSeparator();
-    mnuView_->addActions({nav_->mnuMarkManager(), nav_->mnuDestination(), nav_->mnuOwnShip(), nav_->mnuTrackRecord()});
+    mnuView_->addActions({nav_->mnuShowMarkers(), nav_->mnuShowTracks(), nav_->mnuMarkManager(), nav_->mnuDestination(),
+                          nav_->mnuOwnShip(), nav_->mnuTrackRecord()});
     mnuConfig_->addAction(nav_->mnuChartCalibration());
     if (auto* bar = findChild<QToolBar*>(QStringLiteral("ToolBar"))) {
         auto* b = new QToolButton(bar);
@@ -439,7 +440,6 @@ void TForm1::buildNav() {
 void TForm1::applyManualPosition(const ManualPosition& m, bool here) {
 #ifdef CORVANE_HAVE_NAV
     settings_.ownMmsi = m.mmsi;
-    core_->table.own().mmsi = m.mmsi;
     if (here) {
         mnuCenterView->setChecked(false);
         chartPage_->setCenterView(false);

@@ -254,7 +254,12 @@ TEST(NavManager, LocateWhileMarkersAreHiddenDoesNothing) {
     NavScene s;
     NavObjects& nav = s.nav->objects();
     nav.addMarker(makeMarker("Far", 10, 50));
-    nav.markersShown = false;
+    nav.addMarker(makeMarker("Near", 120.01, 22.01));
+    const QColor& marker = s.chart->chart().palette()[PaletteRole::Marker];
+    EXPECT_TRUE(colourNear(s.render(), s.screen(120.01, 22.01) + QPoint(3, 0), marker, 1));
+    s.nav->mnuShowMarkers()->trigger();   // View > Show Markers off
+    EXPECT_FALSE(nav.markersShown);
+    EXPECT_FALSE(colourNear(s.render(), s.screen(120.01, 22.01) + QPoint(3, 0), marker, 1));
     TfrmNavManager* m = s.nav->navManager();
     m->openPage(TfrmNavManager::MarkerPage);
     EXPECT_FALSE(m->spBtnNavMangLocate()->isEnabled());

@@ -53,6 +53,20 @@ NavController::NavController(ChartWidget& chart, ViewerSettings& settings, Promp
     mnuChartCalibration_ = makeAction(window, "mnuChartCalibration");
     mnuTrackRecord_ = makeAction(window, "mnuTrackRecord");
     mnuTrackRecord_->setCheckable(true);
+    mnuShowMarkers_ = makeAction(window, "mnuShowMarkers");
+    mnuShowTracks_ = makeAction(window, "mnuShowTracks");
+    for (QAction* a : {mnuShowMarkers_, mnuShowTracks_}) {
+        a->setCheckable(true);
+        a->setChecked(true);
+    }
+    connect(mnuShowMarkers_, &QAction::triggered, this, [this](bool on) {
+        nav_.markersShown = on;
+        redraw();
+    });
+    connect(mnuShowTracks_, &QAction::triggered, this, [this](bool on) {
+        nav_.tracksShown = on;
+        redraw();
+    });
     connect(mnuSetOwnShipLocation_, &QAction::triggered, this, &NavController::mnuSetOwnShipLocationClick);
     connect(mnuAddDestination_, &QAction::triggered, this, &NavController::mnuAddDestinationClick);
     connect(mnuAddMark_, &QAction::triggered, this, &NavController::mnuAddMarkClick);
@@ -108,6 +122,8 @@ void NavController::retranslate(int language) {
     mnuOwnShip_->setText(texts_.text("MENU", "Tools_Own_Ship"));
     mnuChartCalibration_->setText(texts_.text("MENU", "Chart_Calibration"));
     mnuTrackRecord_->setText(texts_.text("MENU", "Tools_Record_Track"));
+    mnuShowMarkers_->setText(texts_.text("MENU", "View_Show_Markers"));
+    mnuShowTracks_->setText(texts_.text("MENU", "View_Show_Tracks"));
     markProperties_->retranslate();
     navManager_->retranslate();
     navManager_->setLanguage(language);
@@ -229,6 +245,10 @@ void NavController::PlaceDestination() {
 }
 
 bool NavController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &chart_ && event->type() == QEvent::Paint && nav_.takeDirty()) {
+        // A navigation object changed (a dialog, an import, a recorded point): the layer is drawn anew.
+        chart_.chart().SetNavLayerDirty();
+    }
     if (watched == &chart_ && (event->type() == QEvent::Paint || event->type() == QEvent::Resize)) {
         // Centre, scale or size changed since the marker was placed: place it again.
         const CAxisData& a = chart_.chart().axis();

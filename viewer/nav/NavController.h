@@ -49,6 +49,8 @@ public:
     QAction* mnuOwnShip() const { return mnuOwnShip_; }
     QAction* mnuChartCalibration() const { return mnuChartCalibration_; }
     QAction* mnuTrackRecord() const { return mnuTrackRecord_; }
+    QAction* mnuShowMarkers() const { return mnuShowMarkers_; }
+    QAction* mnuShowTracks() const { return mnuShowTracks_; }
     TfrmMarkProperties* markProperties() const { return markProperties_; }
     TfrmNavManager* navManager() const { return navManager_; }
     TfrmDestinationDlg* destinationDialog() const { return destinationDlg_; }
@@ -117,6 +119,8 @@ private:
     QAction* mnuOwnShip_;
     QAction* mnuChartCalibration_;
     QAction* mnuTrackRecord_;
+    QAction* mnuShowMarkers_;
+    QAction* mnuShowTracks_;
     TfrmMarkProperties* markProperties_;
     TfrmNavManager* navManager_;
     TfrmDestinationDlg* destinationDlg_;

@@ -69,6 +69,7 @@ void TfrmMarkProperties::openForAdd(const QString& name, double lon, double lat)
 
 bool TfrmMarkProperties::openForEdit(int index) {
     if (index < 0 || index >= nav_.markers.count) return false;
+    if (isVisible()) reject();   // a new marker still waiting in the dialog is given up first
     editIndex_ = index;
     nav_.editState = 2;
     const MarkerRecord& m = nav_.markers.items[static_cast<std::size_t>(index)];
