@@ -82,6 +82,22 @@ TEST(MarkerFile, SavedLinesUseTheFixedFormat) {
     EXPECT_FLOAT_EQ(back.items[1].latitude, -33.25f);
 }
 
+TEST(MarkerFile, NamesWithCommasOrLineBreaksSurviveARestart) {
+    Folder f;
+    {
+        NavObjects nav(f.path());
+        nav.addMarker(makeMarker("Pier 3, north\r\nend", 120, 22));
+        nav.addTrack(QStringLiteral("Leg 1, out"), std::vector<TrackPoint>(2), QDateTime(QDate(2026, 3, 7), QTime(10, 0, 0)));
+    }
+    NavObjects nav(f.path());
+    nav.loadMarkers();
+    nav.loadTracks();
+    ASSERT_EQ(nav.markers.count, 1);
+    EXPECT_EQ(nav.markers.items[0].nameText(), "Pier 3  north  end");
+    ASSERT_EQ(nav.tracks.count, 1);
+    EXPECT_EQ(nav.tracks.items[0].nameText(), "Leg 1  out");
+}
+
 TEST(MarkerFile, MoreThanTwoHundredLinesFillTheTableAndKeepTheOriginal) {
     Folder f;
     std::string text;

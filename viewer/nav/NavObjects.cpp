@@ -140,7 +140,8 @@ bool NavObjects::beginTrack(const QString& name, const QDateTime& now, TrackReco
     const QString file = uniqueTrackFileName(now);
     if (file.isEmpty() || !safeTrackFileName(file.toStdString())) return false;
     out = TrackRecord{};
-    assignText(out.name, cutUtf8(name.toStdString(), out.name.size() - 1));
+    const std::string clean = listFieldText(name.toStdString());
+    assignText(out.name, cutUtf8(clean, out.name.size() - 1));
     assignText(out.fileName, file.toStdString());
     assignText(out.startTime, now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")).toStdString());
     assignText(out.stopTime, now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")).toStdString());

@@ -138,8 +138,18 @@ void MarkerTable::clear() {
     count = 0;
 }
 
+std::string listFieldText(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c == ',' || static_cast<unsigned char>(c) < 0x20) c = ' ';
+    }
+    return out;
+}
+
 MarkerRecord makeMarker(std::string_view name, double lon, double lat) {
     MarkerRecord r;
+    const std::string clean = listFieldText(name);
+    name = clean;
     if (trimmed(name).empty()) name = " ";
     assignText(r.name, cutUtf8(name, kMarkerNameChars));
     r.longitude = static_cast<float>(lon);

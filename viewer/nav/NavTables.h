@@ -42,6 +42,10 @@ struct MarkerTable {
     void clear();
 };
 
+// A name as a comma-separated list line can hold it: commas and control characters become spaces
+// (a comma in a name would make the line unreadable, and the marker lost, at the next start).
+std::string listFieldText(std::string_view text);
+
 // A marker from a name and a position; a blank name becomes one space, a longer one is cut to 22.
 MarkerRecord makeMarker(std::string_view name, double lon, double lat);
 
