@@ -336,6 +336,11 @@ TEST(Gpx, InvalidFilesNameTheLineAndGiveNothing) {
         {"a waypoint without a longitude", "<gpx>\n<wpt lat=\"1\"/>\n<wpt lat=\"1\" lon=\"2\"/></gpx>", 2},
         {"a track point beyond 90", "<gpx><trk><trkseg>\n\n<trkpt lat=\"95\" lon=\"2\"/></trkseg></trk></gpx>", 3},
         {"an empty file", "", 1},
+        {"entities that expand without end",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+         "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]>\n<gpx><wpt lat=\"1\" lon=\"2\"><name>&e;&e;&e;&e;</name></wpt></gpx>",
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.legend);
