@@ -52,10 +52,13 @@ std::string formatDegMin3(double value, bool latitude, int language) {
 }
 
 std::string formatDegMinSec(double value, bool latitude, int language) {
-    const DegreesMinutes dm = split(value);
-    const auto minutes = static_cast<unsigned>(dm.minutes);
-    const auto seconds = static_cast<unsigned>((dm.minutes - minutes) * 60.0);
-    return print("%3d%s%02u'%02u\"%c", dm.degrees, degreeSign(language).data(), minutes, seconds,
+    // Rounded to the whole second: 22 deg 0.5 min is 00'30", not the 00'29" a cut binary value gives.
+    const double magnitude = std::isfinite(value) ? std::min(std::fabs(value), 1e6) : 0.0;
+    const auto total = static_cast<long long>(std::llround(magnitude * 3600.0));
+    const auto degrees = static_cast<int>(total / 3600);
+    const auto minutes = static_cast<unsigned>((total / 60) % 60);
+    const auto seconds = static_cast<unsigned>(total % 60);
+    return print("%3d%s%02u'%02u\"%c", degrees, degreeSign(language).data(), minutes, seconds,
                  hemisphereLetter(value, latitude));
 }
 

@@ -39,6 +39,10 @@
 #include "DisplayPalette.h"
 #include "IniFile.h"
 #include "MessageLogWindow.h"
+#ifdef CORVANE_HAVE_NAV
+#include "ChartWidget.h"
+#include "NavController.h"
+#endif
 #include "Prompter.h"
 #include "SearchWindow.h"
 #include "TfrmGpsStatus.h"
@@ -111,6 +115,7 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
     buildToolBar();
     buildCentre();
     buildStatusBar();
+    buildNav();
     setWindowTitle(QStringLiteral("Corvane AIS Viewer"));
     resize(1200, 760);
 
@@ -410,7 +415,66 @@ void TForm1::buildStatusBar() {
     statusPanels_[5]->setFixedWidth(100);
     statusPanels_[4]->setMinimumWidth(statusPanels_[4]->fontMetrics().horizontalAdvance(QStringLiteral("Fixed")) + 12);
     statusPanels_[6]->clear();
+    lblGpsFix_ = new QLabel(statusBar());
+    lblGpsFix_->setObjectName(QStringLiteral("lblGpsFix"));
+    statusBar()->insertPermanentWidget(4, lblGpsFix_);
     showPortPanels();
+}
+
+void TForm1::buildNav() {
+#ifdef CORVANE_HAVE_NAV
+    ChartWidget* chart = chartPage_->chart();
+    if (chart == nullptr) {
+        return;
+    }
+    nav_ = new NavController(*chart, settings_, *prompter_, texts_, navDataFolder_, settingsPath(), this);
+    nav_->currentOwnShip = [this] {
+        return ManualPosition{settings_.ownMmsi, ownRef_.lon, ownRef_.lat, ownRef_.course};
+    };
+    connect(nav_, &NavController::manualPositionAccepted, this, &TForm1::applyManualPosition);
+    // Pointer position in status-bar panel 4.
+    connect(chart, &ChartWidget::pointerMoved, this, [this, chart](double lon, double lat) {
+        statusPanels_[4]->setText(pointerPositionText(lon, lat, chart->chart().seaChart().calibrationDisabled(),
+                                                      settings_.language));
+    });
+    mnuView_->addSeparator();
+    mnuView_->addActions({nav_->mnuShowMarkers(), nav_->mnuShowTracks(), nav_->mnuMarkManager(), nav_->mnuDestination(),
+                          nav_->mnuOwnShip(), nav_->mnuTrackRecord()});
+    mnuConfig_->addAction(nav_->mnuChartCalibration());
+    if (auto* bar = findChild<QToolBar*>(QStringLiteral("ToolBar"))) {
+        auto* b = new QToolButton(bar);
+        b->setObjectName(QStringLiteral("spbEcsIconBarNavManager"));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setDefaultAction(nav_->mnuMarkManager());
+        bar->addWidget(b);
+    }
+#endif
+}
+
+void TForm1::applyManualPosition(const ManualPosition& m, bool here) {
+#ifdef CORVANE_HAVE_NAV
+    settings_.ownMmsi = m.mmsi;
+    if (here) {
+        mnuCenterView->setChecked(false);
+        chartPage_->setCenterView(false);
+    }
+    if (!ownPositionValid()) {
+        // Without a fix the manual position is what every target is measured from.
+        ownRef_.lon = m.longitude;
+        ownRef_.lat = m.latitude;
+        ownRef_.course = m.cog;
+    }
+    chartPage_->setOwnShip(m.longitude, m.latitude, m.cog, false);
+    updateAllGeometry();
+    showOwnShipFields();
+    ownShipFields_[3]->setText(QString::asprintf("%5.1f", m.cog) + QStringLiteral("\u00B0"));
+    markAllRows();
+    flushViews();
+    chartPage_->repaintIfRequested();
+    nav_->PlaceDestination();
+#else
+    (void)m, (void)here;
+#endif
 }
 
 QString TForm1::statusPanel(int i) const {
@@ -452,6 +516,11 @@ void TForm1::ApplyLanguage(int index) {
 
 void TForm1::retranslate() {
     auto menuText = [this](const char* key) { return texts_.text("MENU", key); };
+#ifdef CORVANE_HAVE_NAV
+    if (nav_ != nullptr) {
+        nav_->retranslate(settings_.language);
+    }
+#endif
     mnuFile_->setTitle(menuText("File"));
     mnuAutoSaving->setText(menuText("File_AutoSaving_Status"));
     mnuExport->setText(menuText("File_Export_Current_AIS_Info"));
@@ -932,6 +1001,12 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::FormShow() {
     showOwnShipFields();
     ReadCalibrationSettings(settingsPath().toStdString(), settings_);
+#ifdef CORVANE_HAVE_NAV
+    if (nav_ != nullptr) {
+        nav_->ApplyCalibration();
+        nav_->ApplyDestination();
+    }
+#endif
     const SensorPortSettings& ais = settings_.ports[0];
     if (!options_.aisPort.isEmpty()) {
         // A device named on the command line that cannot be opened is said, not left to the

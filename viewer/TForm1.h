@@ -33,7 +33,9 @@ class QToolButton;
 
 namespace corvane {
 
+class NavController;
 class Prompter;
+struct ManualPosition;
 class TfrmAbout;
 class TfrmAutoSaving;
 class TfrmGpsStatus;
@@ -110,6 +112,9 @@ public:
     void mnuGpsSatelliteSignalsClick();
     void spbEcsIconBarGpsSignalClick();
     void ApplyLanguage(int index);
+    // Manual positioning's OK: own MMSI, the chart's own ship and, without a fix, the reference
+    // position every target is measured from. `here` (from the chart's menu) also ends Center View.
+    void applyManualPosition(const ManualPosition& position, bool here);
     void setBearingMode(bool trueBearing);
 
     // ---- State that tests and other windows read --------------------------------------------
@@ -146,6 +151,8 @@ public:
     const LangTexts& texts() const { return texts_; }
     ViewerCore& core() { return *core_; }
     ChartPage* chartPage() const { return chartPage_; }
+    // Markers, tracks, destination, manual positioning and calibration on the chart (null without a chart).
+    NavController* nav() const { return nav_; }
     QMenu* symbolMenu() const { return PopupMenu2; }
     // Targets on the monitored ship list (what the monitored-ship window shows).
     int monitoredCount() const { return monitoredCount_; }
@@ -162,6 +169,7 @@ private:
     void buildToolBar();
     void buildCentre();
     void buildStatusBar();
+    void buildNav();
     void FormShow();
     bool FormClose();
     void retranslate();
@@ -247,6 +255,8 @@ private:
     QTimer* TimerPlayLog = nullptr;
     QStackedWidget* pgcMainView_ = nullptr;
     ChartPage* chartPage_ = nullptr;
+    NavController* nav_ = nullptr;
+    QLabel* lblGpsFix_ = nullptr;   // the fix state (panel 4 shows the pointer position)
     QTableView* strGridShipList_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QWidget* rightPanel_ = nullptr;

@@ -11,6 +11,9 @@
 
 #include "AisIntake.h"
 #include "AisPortLink.h"
+#ifdef CORVANE_HAVE_NAV
+#include "NavController.h"
+#endif
 #include "ChartPage.h"
 #include "ConnectAisPortDialog.h"
 #include "PositionText.h"
@@ -18,6 +21,10 @@
 #include "Prompter.h"
 #include "TfrmGpsStatus.h"
 #include "TForm1.h"
+
+#ifdef CORVANE_HAVE_NAV
+#include "NavController.h"
+#endif
 #include "ViewerCore.h"
 
 namespace corvane {
@@ -220,6 +227,11 @@ void TForm1::HandleGnssSentence() {
         ownRef_.course = own.cog;
         mnuCenterView->setChecked(false);
         chartPage_->setOwnShip(ownRef_.lon, ownRef_.lat, ownRef_.course, false);
+#ifdef CORVANE_HAVE_NAV
+        if (nav_ != nullptr) {
+            nav_->ownShipFix(own.longitude, own.latitude, own.cog, own.sog, own.heading, now());
+        }
+#endif
         requestAllGeometry();
     } else {
         // The own position stays as it was; the fields show the reference position.
@@ -231,7 +243,7 @@ void TForm1::HandleGnssSentence() {
     } else {
         fix = ownPositionValid() ? QStringLiteral("Fixed") : QStringLiteral("Lost");
     }
-    statusPanels_[4]->setText(fix);
+    lblGpsFix_->setText(fix);
     frmGpsStatus_->takeSentence(gnss, core_->layer.sentence.talkerText());
 }
 

@@ -82,6 +82,7 @@ public:
     bool viewMoved() const { return viewMoved_; }
     void clearViewMoved() { viewMoved_ = false; }
 
+    const DisplayPalette& palette() const { return palette_; }
     TDrawSeaChart& seaChart() { return sea_; }
     const TDrawSeaChart& seaChart() const { return sea_; }
 
