@@ -232,6 +232,7 @@ constexpr BuiltIn kBuiltIn[] = {
     {"TOP_INFO", "Own_SOG", "SOG"},
     {"TOP_INFO", "Own_COG", "COG"},
     {"TOP_INFO", "Bearing_Mode", "Bearing"},
+#include "alarms/AlarmTexts.inc"
 };
 
 constexpr std::array<LanguageFiles, 3> kLanguages{{
