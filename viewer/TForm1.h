@@ -34,6 +34,7 @@ class QToolButton;
 namespace corvane {
 
 class Prompter;
+class AlarmDesk;
 class TfrmAbout;
 class TfrmAutoSaving;
 class TfrmMessageLog;
@@ -144,6 +145,8 @@ public:
     // Targets on the monitored ship list (what the monitored-ship window shows).
     int monitoredCount() const { return monitoredCount_; }
     std::uint32_t nowSeconds() const;
+    // Alarms, friend and monitored ships, AIS MOB devices and safety messages.
+    AlarmDesk& alarms() { return *alarms_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -305,6 +308,8 @@ private:
     TfrmMessageLog* frmMessageLog_ = nullptr;
     TfrmAutoSaving* frmAutoSaving_ = nullptr;
     TfrmAbout* frmAbout_ = nullptr;
+    AlarmDesk* alarms_ = nullptr;
+    void wireAlarms();
 };
 
 }  // namespace corvane

@@ -94,9 +94,9 @@ AlarmDesk::AlarmDesk(AlarmDeskSetup setup, QObject* parent)
 
 AlarmDesk::~AlarmDesk() {
     // The status labels belong to the status bar when the main window took them.
-    for (QLabel* l : {lblMob_, lblCapacity_, lblDistressTest_}) {
-        if (l != nullptr && l->parent() == nullptr) {
-            delete l;
+    for (const QPointer<QLabel>& l : {lblMob_, lblCapacity_, lblDistressTest_}) {
+        if (!l.isNull() && l->parent() == nullptr) {
+            delete l.data();
         }
     }
 }
@@ -127,7 +127,7 @@ void AlarmDesk::addMenuItems(QMenu* viewMenu, QMenu* configMenu) {
     retranslate();
 }
 
-QList<QWidget*> AlarmDesk::statusWidgets() const { return {lblMob_, lblDistressTest_, lblCapacity_}; }
+QList<QWidget*> AlarmDesk::statusWidgets() const { return {lblMob_.data(), lblDistressTest_.data(), lblCapacity_.data()}; }
 
 void AlarmDesk::retranslate() {
     const LangTexts& t = *setup_.texts;
@@ -210,11 +210,17 @@ void AlarmDesk::mainTick(int cpaLimit, int tcpaLimit) {
         frmDistressAlert_->hide();
     }
 
-    lblCapacity_->setText(capacityText());
-    lblCapacity_->setStyleSheet(setup_.table->count >= TargetTable::kCapacity ? QStringLiteral("color: #d00000;")
-                                                                              : QString());
-    lblMob_->setText(mobStatusText());
-    lblDistressTest_->setText(distressTest_);
+    if (!lblCapacity_.isNull()) {
+        lblCapacity_->setText(capacityText());
+        lblCapacity_->setStyleSheet(setup_.table->count >= TargetTable::kCapacity ? QStringLiteral("color: #d00000;")
+                                                                                  : QString());
+    }
+    if (!lblMob_.isNull()) {
+        lblMob_->setText(mobStatusText());
+    }
+    if (!lblDistressTest_.isNull()) {
+        lblDistressTest_->setText(distressTest_);
+    }
 }
 
 QString AlarmDesk::capacityText() const {
@@ -280,7 +286,9 @@ void AlarmDesk::distressReport(const MobReport& report) {
         // A test transmission is shown, never alarmed.
         distressTest_ = setup_.texts->text("ALARMS", "Distress_Test") + QStringLiteral(": ") + kindName(report.mmsi) +
                         QString::asprintf(" %09u ", report.mmsi) + stamp;
-        lblDistressTest_->setText(distressTest_);
+        if (!lblDistressTest_.isNull()) {
+            lblDistressTest_->setText(distressTest_);
+        }
         return;
     }
     Distress& d = distress_[report.mmsi];

@@ -103,6 +103,7 @@ public:
     TfrmAlarmAlert* cpaAlert() const { return frmCpaAlert_; }
     TfrmAlarmAlert* distressAlert() const { return frmDistressAlert_; }
     QAction* testModeItem() const { return mnuAISMOBTestMode; }
+    QAction* mobListItem() const { return mnuAISMOBList; }
     QAction* cpaAlarmSoundItem() const { return mnuCpaAlarmSound; }
     QString capacityText() const;
     QString mobStatusText() const;
@@ -142,9 +143,10 @@ private:
     TfrmSRMRecordBox* frmSRMRecordBox_ = nullptr;
     TfrmAlarmAlert* frmCpaAlert_ = nullptr;
     TfrmAlarmAlert* frmDistressAlert_ = nullptr;
-    QLabel* lblMob_ = nullptr;
-    QLabel* lblCapacity_ = nullptr;
-    QLabel* lblDistressTest_ = nullptr;
+    // Status-bar texts; the status bar owns them once the main window has placed them.
+    QPointer<QLabel> lblMob_;
+    QPointer<QLabel> lblCapacity_;
+    QPointer<QLabel> lblDistressTest_;
     QAction* mnuCpaTcpa = nullptr;
     QAction* mnuFriendShip = nullptr;
     QAction* mnuMonitoredShipList = nullptr;
