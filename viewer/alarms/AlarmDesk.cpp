@@ -282,7 +282,19 @@ void AlarmDesk::writeEvent(const SafetyEvent& event) {
 void AlarmDesk::distressReport(const MobReport& report) {
     const ClockReading now = clockNow();
     const QString stamp = QString::asprintf("%02d:%02d:%02d", now.time.hour, now.time.minute, now.time.second);
-    if (report.test) {
+    bool test = report.test;
+    if (report.kind == 14) {
+        // A text counts only when it says what the device does; other texts are logged, not alarmed.
+        const std::optional<SafetyMessage> m = safetyMessageOf(setup_.table->broadcastSafety.message);
+        const std::string text = m && m->source == report.mmsi ? m->text : std::string();
+        const bool active = text.find("SART ACTIVE") != std::string::npos || text.find("MOB ACTIVE") != std::string::npos;
+        const bool testText = text.find("SART TEST") != std::string::npos || text.find("MOB TEST") != std::string::npos;
+        if (!active && !testText) {
+            return;
+        }
+        test = test || testText;
+    }
+    if (test) {
         // A test transmission is shown, never alarmed.
         distressTest_ = setup_.texts->text("ALARMS", "Distress_Test") + QStringLiteral(": ") + kindName(report.mmsi) +
                         QString::asprintf(" %09u ", report.mmsi) + stamp;

@@ -372,6 +372,9 @@ TEST(Distress, ActiveSartAlarmsAndItsTestIsOnlyShown) {
     EXPECT_FALSE(desk.distressAlert()->isVisible());
     EXPECT_FALSE(desk.sounds().AnyAlertActive());
     EXPECT_TRUE(desk.distressTestText().contains("AIS-SART 970111111")) << desk.distressTestText().toStdString();
+    v.feed(broadcastSafety(974333333, "BATTERY LOW"));
+    EXPECT_FALSE(desk.distressAlert()->isVisible()) << "a text that says no distress is only logged";
+    EXPECT_TRUE(fileText(dir.path() + "/AlarmList.txt").contains("14,974333333,,91.000000,181.000000,"));
     v.feed(positionReport(970222222, 14, 52.75, 5.30, 0, 0));
     v.feed(positionReport(970222222, 14, 52.75, 5.30, 0, 0));
     EXPECT_TRUE(desk.distressAlert()->isVisible());
