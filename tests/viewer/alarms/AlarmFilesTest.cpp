@@ -7,6 +7,9 @@
 #include <random>
 #include <string>
 
+#include "AlertSound.h"
+#include "CpaAlarm.h"
+#include "TargetGeometry.h"
 #include "FriendList.h"
 #include "ListFile.h"
 #include "MobDeviceTable.h"
@@ -392,6 +395,138 @@ TEST(SafetyAlert, Texts) {
     const std::string longText(150, 'A');
     EXPECT_EQ(safetyAlertText({.type = 12, .source = 1, .destination = 2, .text = longText}, "").size(), 100U);
     EXPECT_LE(safetyAlertText({.type = 14, .source = 1, .text = longText}, "").size(), 122U);
+}
+
+}  // namespace
+}  // namespace corvane::test
+
+namespace corvane::test {
+namespace {
+
+// A sound output that records what it was asked to do.
+class RecordingOutput final : public SoundOutput {
+public:
+    bool playLoop(const std::string& path) override {
+        started.push_back(path);
+        return path != "missing.wav";
+    }
+    void stop() override { ++stops; }
+    void beep() override {}
+    std::vector<std::string> started;
+    int stops = 0;
+};
+
+TEST(AlertSounds, RegistrationRules) {
+    RecordingOutput out;
+    ClassAlertSound s(out);
+    struct Row {
+        const char* legend;
+        std::string name;
+        std::string path;
+        int result;
+    } rows[] = {
+        {"first", "AIS MOB ALARM", "a.wav", 0},
+        {"second", "CPA ALARM", "b.wav", 1},
+        {"same name, new path", "AIS MOB ALARM", "c.wav", 0},
+        {"same name, empty path keeps the old", "CPA ALARM", "", 0},
+        {"path of 300 characters", "LONG", std::string(300, 'p'), -2},
+        {"path of 299 characters", "LONG", std::string(299, 'p'), 2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.legend);
+        EXPECT_EQ(s.AddSound(r.name, r.path), r.result);
+    }
+    EXPECT_EQ(s.pathOf("AIS MOB ALARM"), "c.wav");
+    EXPECT_EQ(s.pathOf("CPA ALARM"), "b.wav");
+    for (int i = s.count(); i < ClassAlertSound::kMaxEntries; ++i) EXPECT_GE(s.AddSound("S" + std::to_string(i), "x.wav"), 0);
+    EXPECT_EQ(s.AddSound("ONE MORE", "x.wav"), -1) << "30 entries at most";
+}
+
+TEST(AlertSounds, FirstActiveEntryPlaysAndIsNotRestarted) {
+    RecordingOutput out;
+    ClassAlertSound s(out);
+    s.AddSound("AIS MOB ALARM", "mob.wav");
+    s.AddSound("CPA ALARM", "cpa.wav");
+    EXPECT_EQ(s.playingIndex(), ClassAlertSound::kNonePlaying);
+    s.StartAlert("CPA ALARM");
+    EXPECT_EQ(out.started, std::vector<std::string>{"cpa.wav"});
+    s.StartAlert("CPA ALARM");
+    EXPECT_EQ(out.started.size(), 1U) << "an alert already playing is not restarted";
+    s.StartAlert("AIS MOB ALARM");
+    EXPECT_EQ(out.started.back(), "mob.wav") << "the first active entry in list order wins";
+    EXPECT_EQ(s.playingIndex(), 0);
+    s.StopAlert("AIS MOB ALARM");
+    EXPECT_EQ(out.started.back(), "cpa.wav");
+    EXPECT_TRUE(s.AnyAlertActive());
+    s.StopAlert("CPA ALARM");
+    EXPECT_FALSE(s.AnyAlertActive());
+    EXPECT_EQ(s.playingIndex(), ClassAlertSound::kNonePlaying);
+    s.StartAlert("NOT REGISTERED");
+    EXPECT_FALSE(s.AnyAlertActive());
+    s.AddSound("GONE", "missing.wav");
+    s.StartAlert("GONE");
+    EXPECT_FALSE(s.lastPlayOk()) << "a missing file fails silently and is remembered";
+}
+
+}  // namespace
+}  // namespace corvane::test
+
+namespace corvane::test {
+namespace {
+
+TEST(CpaDanger, TheRuleOfChartGridAndSound) {
+    struct Row {
+        const char* legend;
+        float cpa, tcpa;
+        bool dangerous;
+    } rows[] = {
+        {"inside both limits", 4.9F, 9.9F, true},
+        {"collision course (CPA 0) is the most dangerous", 0.0F, 5.0F, true},
+        {"CPA not computed", -1.0F, 5.0F, false},
+        {"at the CPA limit", 5.0F, 5.0F, false},
+        {"at the TCPA limit", 1.0F, 10.0F, false},
+        {"closest point passed", 1.0F, -2.0F, false},
+        {"TCPA 0", 1.0F, 0.0F, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.legend);
+        TargetTable table;
+        table.count = 2;
+        table.own().ownPositionValid = 1;
+        table.slots[1].mmsi = 244000001;
+        table.slots[1].cpa = r.cpa;
+        table.slots[1].tcpa = r.tcpa;
+        EXPECT_EQ(isDangerous(table.slots[1], 5, 10), r.dangerous);
+        CpaAlarm alarm;
+        alarm.setEnabled(true);
+        EXPECT_EQ(alarm.evaluate(table, 5, 10).size(), r.dangerous ? 1U : 0U);
+        table.own().ownPositionValid = 0;
+        CpaAlarm noFix;
+        noFix.setEnabled(true);
+        EXPECT_TRUE(noFix.evaluate(table, 5, 10).empty()) << "no own position, no alarm";
+    }
+}
+
+TEST(CpaDanger, AlarmOncePerVisitToTheZone) {
+    TargetTable table;
+    table.count = 2;
+    table.own().ownPositionValid = 1;
+    table.slots[1].mmsi = 244000001;
+    table.slots[1].cpa = 1;
+    table.slots[1].tcpa = 5;
+    CpaAlarm alarm;
+    EXPECT_TRUE(alarm.evaluate(table, 5, 10).empty()) << "off by default";
+    alarm.setEnabled(true);
+    EXPECT_EQ(alarm.evaluate(table, 5, 10), std::vector<std::uint32_t>{244000001});
+    EXPECT_TRUE(alarm.evaluate(table, 5, 10).empty());
+    EXPECT_TRUE(alarm.sounding());
+    alarm.acknowledge();
+    EXPECT_FALSE(alarm.sounding());
+    EXPECT_TRUE(alarm.evaluate(table, 5, 10).empty());
+    table.slots[1].tcpa = -1;  // passed
+    EXPECT_TRUE(alarm.evaluate(table, 5, 10).empty());
+    table.slots[1].tcpa = 5;   // back in the zone
+    EXPECT_EQ(alarm.evaluate(table, 5, 10).size(), 1U);
 }
 
 }  // namespace
