@@ -142,7 +142,7 @@ void TfrmAISMOBList::load() {
 
 bool TfrmAISMOBList::save() {
     if (!table_.save(path_)) {
-        prompter_.tell(this, texts_.text("OTHER_MSG", "Error"), texts_.text("OTHER_MSG", "File_Save_Error"),
+        prompter_.tell(this, texts_.text("OTHER_MSG", "Error"), texts_.text("AIS_MOB_LIST", "File_Save_Error"),
                        Prompter::Icon::Error);
         return false;
     }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -594,6 +595,40 @@ TEST(LiveSimulatorAlarms, MobDeviceAndSafetyMessageArriveThroughTheAisPort) {
     v.w().closeAisPort();
     process.terminate();
     process.waitForFinished(20000);
+}
+
+}  // namespace
+}  // namespace corvane::test
+
+namespace corvane::test {
+namespace {
+
+TEST(AlarmFailures, UnwritableListsAndTooLongSoundPathAreSaid) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("buddy.csv");           // folders where the files should be
+    QDir(dir.path()).mkpath("AIS_MOB_List.csv");
+    ViewerWindow v(dir.path());
+    onNextDialog([](QDialog* d) {
+        static_cast<TfrmFriendShipList*>(d)->setCell(0, TfrmFriendShipList::colMmsi, "244000001");
+        d->accept();
+    });
+    v.w().actionNamed("mnuFriendShip")->trigger();
+    ASSERT_FALSE(v.prompter().told.empty());
+    EXPECT_EQ(v.prompter().told.back().text, "File save error!");
+    EXPECT_EQ(v.w().alarms().friends().count(), 1) << "the list keeps the change";
+    onNextDialog([](QDialog* d) {
+        d->findChild<QLineEdit*>("LabeledEditMMSI")->setText("972000001");
+        static_cast<TfrmAISMOBDeviceEdit*>(d)->validate();
+        d->findChild<QPushButton*>("btnOK")->click();
+    });
+    v.w().alarms().mobList()->btnAddClick();
+    EXPECT_EQ(v.prompter().told.back().text, "File save error!");
+    EXPECT_EQ(v.w().alarms().mobTable().count(), 1);
+
+    const QString longFolder = dir.path() + "/" + QString(300, QLatin1Char('p'));
+    ViewerWindow longPath(QString(), longFolder);
+    ASSERT_FALSE(longPath.prompter().told.empty());
+    EXPECT_EQ(longPath.prompter().told.front().text, "Alarm sound path is too long!!");
 }
 
 }  // namespace
