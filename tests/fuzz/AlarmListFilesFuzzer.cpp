@@ -35,5 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     corvane::MobDeviceTable back;
     back.load(file);
     if (back.fileText() != mobText) __builtin_trap();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << friendText;
+    corvane::FriendList friendsBack;
+    friendsBack.load(file);
+    if (friendsBack.fileText() != friendText) __builtin_trap();
     return n > (1U << 30) ? 1 : 0;
 }

@@ -109,41 +109,19 @@ FriendList::LoadResult FriendList::load(const std::filesystem::path& path) {
     result.complete = file.complete;
     count_ = 0;
     entries_.fill(FriendShip{});
-    std::size_t used = 0;
-    for (const std::string& raw : file.lines) {
-        ++used;
-        std::string line = raw;
-        if (const auto nul = line.find('\0'); nul != std::string::npos) {
-            line.resize(nul);
-            result.complete = false;
-        }
-        if (line.size() > 100 || !widenEmptyFields(line)) {
-            result.complete = false;  // reading stops at a line beyond 98 characters
-            break;
-        }
+    result.complete = forEachListLine(file, 100, [this](const std::string& line) {
         const std::string content = withoutLineEnds(line);
         if (content.empty()) {
-            continue;
+            return true;
         }
         const std::vector<std::string_view> f = splitFields(content);
         const std::string_view mmsiField = f[0];
         const int mmsi = (mmsiField.empty() || mmsiField[0] == ' ') ? 999999999 : leadingNumber(mmsiField);
         const std::string english = f.size() > 1 ? nameField(f[1]) : std::string();
         const std::string local = f.size() > 2 ? nameField(f[2]) : std::string();
-        const bool isFriend = f.size() > 3 && leadingNumber(trimmed(f[3])) == 1 && trimmed(f[3]) == "1";
-        if (!append(static_cast<std::uint32_t>(mmsi), english, local, isFriend)) {
-            break;
-        }
-        if (count_ >= kCapacity) {
-            break;
-        }
-    }
-    for (std::size_t i = used; i < file.lines.size(); ++i) {
-        if (!withoutLineEnds(file.lines[i]).empty()) {
-            result.complete = false;
-            break;
-        }
-    }
+        const bool isFriend = f.size() > 3 && trimmed(f[3]) == "1";
+        return append(static_cast<std::uint32_t>(mmsi), english, local, isFriend) && count_ < kCapacity;
+    });
     result.loaded = static_cast<int>(count_);
     keepOriginal_ = result.existed && !result.complete;
     return result;

@@ -40,6 +40,33 @@ ListFileText readListFile(const std::filesystem::path& path, std::size_t maxByte
     return out;
 }
 
+bool forEachListLine(const ListFileText& file, std::size_t maxRaw, const std::function<bool(const std::string&)>& take) {
+    bool complete = file.complete;
+    std::size_t used = 0;
+    for (const std::string& raw : file.lines) {
+        ++used;
+        std::string line = raw;
+        if (const auto nul = line.find('\0'); nul != std::string::npos) {
+            line.resize(nul);
+            complete = false;
+        }
+        std::string widened = line;
+        if (line.size() > maxRaw || !widenEmptyFields(widened)) {
+            return false;  // reading ends at an over-long line
+        }
+        if (!take(line)) {
+            break;
+        }
+    }
+    // Lines left unread (beyond what the table holds) stay in the original file.
+    for (std::size_t i = used; i < file.lines.size(); ++i) {
+        if (!withoutLineEnds(file.lines[i]).empty()) {
+            return false;
+        }
+    }
+    return complete;
+}
+
 bool widenEmptyFields(std::string& line, std::size_t maxLength) {
     std::string wide;
     wide.reserve(line.size() + 8);

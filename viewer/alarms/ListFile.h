@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,14 @@ struct ListFileText {
 // Reads a list file of at most `maxBytes` bytes; a bigger file is read up to the limit and marked
 // incomplete. Lines end at LF.
 ListFileText readListFile(const std::filesystem::path& path, std::size_t maxBytes = 1U << 20);
+
+// Walks the lines of a list file as its readers take them: each line is cut at a NUL (binary
+// damage), refused beyond `maxRaw` characters, and refused when widening its empty fields to one
+// space would make it longer than 98 characters; the first refused line ends the walk. `take` gets
+// each line as read (its readers treat an empty field as the widened space) and returns false to
+// stop (a full table). Not widening what is handed on keeps a name that starts with '*' as written. Returns true when the whole file was read: nothing damaged,
+// refused or left unread.
+bool forEachListLine(const ListFileText& file, std::size_t maxRaw, const std::function<bool(const std::string&)>& take);
 
 // Inserts a space after every comma that is directly followed by a comma or '*', so an empty field
 // holds one space. False (line unchanged) when the result would be longer than `maxLength`.

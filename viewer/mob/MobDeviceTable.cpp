@@ -215,47 +215,24 @@ MobDeviceTable::LoadResult MobDeviceTable::load(const std::filesystem::path& pat
     records_.fill(MobDeviceRecord{});
     lastSeconds_.fill(0);
     count_ = 0;
-    std::size_t used = 0;
-    for (const std::string& raw : file.lines) {
-        ++used;
-        std::string line = raw;
-        // A line with a NUL inside is read up to it, as text.
-        if (const auto nul = line.find('\0'); nul != std::string::npos) {
-            line.resize(nul);
-            result.complete = false;
-        }
-        if (line.size() > 99 || !widenEmptyFields(line)) {
-            result.complete = false;  // reading ends at an over-long line
-            break;
-        }
+    result.complete = forEachListLine(file, 99, [this](const std::string& line) {
         if (line.empty() || line[0] == '\r') {
-            continue;
+            return true;  // a line starting with NUL, CR or LF is skipped
         }
         const std::vector<std::string_view> fields = splitFields(line);
         const std::string_view mmsiField = fields[0];
-        const std::int32_t mmsi =
-            (mmsiField.empty() || mmsiField[0] == ' ') ? 999999999 : leadingNumber(withoutLineEnds(mmsiField));
+        const std::int32_t mmsi = (mmsiField.empty() || mmsiField[0] == ' ' || mmsiField[0] == '\r')
+                                      ? 999999999
+                                      : leadingNumber(mmsiField);
         std::string name;
         if (fields.size() > 1) {
             name = withoutLineEnds(fields[1]);
-            if (name == " ") {
+            if (name == " ") {  // an empty field
                 name.clear();
             }
         }
-        if (!append(mmsi, listTextField(name, 20))) {
-            break;
-        }
-        if (count_ >= kCapacity) {
-            break;
-        }
-    }
-    // Lines left unread (beyond the 500th device, or after an over-long line) stay in the original.
-    for (std::size_t i = used; i < file.lines.size(); ++i) {
-        if (!file.lines[i].empty() && file.lines[i] != "\r") {
-            result.complete = false;
-            break;
-        }
-    }
+        return append(mmsi, listTextField(name, 20)) && count_ < kCapacity;
+    });
     result.loaded = static_cast<int>(count_);
     keepOriginal_ = result.existed && !result.complete;
     return result;

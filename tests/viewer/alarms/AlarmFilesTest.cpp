@@ -331,9 +331,9 @@ TEST(SafetyEventFile, LineFormats) {
     } rows[] = {
         {"broadcast text", {.kind = 14, .mmsi = 972000001, .name = "Smith", .date = {2026, 3, 7}, .time = {9, 5, 3}, .text = "MOB ACTIVE"},
          "14,972000001,Smith,91.000000,181.000000,2026/03/07,09:05:03,MOB ACTIVE\n"},
-        {"position report", {.kind = 1, .mmsi = 970123456, .latitude = 25.5, .longitude = -121.125, .date = {2026, 12, 31}, .time = {23, 59, 59}},
+        {"position report", {.kind = 1, .mmsi = 970123456, .name = "", .latitude = 25.5, .longitude = -121.125, .date = {2026, 12, 31}, .time = {23, 59, 59}, .text = ""},
          "01,970123456,,25.500000,-121.125000,2026/12/31,23:59:59,\n"},
-        {"addressed text", {.kind = 12, .mmsi = 244000999, .date = {2026, 1, 2}, .time = {0, 0, 0}, .text = "KEEP CLEAR, DREDGER"},
+        {"addressed text", {.kind = 12, .mmsi = 244000999, .name = "", .date = {2026, 1, 2}, .time = {0, 0, 0}, .text = "KEEP CLEAR, DREDGER"},
          "12,244000999,,91.000000,181.000000,2026/01/02,00:00:00,KEEP CLEAR, DREDGER\n"},
     };
     for (const Row& r : rows) {
@@ -346,9 +346,9 @@ TEST(SafetyEventFile, InboxTakesTheNewestTextsAndSkipsDamage) {
     TempDir dir;
     std::string text;
     for (int i = 0; i < 25; ++i) {
-        text += safetyEventLine({.kind = 14, .mmsi = 972000000U + static_cast<std::uint32_t>(i), .date = {2026, 3, 7},
+        text += safetyEventLine({.kind = 14, .mmsi = 972000000U + static_cast<std::uint32_t>(i), .name = "", .date = {2026, 3, 7},
                                  .time = {10, 0, static_cast<std::uint8_t>(i)}, .text = "TEXT " + std::to_string(i)});
-        text += safetyEventLine({.kind = 1, .mmsi = 970000001, .latitude = 1, .longitude = 2, .date = {2026, 3, 7}});
+        text += safetyEventLine({.kind = 1, .mmsi = 970000001, .name = "", .latitude = 1, .longitude = 2, .date = {2026, 3, 7}, .time = {}, .text = ""});
     }
     text += std::string(5000, 'Z') + "\n";
     text += std::string("14,1\0\0\0", 7) + "\n";
