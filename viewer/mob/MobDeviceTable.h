@@ -15,7 +15,8 @@
 
 namespace corvane {
 
-#pragma pack(push, 1)
+// The fields and widths of a device record (58 bytes of data). The table is never written as a
+// binary image, so the record keeps natural alignment: no field is ever read misaligned.
 struct MobDeviceRecord {
     std::int32_t mmsi = 0;
     std::array<char, 21> name{};
@@ -29,8 +30,6 @@ struct MobDeviceRecord {
     std::uint32_t lastDate = 0;
     std::uint32_t lastTime = 0;
 };
-#pragma pack(pop)
-static_assert(sizeof(MobDeviceRecord) == 58);
 static_assert(std::is_trivially_copyable_v<MobDeviceRecord>);
 
 std::uint32_t packDate(const ReportDate& d);
