@@ -6,7 +6,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -51,6 +53,28 @@ int TfrmCpaTcpaSetting::tcpa() const { return spnTcpa_->value(); }
 
 // ---- Friend Ship List --------------------------------------------------------------------------
 
+namespace {
+
+// The cell editors of the friend grid: nine digits for the MMSI, one letter for FRIEND, 20
+// characters for a name.
+class FriendCellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            switch (index.column()) {
+            case TfrmFriendShipList::colMmsi: edit->setInputMask(QStringLiteral("000000000;_")); break;
+            case TfrmFriendShipList::colFriend: edit->setInputMask(QStringLiteral(">A;_")); break;
+            default: edit->setMaxLength(20); break;
+            }
+        }
+        return w;
+    }
+};
+
+}  // namespace
+
 TfrmFriendShipList::TfrmFriendShipList(const LangTexts& texts, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmFriendShipList"));
     setWindowTitle(texts.text("FRIEND_SHIP_LIST", "Friend_Ship_List"));
@@ -74,6 +98,7 @@ TfrmFriendShipList::TfrmFriendShipList(const LangTexts& texts, QWidget* parent) 
             grid_->setItem(r, c, new QTableWidgetItem);
         }
     }
+    grid_->setItemDelegate(new FriendCellDelegate(grid_));
     connect(grid_, &QTableWidget::itemChanged, this, &TfrmFriendShipList::cellEdited);
     layout->addWidget(grid_);
     auto* buttons = new QDialogButtonBox(this);
