@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -20,7 +19,6 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include <functional>
@@ -34,6 +32,7 @@
 #include "QtSoundOutput.h"
 #include "SrmWindows.h"
 #include "ViewerCore.h"
+#include "EventWait.h"
 #include "ViewerFixture.h"
 #ifdef CORVANE_HAVE_CHART
 #include "ChartWidget.h"
@@ -46,16 +45,6 @@ namespace {
 const char* kFix = "$GPRMC,194907.00,A,5241.99815,N,00517.56525,E,0.005,,010809,,,A*7B";
 constexpr double kOwnLat = 52.6999692;
 constexpr double kOwnLon = 5.2927542;
-
-bool waitFor(const std::function<bool()>& condition, int ms = 30000) {
-    QElapsedTimer t;
-    t.start();
-    while (!condition() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(5);
-    }
-    return condition();
-}
 
 // Runs `act` on the next modal dialog once its event loop runs.
 void onNextDialog(std::function<void(QDialog*)> act) {
@@ -571,7 +560,7 @@ TEST(LiveSimulatorAlarms, MobDeviceAndSafetyMessageArriveThroughTheAisPort) {
     process.start(sim, {"--state", dir.path() + "/sim.state", "--mmsi", "416000001", "--lat", "24.5", "--lon", "121.5",
                         "--mob", "--mob-mmsi", "972000001", "--safety"});
     ASSERT_TRUE(process.waitForStarted(20000));
-    ASSERT_TRUE(waitFor([&] { return process.canReadLine(); }));
+    ASSERT_TRUE(waitFor([&] { return process.canReadLine(); }, 30000));
     const QString device = QString::fromUtf8(process.readLine()).trimmed();
     ViewerWindow v(dir.path());
     ASSERT_TRUE(v.w().openAisPort(device, 38400));
