@@ -226,7 +226,9 @@ void ChartPage::updateSymbol(const TargetTable& table, int slot, const SymbolCon
         return;
     }
     // The selection follows the lists, which the main window sets after the refresh.
-    if (ApplyTargetSymbol(chart_->chart(), table, slot, extrasOf(context), true)) {
+    SymbolExtras extras = extrasOf(context);
+    extras.isFriend = context.isFriend && context.isFriend(table.slots[static_cast<std::size_t>(slot)].mmsi);
+    if (ApplyTargetSymbol(chart_->chart(), table, slot, extras, true)) {
         chart_->setSymbolToolTip(slot, SymbolToolTip(table.slots[static_cast<std::size_t>(slot)]));
         repaintRequested_ = true;
     }

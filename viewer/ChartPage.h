@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -53,6 +54,7 @@ public:
         int tcpaLimit = 10;
         std::uint32_t now = 0;
         bool targetMonitor = false;
+        std::function<bool(std::uint32_t mmsi)> isFriend;  // the friend list; empty: no friends
     };
     void setSymbolCount(int count);
     void updateSymbol(const TargetTable& table, int slot, const SymbolContext& context);

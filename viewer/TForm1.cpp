@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include "AboutWindow.h"
+#include "AlarmDesk.h"
 #include "AutoSavingWindow.h"
 #include "ChartPage.h"
 #include "ConnectAisPortDialog.h"
@@ -116,6 +117,7 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
     buildCentre();
     buildStatusBar();
     buildNav();
+    wireAlarms();
     setWindowTitle(QStringLiteral("Corvane AIS Viewer"));
     resize(1200, 760);
 
@@ -510,6 +512,7 @@ void TForm1::ApplyLanguage(int index) {
     texts_.load(std::filesystem::path((programFolder_ + QString::fromLatin1(files->languageFile)).toStdString()));
     retranslate();
     frmAbout_->retranslate(texts_, programFolder_ + QString::fromLatin1(files->statementFile));
+    alarms_->setLanguage(index);
     markAllRows();
     scheduleRefresh();
 }
@@ -988,6 +991,50 @@ bool TForm1::exportShipList(const QString& path) {
     return ok;
 }
 
+// ---- Alarms ------------------------------------------------------------------------------------
+
+void TForm1::wireAlarms() {
+    AlarmDeskSetup setup;
+    setup.table = &core_->table;
+    setup.texts = &texts_;
+    setup.prompter = prompter_;
+    setup.clock = options_.clock;
+    setup.programFolder = programFolder_;
+    setup.dataFolder = dataFolder_;
+    setup.settingsFile = settingsPath();
+    setup.window = this;
+    setup.currentLimits = [this] { return std::pair<int, int>{settings_.cpaLimit, settings_.tcpaLimit}; };
+    alarms_ = new AlarmDesk(std::move(setup), this);
+    core_->table.mobDevices = alarms_;
+    alarms_->addMenuItems(mnuView_, mnuConfig_);
+    if (auto* bar = findChild<QToolBar*>(QStringLiteral("ToolBar"))) {
+        bar->insertAction(bar->actions().value(bar->actions().size() - 3), alarms_->mobListItem());
+    }
+    for (QWidget* w : alarms_->statusWidgets()) {
+        statusBar()->addPermanentWidget(w);
+    }
+    connect(alarms_, &AlarmDesk::limitsChanged, this, [this](int cpa, int tcpa) {
+        // New limits: every target's danger flag is evaluated again (chart, grid and alarm).
+        settings_.cpaLimit = cpa;
+        settings_.tcpaLimit = tcpa;
+        core_->setLimits(cpa, tcpa);
+        updateAllGeometry();
+        markAllRows();
+        flushViews();
+    });
+    connect(alarms_, &AlarmDesk::friendsChanged, this, [this] {
+        markAllRows();
+        flushViews();
+    });
+    alarms_->setMonitoredHandler([this] {
+        alarms_->showMonitoredShips(targetCount(), monitoredCount_);
+        syncMonitoredCount();
+        for (int slot = 1; slot < targetCount(); ++slot) {
+            chartPage_->updateMonitoredMark(core_->table, slot);
+        }
+    });
+}
+
 // ---- Show and close --------------------------------------------------------------------------
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -1020,11 +1067,13 @@ void TForm1::FormShow() {
         openAisPort(QString::fromStdString(ais.port), 0, false);
     }
     // The device wizard takes this place when no port is stored (it comes with the sensor-port work).
+    alarms_->loadFiles();
     flushViews();
     selectSlot(0, false, true);
     if (options_.startTimers) {
         Timer1->start();
         TimerPlayLog->start();
+        alarms_->startTimers();
     }
     if (!options_.replayFile.isEmpty()) {
         startReplay(options_.replayFile);

@@ -36,6 +36,7 @@ namespace corvane {
 class NavController;
 class Prompter;
 struct ManualPosition;
+class AlarmDesk;
 class TfrmAbout;
 class TfrmAutoSaving;
 class TfrmGpsStatus;
@@ -157,6 +158,8 @@ public:
     // Targets on the monitored ship list (what the monitored-ship window shows).
     int monitoredCount() const { return monitoredCount_; }
     std::uint32_t nowSeconds() const;
+    // Alarms, friend and monitored ships, AIS MOB devices and safety messages.
+    AlarmDesk& alarms() { return *alarms_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -324,6 +327,8 @@ private:
     TfrmAutoSaving* frmAutoSaving_ = nullptr;
     TfrmGpsStatus* frmGpsStatus_ = nullptr;
     TfrmAbout* frmAbout_ = nullptr;
+    AlarmDesk* alarms_ = nullptr;
+    void wireAlarms();
 };
 
 }  // namespace corvane

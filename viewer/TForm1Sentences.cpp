@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "AisIntake.h"
+#include "AlarmDesk.h"
 #include "AisPortLink.h"
 #ifdef CORVANE_HAVE_NAV
 #include "NavController.h"
@@ -252,6 +253,7 @@ void TForm1::HandleTransponderSentence(int countBefore) {
     const int slot = table.lastUpdatedSlot;
     const int type = table.lastDecodedType;
     const int count = targetCount();
+    alarms_->takeSafetyMessages();  // a message 12 or 14 just stored by the table
     if (slot >= 0 && slot < count) {  // a new slot, or one updated before
         markRow(slot);
     }
@@ -396,6 +398,7 @@ void TForm1::Timer1Timer() {
         recorder_.RecordTick(t);
     }
     flushViews();
+    alarms_->mainTick(settings_.cpaLimit, settings_.tcpaLimit);
     chartPage_->repaintIfRequested();
 }
 
@@ -406,6 +409,7 @@ ChartPage::SymbolContext TForm1::symbolContext() const {
     c.tcpaLimit = settings_.tcpaLimit;
     c.now = nowSeconds();
     c.targetMonitor = targetMonitor();
+    c.isFriend = [this](std::uint32_t mmsi) { return alarms_->isFriend(mmsi); };
     return c;
 }
 

@@ -1,0 +1,624 @@
+// The safety functions in the real main window under the offscreen platform: the AIS MOB alarm
+// from a report to Silence and ageing, the device dialog's checks, safety messages into the alert,
+// the in-box and AlarmList.txt, CPA limits and the audible CPA alarm, friends, monitored ships,
+// distress devices and the target capacity; and the whole path from the transponder simulator.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+
+#include "AlarmDesk.h"
+#include "AlarmWindows.h"
+#include "ChartPage.h"
+#include "MobDeviceEditDialog.h"
+#include "MobListWindow.h"
+#include "QtSoundOutput.h"
+#include "SrmWindows.h"
+#include "ViewerCore.h"
+#include "EventWait.h"
+#include "ViewerFixture.h"
+#ifdef CORVANE_HAVE_CHART
+#include "ChartWidget.h"
+#include "TPaintChart.h"
+#endif
+
+namespace corvane::test {
+namespace {
+
+const char* kFix = "$GPRMC,194907.00,A,5241.99815,N,00517.56525,E,0.005,,010809,,,A*7B";
+constexpr double kOwnLat = 52.6999692;
+constexpr double kOwnLon = 5.2927542;
+
+// Runs `act` on the next modal dialog once its event loop runs.
+void onNextDialog(std::function<void(QDialog*)> act) {
+    QTimer::singleShot(0, [act = std::move(act)] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (d != nullptr) {
+            act(d);
+        }
+    });
+}
+
+std::vector<AisField> sixBitText(const std::string& text) {
+    std::vector<AisField> f;
+    for (char c : text) {
+        f.push_back({c >= 64 ? c - 64 : c, 6});
+    }
+    return f;
+}
+
+std::string build(std::vector<AisField> fields, const char* formatter = "VDM") {
+    // aisSentence takes an initializer list; build the armoured sentence from the same rules.
+    std::vector<bool> bits;
+    for (const AisField& f : fields) {
+        for (int i = f.width - 1; i >= 0; --i) bits.push_back(((f.value >> i) & 1) != 0);
+    }
+    while (bits.size() % 6 != 0) bits.push_back(false);
+    std::string payload;
+    for (std::size_t i = 0; i < bits.size(); i += 6) {
+        int v = 0;
+        for (std::size_t j = 0; j < 6; ++j) v = (v << 1) | (bits[i + j] ? 1 : 0);
+        payload += static_cast<char>(v < 40 ? v + 48 : v + 56);
+    }
+    return nmea(std::string("!AI") + formatter + ",1,1,,A," + payload + ",0");
+}
+
+std::string positionReport(std::uint32_t mmsi, int status, double lat, double lon, double sogKnots, double cog,
+                           const char* formatter = "VDM") {
+    return build({{1, 6}, {0, 2}, {mmsi, 30}, {status, 4}, {0, 8},
+                  {static_cast<std::int64_t>(sogKnots * 10 + 0.5), 10}, {1, 1},
+                  {static_cast<std::int64_t>(std::llround(lon * 600000.0)), 28},
+                  {static_cast<std::int64_t>(std::llround(lat * 600000.0)), 27},
+                  {static_cast<std::int64_t>(cog * 10 + 0.5), 12}, {511, 9}, {30, 6}, {0, 25}},
+                 formatter);
+}
+
+std::string addressedSafety(std::uint32_t from, std::uint32_t to, const std::string& text) {
+    std::vector<AisField> f{{12, 6}, {0, 2}, {from, 30}, {0, 2}, {to, 30}, {0, 1}, {0, 1}};
+    for (const AisField& t : sixBitText(text)) f.push_back(t);
+    return build(f);
+}
+
+std::string broadcastSafety(std::uint32_t from, const std::string& text, const char* formatter = "VDM") {
+    std::vector<AisField> f{{14, 6}, {0, 2}, {from, 30}, {0, 2}};
+    for (const AisField& t : sixBitText(text)) f.push_back(t);
+    return build(f, formatter);
+}
+
+QString fileText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QtSoundOutput& soundOf(TForm1& w) { return dynamic_cast<QtSoundOutput&>(w.alarms().soundOutput()); }
+
+// ---- The AIS MOB alarm ----------------------------------------------------------------------
+
+TEST(MobAlarm, ListedDeviceAlarmsUntilSilenceAndAgesOutAfter18Minutes) {
+    QTemporaryDir dir;
+    writeFile(dir.path() + "/AIS_MOB_List.csv", "972000007,Jones\n972000001,Smith\r\n");
+    ViewerWindow v(dir.path());
+    AlarmDesk& desk = v.w().alarms();
+    TfrmAISMOBList* list = desk.mobList();
+    ASSERT_EQ(list->grid()->rowCount(), 2);
+    EXPECT_EQ(list->cell(1, 0), "972000001");
+    EXPECT_EQ(list->cell(1, 1), "Smith");
+    EXPECT_FALSE(list->isVisible());
+
+    // The first report makes a target; the next with status 14 reaches the device list.
+    v.feed(positionReport(972000001, 14, 52.75, 5.25, 0.4, 90));
+    v.feed(positionReport(972000001, 14, 52.75, 5.25, 0.4, 90));
+    list->TimerTick();
+    EXPECT_TRUE(list->isVisible()) << "the list window comes up within one tick";
+    EXPECT_TRUE(list->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(list->activeRows(), 1);
+    EXPECT_EQ(list->cell(0, 1), "Smith") << "the active device moves to the top";
+    EXPECT_EQ(list->grid()->item(0, 0)->background().color(), QColor(0xD0, 0x00, 0x00));
+    EXPECT_EQ(list->grid()->item(0, 0)->foreground().color(), QColor(Qt::white));
+    EXPECT_NE(list->grid()->item(1, 0)->background().color(), QColor(0xD0, 0x00, 0x00));
+    EXPECT_EQ(list->cell(0, 4).trimmed().right(2), "nm");
+    EXPECT_TRUE(desk.sounds().isActive(kMobAlarmSound));
+    EXPECT_TRUE(soundOf(v.w()).looping()) << "the alarm wave file plays in a loop";
+    EXPECT_TRUE(desk.sounds().lastPlayOk()) << "the build made the wave file";
+    EXPECT_EQ(QString::fromLatin1(textOf(v.w().core().table.slots[1].name).data()), "Smith");
+    EXPECT_FALSE(list->findChild<QPushButton*>("btnConfirm")->isHidden());
+
+    // The main tick beeps while the alarm sounds; the alert text blinks second by second.
+    const int beeps = soundOf(v.w()).beeps();
+    v.w().Timer1Timer();
+    EXPECT_EQ(soundOf(v.w()).beeps(), beeps + 1);
+    const bool shown = list->alertTextVisible();
+    list->TimerTick();
+    EXPECT_NE(list->alertTextVisible(), shown);
+    list->TimerTick();
+    EXPECT_EQ(list->alertTextVisible(), shown);
+    EXPECT_TRUE(list->infoPanelVisible());
+
+    // Silence: the sound stops, the row stays red; a new report does not raise it again.
+    list->selectRow(0);
+    EXPECT_TRUE(list->findChild<QPushButton*>("btnConfirm")->isEnabled());
+    EXPECT_FALSE(list->findChild<QPushButton*>("btnDelete")->isEnabled());
+    list->findChild<QPushButton*>("btnConfirm")->click();
+    EXPECT_FALSE(desk.sounds().AnyAlertActive());
+    EXPECT_FALSE(soundOf(v.w()).looping());
+    v.clock().advance(60);
+    v.feed(positionReport(972000001, 14, 52.75, 5.25, 0.4, 90));
+    list->TimerTick();
+    EXPECT_EQ(list->activeRows(), 1);
+    EXPECT_FALSE(desk.sounds().AnyAlertActive());
+    v.w().Timer1Timer();
+    EXPECT_EQ(desk.mobStatusText(), "MOB active: 1");
+
+    // 18 minutes after the last report the device is no longer active.
+    v.clock().advance(1080);
+    list->TimerTick();
+    EXPECT_EQ(list->activeRows(), 1) << "exactly 18 minutes";
+    v.clock().advance(1);
+    list->TimerTick();
+    EXPECT_EQ(list->activeRows(), 0);
+    EXPECT_FALSE(list->infoPanelVisible());
+    EXPECT_EQ(list->cell(0, 2), "");
+
+    // Every report is in the event file.
+    const QString events = fileText(dir.path() + "/AlarmList.txt");
+    EXPECT_EQ(events.count("01,972000001,Smith,52.750000,5.250000,2026/03/07,"), 2) << events.toStdString();
+}
+
+TEST(MobAlarm, TestReportsNeedTestModeAndUnknownDevicesAreNotListed) {
+    QTemporaryDir dir;
+    writeFile(dir.path() + "/AIS_MOB_List.csv", "972000001,Smith\n");
+    ViewerWindow v(dir.path());
+    TfrmAISMOBList* list = v.w().alarms().mobList();
+    v.feed(positionReport(972000001, 15, 52.70, 5.29, 0, 0));
+    v.feed(positionReport(972000001, 15, 52.70, 5.29, 0, 0));  // status 15: not an active alarm
+    list->TimerTick();
+    EXPECT_EQ(list->activeRows(), 0);
+    EXPECT_TRUE(fileText(dir.path() + "/AlarmList.txt").startsWith("01,972000001,Smith,")) << "still logged";
+    v.w().actionNamed("mnuAISMOBTestMode")->setChecked(true);
+    v.feed(positionReport(972000001, 15, 52.70, 5.29, 0, 0));
+    list->TimerTick();
+    EXPECT_EQ(list->activeRows(), 1) << "AIS MOB Test Mode";
+}
+
+TEST(MobAlarm, MobActiveTextWithoutPositionPlacesTheDeviceAtTheOwnShip) {
+    QTemporaryDir dir;
+    writeFile(dir.path() + "/AIS_MOB_List.csv", "972000001,Smith\n");
+    ViewerWindow v(dir.path());
+    v.feed(kFix);
+    v.feed(broadcastSafety(972000001, "MOB ACTIVE"));
+    TfrmAISMOBList* list = v.w().alarms().mobList();
+    list->TimerTick();
+    ASSERT_EQ(list->activeRows(), 1);
+    EXPECT_EQ(list->cell(0, 4), "  0.00 nm");
+    EXPECT_NEAR(v.w().alarms().mobTable().record(0).latitude, kOwnLat, 1e-4);
+    // The alert names the crew member, the in-box has the MMSI, the event file a kind-14 line.
+    EXPECT_EQ(v.w().alarms().srmAlert()->alertText(), "From: Smith\nMessage: MOB ACTIVE\n");
+    EXPECT_EQ(v.w().alarms().srmLog()->inBox()->item(0, 3)->text(), "972000001");
+    EXPECT_EQ(fileText(dir.path() + "/AlarmList.txt"),
+              "14,972000001,Smith,91.000000,181.000000,2026/03/07,10:00:00,MOB ACTIVE\n");
+}
+
+TEST(MobList, AddEditDeleteAndHeaderSorting) {
+    QTemporaryDir dir;
+    ViewerWindow v(dir.path());
+    TfrmAISMOBList* list = v.w().alarms().mobList();
+    const QString file = dir.path() + "/AIS_MOB_List.csv";
+    auto add = [&](const char* mmsi, const char* name) {
+        onNextDialog([mmsi, name](QDialog* d) {
+            d->findChild<QLineEdit*>("LabeledEditMMSI")->setText(mmsi);
+            d->findChild<QLineEdit*>("LabeledEditName")->setText(name);
+            static_cast<TfrmAISMOBDeviceEdit*>(d)->validate();
+            d->findChild<QPushButton*>("btnOK")->click();
+        });
+        list->btnAddClick();
+    };
+    add("972000002", "Baker");
+    add("970000001", "adams");
+    EXPECT_EQ(fileText(file), "972000002,Baker\n970000001,adams\n");
+    list->headerClicked(1);  // Name
+    EXPECT_EQ(fileText(file), "970000001,adams\n972000002,Baker\n");
+    list->selectRow(1);
+    onNextDialog([](QDialog* d) {
+        EXPECT_FALSE(d->findChild<QLineEdit*>("LabeledEditMMSI")->isEnabled()) << "only the name can change";
+        d->findChild<QLineEdit*>("LabeledEditName")->setText("Barker");
+        d->findChild<QPushButton*>("btnOK")->click();
+    });
+    list->btnEditClick();
+    EXPECT_EQ(fileText(file), "970000001,adams\n972000002,Barker\n");
+    list->selectRow(0);
+    list->btnDeleteClick();
+    list->selectRow(0);
+    list->btnDeleteClick();
+    EXPECT_EQ(fileText(file), "");
+    EXPECT_EQ(list->grid()->rowCount(), 1) << "one empty data row remains";
+    EXPECT_EQ(list->cell(0, 0), "");
+
+    // Sorting is refused while a device is active.
+    add("972000009", "Zed");
+    add("972000003", "Amy");
+    v.feed(broadcastSafety(972000009, "MOB ACTIVE"));
+    list->TimerTick();
+    list->headerClicked(1);
+    EXPECT_EQ(list->cell(0, 1), "Zed");
+    EXPECT_EQ(fileText(file), "972000009,Zed\n972000003,Amy\n");
+}
+
+TEST(MobDeviceDialog, WarningsAndOkButton) {
+    QTemporaryDir dir;
+    writeFile(dir.path() + "/AIS_MOB_List.csv", "972000001,Smith\n");
+    ViewerWindow v(dir.path());
+    TfrmAISMOBDeviceEdit* d = v.w().alarms().mobList()->deviceDialog();
+    struct Row {
+        const char* typed;
+        bool addMode;
+        const char* warning;
+    } rows[] = {
+        {"97200", true, "MMSI not long enough"},
+        {"97200000A", true, "MMSI has invalid character"},
+        {"9720A", true, "MMSI not long enough, MMSI has invalid character"},
+        {"000000000", true, "MMSI is now 000000000"},
+        {"123456789", true, "MMSI is invalid AIS MOB number"},
+        {"972000001", true, "MMSI is being used"},
+        {"972000001", false, ""},
+        {"970123456", true, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        d->setDevice(r.addMode, 0, QString());
+        d->findChild<QLineEdit*>("LabeledEditMMSI")->setText(r.typed);
+        d->validate();
+        EXPECT_EQ(d->warningText(), r.warning);
+        EXPECT_EQ(d->okEnabled(), QString(r.warning).isEmpty());
+    }
+}
+
+// ---- Safety related messages ---------------------------------------------------------------------
+
+TEST(SafetyMessages, AddressedMessageToTheOwnShipRaisesTheAlertAndIsLogged) {
+    QTemporaryDir dir;
+    writeFile(dir.path() + "/AlarmList.txt", "14,972000001,,91.000000,181.000000,2026/03/06,08:00:00,OLD TEXT\n");
+    ViewerWindow v(dir.path());
+    AlarmDesk& desk = v.w().alarms();
+    EXPECT_EQ(desk.inbox().count(), 1) << "the in-box is loaded from the event file";
+    v.feed(positionReport(416000001, 0, 52.7, 5.29, 10, 90, "VDO"));
+    v.feed(addressedSafety(244000999, 416000001, "KEEP CLEAR OF DREDGER"));
+    EXPECT_EQ(desk.srmAlert()->alertText(), "From: 244000999\nTo: 416000001\nMessage: KEEP CLEAR OF DREDGER\n");
+    EXPECT_EQ(desk.srmAlert()->count(), 1);
+    EXPECT_EQ(desk.srmAlert()->openText(), "OPEN  1");
+    EXPECT_FALSE(desk.srmAlert()->isVisible());
+    v.w().Timer1Timer();
+    EXPECT_TRUE(desk.srmAlert()->isVisible()) << "the main tick shows the alert";
+    EXPECT_EQ(fileText(dir.path() + "/AlarmList.txt"),
+              "14,972000001,,91.000000,181.000000,2026/03/06,08:00:00,OLD TEXT\n"
+              "12,244000999,,91.000000,181.000000,2026/03/07,10:00:00,KEEP CLEAR OF DREDGER\n")
+        << "appended, never truncated";
+    QTableWidget* inbox = desk.srmLog()->inBox();
+    ASSERT_EQ(inbox->rowCount(), 2);
+    EXPECT_EQ(inbox->item(0, 0)->text(), "1");
+    EXPECT_EQ(inbox->item(0, 3)->text(), "244000999");
+    EXPECT_EQ(inbox->item(0, 4)->text(), "KEEP CLEAR OF DREDGER");
+    desk.srmAlert()->findChild<QPushButton*>("btnOpen")->click();
+    EXPECT_EQ(desk.srmAlert()->count(), 0);
+    EXPECT_FALSE(desk.srmAlert()->isVisible());
+    EXPECT_TRUE(desk.srmLog()->isVisible());
+    v.w().Timer1Timer();
+    EXPECT_FALSE(desk.srmAlert()->isVisible());
+}
+
+TEST(SafetyMessages, OwnTransmissionIsReportedAndNotAlerted) {
+    QTemporaryDir dir;
+    ViewerWindow v(dir.path());
+    v.feed(broadcastSafety(416000001, "TEST", "VDO"));
+    ASSERT_TRUE(waitFor([&] { return !v.prompter().told.empty(); }, 10000));
+    EXPECT_EQ(v.prompter().told.back().text, "SRM successfully sent out!!");
+    EXPECT_EQ(v.prompter().told.back().caption, "SRM");
+    EXPECT_EQ(v.w().alarms().inbox().count(), 0);
+    EXPECT_EQ(v.w().alarms().srmAlert()->count(), 0);
+}
+
+TEST(SafetyMessages, TwentyOneMessagesKeepTwentyRows) {
+    QTemporaryDir dir;
+    ViewerWindow v(dir.path());
+    for (int i = 0; i < 21; ++i) {
+        v.feed(broadcastSafety(244000000U + static_cast<std::uint32_t>(i), "MSG " + std::to_string(i)));
+    }
+    QTableWidget* inbox = v.w().alarms().srmLog()->inBox();
+    ASSERT_EQ(inbox->rowCount(), 20);
+    EXPECT_EQ(inbox->item(0, 4)->text(), "MSG 20");
+    EXPECT_EQ(inbox->item(19, 4)->text(), "MSG 1");
+    EXPECT_EQ(v.w().alarms().srmAlert()->count(), 21);
+}
+
+// ---- Distress devices that are not the own crew's ------------------------------------------------
+
+TEST(Distress, ActiveSartAlarmsAndItsTestIsOnlyShown) {
+    QTemporaryDir dir;
+    ViewerWindow v(dir.path());
+    AlarmDesk& desk = v.w().alarms();
+    v.feed(broadcastSafety(970111111, "SART TEST"));
+    EXPECT_FALSE(desk.distressAlert()->isVisible());
+    EXPECT_FALSE(desk.sounds().AnyAlertActive());
+    EXPECT_TRUE(desk.distressTestText().contains("AIS-SART 970111111")) << desk.distressTestText().toStdString();
+    v.feed(broadcastSafety(974333333, "BATTERY LOW"));
+    EXPECT_FALSE(desk.distressAlert()->isVisible()) << "a text that says no distress is only logged";
+    EXPECT_TRUE(fileText(dir.path() + "/AlarmList.txt").contains("14,974333333,,91.000000,181.000000,"));
+    v.feed(positionReport(970222222, 14, 52.75, 5.30, 0, 0));
+    v.feed(positionReport(970222222, 14, 52.75, 5.30, 0, 0));
+    EXPECT_TRUE(desk.distressAlert()->isVisible());
+    ASSERT_EQ(desk.distressAlert()->lines().size(), 1);
+    EXPECT_TRUE(desk.distressAlert()->lines()[0].startsWith("AIS-SART 970222222"));
+    EXPECT_TRUE(desk.sounds().isActive(kDistressAlarmSound));
+    desk.distressAlert()->acknowledgeButton()->click();
+    EXPECT_FALSE(desk.sounds().AnyAlertActive());
+    v.feed(positionReport(970222222, 14, 52.75, 5.30, 0, 0));
+    EXPECT_FALSE(desk.sounds().AnyAlertActive()) << "acknowledged: no new alarm while it transmits";
+    EXPECT_TRUE(fileText(dir.path() + "/AlarmList.txt").contains("01,970222222,,52.750000,5.300000,"));
+    v.clock().advance(1081);
+    v.w().Timer1Timer();
+    v.feed(positionReport(970222222, 14, 52.75, 5.30, 0, 0));
+    EXPECT_TRUE(desk.sounds().isActive(kDistressAlarmSound)) << "heard again after 18 minutes of silence";
+}
+
+// ---- CPA/TCPA limits and the audible alarm ---------------------------------------------------------
+
+// A target 3 nm north of the own ship, 0.5 nm east of its track, running south at 12 knots:
+// CPA 0.5 nm in 15 minutes.
+std::string crossingTarget() {
+    return positionReport(244000001, 0, kOwnLat + 0.05, kOwnLon + 0.5 / (60.0 * std::cos(kOwnLat * 3.14159265 / 180.0)),
+                          12.0, 180.0);
+}
+
+void setLimits(TForm1& w, int cpa, int tcpa) {
+    onNextDialog([cpa, tcpa](QDialog* d) {
+        auto* dialog = static_cast<TfrmCpaTcpaSetting*>(d);
+        dialog->cpaEdit()->setValue(cpa);
+        dialog->tcpaEdit()->setValue(tcpa);
+        dialog->accept();
+    });
+    w.actionNamed("mnuCpaTcpa")->trigger();
+}
+
+bool dangerousOnChart(TForm1& w, int slot) {
+#ifdef CORVANE_HAVE_CHART
+    return w.chartPage()->chart()->chart().symbol(slot).flag(SymbolFlag::Dangerous);
+#else
+    (void)w, (void)slot;
+    return false;
+#endif
+}
+
+TEST(CpaLimits, DialogReevaluatesEveryTarget) {
+    QTemporaryDir dir;
+    ViewerWindow v(dir.path());
+    v.feed(kFix);
+    v.feed(crossingTarget());
+    const TargetRecord& t = v.w().core().table.slots[1];
+    ASSERT_NEAR(t.cpa, 0.5, 0.05);
+    ASSERT_NEAR(t.tcpa, 15.0, 0.5);
+    struct Row {
+        int cpa, tcpa;
+        bool dangerous;
+    } rows[] = {{5, 10, false}, {5, 20, true}, {1, 16, true}, {0, 20, false}, {100, 100, true}, {1, 14, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.cpa << " nm " << r.tcpa << " min");
+        setLimits(v.w(), r.cpa, r.tcpa);
+        EXPECT_EQ(v.w().settings().cpaLimit, r.cpa);
+        EXPECT_EQ(v.w().settings().tcpaLimit, r.tcpa);
+#ifdef CORVANE_HAVE_CHART
+        EXPECT_EQ(dangerousOnChart(v.w(), 1), r.dangerous);
+#endif
+    }
+    // Cancel changes nothing.
+    onNextDialog([](QDialog* d) {
+        static_cast<TfrmCpaTcpaSetting*>(d)->cpaEdit()->setValue(3);
+        d->reject();
+    });
+    v.w().actionNamed("mnuCpaTcpa")->trigger();
+    EXPECT_EQ(v.w().settings().cpaLimit, 1);
+}
+
+TEST(CpaLimits, AudibleAlarmOncePerTargetUntilItLeavesTheZone) {
+    QTemporaryDir dir;
+    ViewerWindow v(dir.path());
+    AlarmDesk& desk = v.w().alarms();
+    EXPECT_FALSE(desk.cpaAlarm().enabled()) << "off by default";
+    v.feed(kFix);
+    v.feed(crossingTarget());
+    setLimits(v.w(), 5, 20);
+    v.w().Timer1Timer();
+    EXPECT_FALSE(desk.cpaAlert()->isVisible()) << "switched off: nothing sounds";
+    v.w().actionNamed("mnuCpaAlarmSound")->trigger();
+    EXPECT_TRUE(fileText(v.w().settingsPath()).contains("Alarm_Sound=1"));
+    v.w().Timer1Timer();
+    EXPECT_TRUE(desk.cpaAlert()->isVisible());
+    EXPECT_TRUE(desk.sounds().isActive(kCpaAlarmSound));
+    ASSERT_EQ(desk.cpaAlert()->lines().size(), 1);
+    EXPECT_TRUE(desk.cpaAlert()->lines()[0].startsWith("244000001"));
+    desk.cpaAlert()->acknowledgeButton()->click();
+    EXPECT_FALSE(desk.sounds().AnyAlertActive());
+    v.w().Timer1Timer();
+    EXPECT_FALSE(desk.sounds().AnyAlertActive()) << "not again while the target stays in the zone";
+    setLimits(v.w(), 5, 10);  // the target leaves the zone
+    v.w().Timer1Timer();
+    setLimits(v.w(), 5, 20);  // and comes back
+    v.w().Timer1Timer();
+    EXPECT_TRUE(desk.sounds().isActive(kCpaAlarmSound));
+    v.close();
+    ViewerWindow again(dir.path());
+    EXPECT_TRUE(again.w().alarms().cpaAlarm().enabled()) << "kept in the settings file";
+}
+
+// ---- Friend ships and monitored ships ----------------------------------------------------------
+
+TEST(FriendShips, DialogRulesFileAndChart) {
+    QTemporaryDir dir;
+    ViewerWindow v(dir.path());
+    v.feed(kFix);
+    v.feed(crossingTarget());
+    onNextDialog([](QDialog* d) {
+        auto* f = static_cast<TfrmFriendShipList*>(d);
+        EXPECT_EQ(f->grid()->rowCount(), 256);
+        EXPECT_EQ(f->cell(255, TfrmFriendShipList::colNo), "256");
+        f->setCell(0, TfrmFriendShipList::colMmsi, "244000001");
+        f->setCell(0, TfrmFriendShipList::colEnglish, "ALPHA");
+        f->setCell(0, TfrmFriendShipList::colFriend, "y");
+        EXPECT_EQ(f->cell(0, TfrmFriendShipList::colFriend), "Y");
+        f->setCell(1, TfrmFriendShipList::colMmsi, "0");
+        f->setCell(1, TfrmFriendShipList::colFriend, "x");
+        EXPECT_EQ(f->cell(1, TfrmFriendShipList::colFriend), "N");
+        f->setCell(2, TfrmFriendShipList::colMmsi, "123");
+        EXPECT_EQ(f->cell(2, TfrmFriendShipList::colMmsi), "000000123");
+        d->accept();
+    });
+    v.w().actionNamed("mnuFriendShip")->trigger();
+    EXPECT_EQ(fileText(dir.path() + "/buddy.csv"), "244000001,ALPHA,,1\n000000123,,,0\n");
+    EXPECT_TRUE(v.w().alarms().isFriend(244000001));
+#ifdef CORVANE_HAVE_CHART
+    EXPECT_TRUE(v.w().chartPage()->chart()->chart().symbol(1).flag(SymbolFlag::Friend));
+#endif
+    ViewerWindow again(dir.path());
+    EXPECT_TRUE(again.w().alarms().isFriend(244000001)) << "loaded when the window is shown";
+}
+
+TEST(MonitoredShips, WindowListsAndDeletes) {
+    QTemporaryDir dir;
+    ViewerWindow v(dir.path());
+    v.feed(kFix);
+    v.feed(crossingTarget());
+    v.w().symbolContextMenu(1, QPoint(10, 10));
+    v.w().symbolMenu()->hide();
+    v.w().mnuAddMonitoredShipClick();
+    ASSERT_EQ(v.w().monitoredCount(), 1);
+    onNextDialog([](QDialog* d) {
+        auto* m = static_cast<TfrmMonitoredShipList*>(d);
+        ASSERT_EQ(m->grid()->rowCount(), 1);
+        EXPECT_EQ(m->grid()->item(0, 1)->text(), "244000001");
+        m->btnDeleteClick();
+        EXPECT_EQ(m->grid()->rowCount(), 1);
+        EXPECT_EQ(m->grid()->item(0, 1), nullptr);
+        d->accept();
+    });
+    v.w().actionNamed("mnuMonitoredShipList")->trigger();
+    EXPECT_EQ(v.prompter().asked.back().text, "Do you want to delete the record?");
+    EXPECT_EQ(v.w().monitoredCount(), 0);
+    EXPECT_EQ(v.w().core().table.slots[1].monitored, 0);
+}
+
+// ---- Target capacity --------------------------------------------------------------------------
+
+TEST(TargetCapacity, StatusBarSaysWhenNearlyAndWhenFull) {
+    QTemporaryDir dir;
+    ViewerWindow v(dir.path());
+    std::string lines;
+    for (std::uint32_t i = 0; i < 474; ++i) lines += positionReport(244100000 + i, 0, 52.0, 5.0, 1, 1) + "\n";
+    v.feed(lines);
+    v.w().Timer1Timer();
+    EXPECT_EQ(v.w().alarms().capacityText(), QString());
+    v.feed(positionReport(244200000, 0, 52.0, 5.0, 1, 1));
+    v.w().Timer1Timer();
+    EXPECT_EQ(v.w().alarms().capacityText(), "Target table nearly full (475/500)");
+    lines.clear();
+    for (std::uint32_t i = 0; i < 30; ++i) lines += positionReport(244300000 + i, 0, 52.0, 5.0, 1, 1) + "\n";
+    v.feed(lines);
+    v.w().Timer1Timer();
+    EXPECT_EQ(v.w().alarms().capacityText(), "Target table full: the oldest targets are replaced (500/500)");
+}
+
+// ---- From the transponder simulator -------------------------------------------------------------
+
+TEST(LiveSimulatorAlarms, MobDeviceAndSafetyMessageArriveThroughTheAisPort) {
+    const QString sim = QStringLiteral(CORVANE_BINARY_DIR "/tools/sim/corvane-transponder-sim");
+    if (!QFileInfo::exists(sim)) {
+        GTEST_SKIP() << "the transponder simulator is not built";
+    }
+    QTemporaryDir dir;
+    writeFile(dir.path() + "/AIS_MOB_List.csv", "972000001,Smith\n");
+    QProcess process;
+    process.start(sim, {"--state", dir.path() + "/sim.state", "--mmsi", "416000001", "--lat", "24.5", "--lon", "121.5",
+                        "--mob", "--mob-mmsi", "972000001", "--safety"});
+    ASSERT_TRUE(process.waitForStarted(20000));
+    ASSERT_TRUE(waitFor([&] { return process.canReadLine(); }, 30000));
+    const QString device = QString::fromUtf8(process.readLine()).trimmed();
+    ViewerWindow v(dir.path());
+    ASSERT_TRUE(v.w().openAisPort(device, 38400));
+    AlarmDesk& desk = v.w().alarms();
+    ASSERT_TRUE(waitFor([&] { return desk.mobTable().activeCount() > 0; }, 60000));
+    desk.mobList()->TimerTick();
+    EXPECT_TRUE(desk.mobList()->isVisible());
+    EXPECT_EQ(desk.mobList()->activeRows(), 1);
+    EXPECT_TRUE(desk.sounds().isActive(kMobAlarmSound));
+    ASSERT_TRUE(waitFor([&] { return desk.srmAlert()->count() > 0 && desk.inbox().count() > 1; }, 60000));
+    v.w().Timer1Timer();
+    EXPECT_TRUE(desk.srmAlert()->isVisible());
+    const QString events = fileText(dir.path() + "/AlarmList.txt");
+    EXPECT_TRUE(events.contains(QRegularExpression(
+        "^12,244000999,,91\\.000000,181\\.000000,\\d{4}/\\d\\d/\\d\\d,\\d\\d:\\d\\d:\\d\\d,SAFETY TEST: KEEP CLEAR OF DREDGER$",
+        QRegularExpression::MultilineOption)))
+        << events.toStdString();
+    EXPECT_TRUE(events.contains("14,972000001,Smith,91.000000,181.000000,"));
+    desk.mobList()->btnConfirmClick();
+    EXPECT_FALSE(desk.sounds().isActive(kMobAlarmSound));
+    v.w().closeAisPort();
+    process.terminate();
+    process.waitForFinished(20000);
+}
+
+}  // namespace
+}  // namespace corvane::test
+
+namespace corvane::test {
+namespace {
+
+TEST(AlarmFailures, UnwritableListsAndTooLongSoundPathAreSaid) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("buddy.csv");           // folders where the files should be
+    QDir(dir.path()).mkpath("AIS_MOB_List.csv");
+    ViewerWindow v(dir.path());
+    onNextDialog([](QDialog* d) {
+        static_cast<TfrmFriendShipList*>(d)->setCell(0, TfrmFriendShipList::colMmsi, "244000001");
+        d->accept();
+    });
+    v.w().actionNamed("mnuFriendShip")->trigger();
+    ASSERT_FALSE(v.prompter().told.empty());
+    EXPECT_EQ(v.prompter().told.back().text, "File save error!");
+    EXPECT_EQ(v.w().alarms().friends().count(), 1) << "the list keeps the change";
+    onNextDialog([](QDialog* d) {
+        d->findChild<QLineEdit*>("LabeledEditMMSI")->setText("972000001");
+        static_cast<TfrmAISMOBDeviceEdit*>(d)->validate();
+        d->findChild<QPushButton*>("btnOK")->click();
+    });
+    v.w().alarms().mobList()->btnAddClick();
+    EXPECT_EQ(v.prompter().told.back().text, "File save error!");
+    EXPECT_EQ(v.w().alarms().mobTable().count(), 1);
+
+    const QString longFolder = dir.path() + "/" + QString(300, QLatin1Char('p'));
+    ViewerWindow longPath(QString(), longFolder);
+    ASSERT_FALSE(longPath.prompter().told.empty());
+    EXPECT_EQ(longPath.prompter().told.front().text, "Alarm sound path is too long!!");
+}
+
+}  // namespace
+}  // namespace corvane::test

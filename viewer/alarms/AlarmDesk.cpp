@@ -1,0 +1,452 @@
+// The viewer's safety functions and their wiring.
+#include "AlarmDesk.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QWidget>
+
+#include <cmath>
+
+#include "AlarmWindows.h"
+#include "IniFile.h"
+#include "ListFile.h"
+#include "PositionText.h"
+#include "LangTexts.h"
+#include "MobListWindow.h"
+#include "Prompter.h"
+#include "QtSoundOutput.h"
+#include "SrmWindows.h"
+
+namespace corvane {
+namespace {
+
+constexpr std::size_t kTargetSlots = TargetTable::kCapacity - 1;  // the own ship takes slot 0
+constexpr std::uint32_t kDistressAgeSeconds = 1080;               // as the MOB devices: 18 minutes
+constexpr const char* kCpaAlarmSection = "CPA";
+constexpr const char* kCpaAlarmKey = "Alarm_Sound";
+
+QString kindName(std::uint32_t mmsi) {
+    switch (classifyMmsi(mmsi)) {
+    case MmsiClass::Sart: return QStringLiteral("AIS-SART");
+    case MmsiClass::MobDevice: return QStringLiteral("AIS MOB");
+    case MmsiClass::Epirb: return QStringLiteral("EPIRB-AIS");
+    default: return QStringLiteral("AIS");
+    }
+}
+
+bool isDistressIdentity(std::uint32_t mmsi) {
+    const MmsiClass c = classifyMmsi(mmsi);
+    return c == MmsiClass::Sart || c == MmsiClass::MobDevice || c == MmsiClass::Epirb;
+}
+
+}  // namespace
+
+AlarmDesk::AlarmDesk(AlarmDeskSetup setup, QObject* parent)
+    : QObject(parent),
+      setup_(std::move(setup)),
+      sound_(setup_.sound ? std::move(setup_.sound)
+                          : std::make_unique<QtSoundOutput>(setup_.programFolder + QStringLiteral("Sound/beep_1000Hz.wav"))),
+      sounds_(*sound_) {
+    if (!setup_.clock) {
+        setup_.clock = [] { return QDateTime::currentDateTime(); };
+    }
+    const LangTexts& texts = *setup_.texts;
+    QWidget* window = setup_.window;
+
+    // The alarm sounds: the AIS MOB alarm first (it wins when several are active).
+    const std::string wave = (setup_.programFolder + QStringLiteral("Sound/Alarm/alarm_loop_1.wav")).toStdString();
+    if (sounds_.AddSound(kMobAlarmSound, wave) == -2) {
+        setup_.prompter->tell(window, texts.text("OTHER_MSG", "Error"), texts.text("ALARMS", "Sound_Path_Too_Long"),
+                              Prompter::Icon::Error);
+    }
+    sounds_.AddSound(kDistressAlarmSound, wave);
+    sounds_.AddSound(kCpaAlarmSound, wave);
+
+    frmAISMOBList_ = new TfrmAISMOBList(mob_, sounds_, texts, *setup_.prompter, setup_.clock, window);
+    frmAISMOBList_->setFilePath((setup_.dataFolder + QStringLiteral("AIS_MOB_List.csv")).toStdString());
+    mobTimer_ = new QTimer(this);
+    mobTimer_->setInterval(1000);
+    connect(mobTimer_, &QTimer::timeout, frmAISMOBList_, &TfrmAISMOBList::TimerTick);
+
+    frmSRMRecordBox_ = new TfrmSRMRecordBox(inbox_, texts, window);
+    frmSRMAlertDialog_ = new TfrmSRMAlertDialog(texts, window);
+    connect(frmSRMAlertDialog_, &TfrmSRMAlertDialog::openRequested, frmSRMRecordBox_, &TfrmSRMRecordBox::showInBox);
+
+    frmCpaAlert_ = new TfrmAlarmAlert(QStringLiteral("frmCpaAlert"), window);
+    connect(frmCpaAlert_, &TfrmAlarmAlert::acknowledged, this, &AlarmDesk::acknowledgeCpaAlarm);
+    frmDistressAlert_ = new TfrmAlarmAlert(QStringLiteral("frmDistressAlert"), window);
+    connect(frmDistressAlert_, &TfrmAlarmAlert::acknowledged, this, &AlarmDesk::acknowledgeDistress);
+
+    lblMob_ = new QLabel;
+    lblMob_->setObjectName(QStringLiteral("lblMobStatus"));
+    lblMob_->setStyleSheet(QStringLiteral("color: #d00000; font-weight: bold;"));
+    lblCapacity_ = new QLabel;
+    lblCapacity_->setObjectName(QStringLiteral("lblTargetCapacity"));
+    lblDistressTest_ = new QLabel;
+    lblDistressTest_->setObjectName(QStringLiteral("lblDistressTest"));
+
+    const IniFile ini(setup_.settingsFile.toStdString());
+    cpaAlarm_.setEnabled(ini.readBool(kCpaAlarmSection, kCpaAlarmKey, false));
+    retranslate();
+}
+
+AlarmDesk::~AlarmDesk() {
+    // The status labels belong to the status bar when the main window took them.
+    for (const QPointer<QLabel>& l : {lblMob_, lblCapacity_, lblDistressTest_}) {
+        if (!l.isNull() && l->parent() == nullptr) {
+            delete l.data();
+        }
+    }
+}
+
+void AlarmDesk::addMenuItems(QMenu* viewMenu, QMenu* configMenu) {
+    auto make = [this](QMenu* menu, const char* name, auto handler) {
+        QAction* a = menu->addAction(QString());
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    mnuCpaTcpa = make(configMenu, "mnuCpaTcpa", [this] {
+        const std::pair<int, int> limits = setup_.currentLimits ? setup_.currentLimits() : std::pair<int, int>{5, 10};
+        mnuCpaTcpaClick(limits.first, limits.second);
+    });
+    mnuFriendShip = make(configMenu, "mnuFriendShip", [this] { mnuFriendShipClick(); });
+    mnuMonitoredShipList = make(configMenu, "mnuMonitoredShipList", [this] {
+        if (monitoredHandler_) monitoredHandler_();
+    });
+    mnuCpaAlarmSound = make(configMenu, "mnuCpaAlarmSound", [this](bool on) { setCpaAlarmSound(on); });
+    mnuCpaAlarmSound->setCheckable(true);
+    mnuCpaAlarmSound->setChecked(cpaAlarm_.enabled());
+    viewMenu->addSeparator();
+    mnuAISMOBList = make(viewMenu, "mnuAISMOBList", [this] { mnuAISMOBListClick(); });
+    mnuAISMOBTestMode = make(viewMenu, "mnuAISMOBTestMode", [] {});
+    mnuAISMOBTestMode->setCheckable(true);
+    mnuSRMLog = make(viewMenu, "mnuSRMLog", [this] { mnuSRMLogClick(); });
+    retranslate();
+}
+
+QList<QWidget*> AlarmDesk::statusWidgets() const { return {lblMob_.data(), lblDistressTest_.data(), lblCapacity_.data()}; }
+
+void AlarmDesk::retranslate() {
+    const LangTexts& t = *setup_.texts;
+    if (mnuCpaTcpa != nullptr) {
+        mnuCpaTcpa->setText(t.text("MENU", "Config_CPA_TCPA"));
+        mnuFriendShip->setText(t.text("MENU", "Config_Friend_Ship"));
+        mnuMonitoredShipList->setText(t.text("MENU", "Config_Monitored_Ship_List"));
+        mnuCpaAlarmSound->setText(t.text("MENU", "Config_CPA_Alarm_Sound"));
+        mnuAISMOBList->setText(t.text("MENU", "AIS_MOB_List"));
+        mnuAISMOBTestMode->setText(t.text("MENU", "AIS_MOB_Test_Mode"));
+        mnuSRMLog->setText(t.text("MENU", "SRM_Log"));
+    }
+    frmAISMOBList_->retranslate();
+    frmSRMRecordBox_->retranslate();
+    frmSRMAlertDialog_->retranslate();
+    frmCpaAlert_->setTexts(t.text("ALARMS", "CPA_Alarm_Caption"), t.text("ALARMS", "CPA_Alarm_Title"),
+                           t.text("ALARMS", "Acknowledge"));
+    frmDistressAlert_->setTexts(t.text("ALARMS", "Distress_Caption"), t.text("ALARMS", "Distress_Title"),
+                                t.text("ALARMS", "Acknowledge"));
+}
+
+void AlarmDesk::setLanguage(int language) {
+    language_ = language;
+    frmAISMOBList_->setLanguage(language);
+    retranslate();
+}
+
+ClockReading AlarmDesk::clockNow() const {
+    const QDateTime now = setup_.clock();
+    const qint64 s = now.toSecsSinceEpoch();
+    ClockReading c;
+    c.seconds = s < 0 ? 0U : static_cast<std::uint32_t>(s);
+    const QDate d = now.date();
+    const QTime t = now.time();
+    c.date = {static_cast<std::uint16_t>(d.year()), static_cast<std::uint8_t>(d.month()), static_cast<std::uint8_t>(d.day())};
+    c.time = {static_cast<std::uint8_t>(t.hour()), static_cast<std::uint8_t>(t.minute()), static_cast<std::uint8_t>(t.second())};
+    return c;
+}
+
+// ---- Start-up and ticks ------------------------------------------------------------------------
+
+void AlarmDesk::loadFiles() {
+    friends_.load((setup_.dataFolder + QStringLiteral("buddy.csv")).toStdString());
+    frmAISMOBList_->load();
+    inbox_.load(eventFile().toStdString());
+    frmSRMRecordBox_->rebuildInBox();
+}
+
+void AlarmDesk::startTimers() { mobTimer_->start(); }
+
+void AlarmDesk::mainTick(int cpaLimit, int tcpaLimit) {
+    if (sounds_.AnyAlertActive()) {
+        sound_->beep();
+    }
+    if (frmSRMAlertDialog_->count() > 0 && frmSRMAlertDialog_->isHidden()) {
+        frmSRMAlertDialog_->show();
+    }
+
+    // The audible CPA alarm on the danger rule of the chart and the grid.
+    const std::vector<std::uint32_t> raised = cpaAlarm_.evaluate(*setup_.table, cpaLimit, tcpaLimit);
+    if (!raised.empty()) {
+        sounds_.StartAlert(kCpaAlarmSound);
+        showCpaAlert();
+    } else if (!cpaAlarm_.sounding() && sounds_.isActive(kCpaAlarmSound)) {
+        sounds_.StopAlert(kCpaAlarmSound);
+    }
+
+    // Distress devices not heard for 18 minutes leave the alert.
+    const std::uint32_t now = clockNow().seconds;
+    for (auto it = distress_.begin(); it != distress_.end();) {
+        it = (now > it->second.lastSeconds && now - it->second.lastSeconds > kDistressAgeSeconds) ? distress_.erase(it)
+                                                                                                 : std::next(it);
+    }
+    bool waiting = false;
+    for (const auto& [mmsi, d] : distress_) {
+        waiting = waiting || !d.acknowledged;
+    }
+    if (!waiting && sounds_.isActive(kDistressAlarmSound)) {
+        sounds_.StopAlert(kDistressAlarmSound);
+        frmDistressAlert_->hide();
+    }
+
+    if (!lblCapacity_.isNull()) {
+        lblCapacity_->setText(capacityText());
+        lblCapacity_->setStyleSheet(setup_.table->count >= TargetTable::kCapacity ? QStringLiteral("color: #d00000;")
+                                                                                  : QString());
+    }
+    if (!lblMob_.isNull()) {
+        lblMob_->setText(mobStatusText());
+    }
+    if (!lblDistressTest_.isNull()) {
+        lblDistressTest_->setText(distressTest_);
+    }
+}
+
+QString AlarmDesk::capacityText() const {
+    const std::size_t targets = setup_.table->count > 0 ? setup_.table->count - 1 : 0;
+    if (targets >= kTargetSlots) {
+        return setup_.texts->text("ALARMS", "Capacity_Full") + QStringLiteral(" (%1/%2)").arg(targets).arg(kTargetSlots);
+    }
+    if (targets * 100 >= kTargetSlots * 95) {
+        return setup_.texts->text("ALARMS", "Capacity_Near") + QStringLiteral(" (%1/%2)").arg(targets).arg(kTargetSlots);
+    }
+    return {};
+}
+
+QString AlarmDesk::mobStatusText() const {
+    const int active = mob_.activeCount();
+    return active > 0 ? setup_.texts->text("ALARMS", "MOB_Active") + QStringLiteral(": %1").arg(active) : QString();
+}
+
+QString AlarmDesk::distressTestText() const { return distressTest_; }
+
+// ---- Reports of MOB, SART and EPIRB identities --------------------------------------------------
+
+bool AlarmDesk::lookupName(std::uint32_t mmsi, MobName& name) const { return mob_.lookupName(mmsi, name); }
+
+bool AlarmDesk::reportIntake(const MobReport& report, MobName& name) {
+    const ClockReading now = clockNow();
+    const TargetRecord& own = setup_.table->own();
+    const bool testMode = mnuAISMOBTestMode != nullptr && mnuAISMOBTestMode->isChecked();
+    const MobIntakeResult result = mob_.intake(report, now, testMode, own.latitude, own.longitude);
+    if (!result.unknown) {
+        name = result.name;
+        frmAISMOBList_->deviceChanged(result.becameActive, result.changedRecord);
+    }
+    SafetyEvent e;
+    e.kind = report.kind;
+    e.mmsi = report.mmsi;
+    e.name = result.unknown ? std::string() : std::string(textOf(result.name));
+    e.date = now.date;
+    e.time = now.time;
+    if (report.kind == 14) {
+        const std::optional<SafetyMessage> m = safetyMessageOf(setup_.table->broadcastSafety.message);
+        e.text = m && m->source == report.mmsi ? m->text : std::string();
+    } else {
+        e.latitude = report.latitude;
+        e.longitude = report.longitude;
+    }
+    writeEvent(e);
+    if (result.unknown && isDistressIdentity(report.mmsi)) {
+        distressReport(report);
+    }
+    return result.unknown;
+}
+
+void AlarmDesk::writeEvent(const SafetyEvent& event) {
+    // The event file is only ever appended to; a failure loses this line and nothing else.
+    appendToFile(eventFile().toStdString(), safetyEventLine(event));
+}
+
+void AlarmDesk::distressReport(const MobReport& report) {
+    const ClockReading now = clockNow();
+    const QString stamp = QString::asprintf("%02d:%02d:%02d", now.time.hour, now.time.minute, now.time.second);
+    bool test = report.test;
+    if (report.kind == 14) {
+        // A text counts only when it says what the device does; other texts are logged, not alarmed.
+        const std::optional<SafetyMessage> m = safetyMessageOf(setup_.table->broadcastSafety.message);
+        const std::string text = m && m->source == report.mmsi ? m->text : std::string();
+        const bool active = text.find("SART ACTIVE") != std::string::npos || text.find("MOB ACTIVE") != std::string::npos;
+        const bool testText = text.find("SART TEST") != std::string::npos || text.find("MOB TEST") != std::string::npos;
+        if (!active && !testText) {
+            return;
+        }
+        test = test || testText;
+    }
+    if (test) {
+        // A test transmission is shown, never alarmed.
+        distressTest_ = setup_.texts->text("ALARMS", "Distress_Test") + QStringLiteral(": ") + kindName(report.mmsi) +
+                        QString::asprintf(" %09u ", report.mmsi) + stamp;
+        if (!lblDistressTest_.isNull()) {
+            lblDistressTest_->setText(distressTest_);
+        }
+        return;
+    }
+    Distress& d = distress_[report.mmsi];
+    const bool fresh = d.line.isEmpty();
+    d.lastSeconds = now.seconds;
+    QString where;
+    if (report.kind == 1 && std::fabs(report.latitude) <= 90.0F && std::fabs(report.longitude) <= 180.0F) {
+        where = QStringLiteral("  ") + QString::fromStdString(formatDegMin4(report.latitude, true, language_)) +
+                QStringLiteral(" ") + QString::fromStdString(formatDegMin4(report.longitude, false, language_));
+    }
+    d.line = kindName(report.mmsi) + QString::asprintf(" %09u  ", report.mmsi) + stamp + where;
+    QStringList lines;
+    for (const auto& [mmsi, item] : distress_) {
+        lines << item.line;
+    }
+    frmDistressAlert_->setLines(lines);
+    if (fresh) {
+        d.acknowledged = false;
+        sounds_.StartAlert(kDistressAlarmSound);
+        frmDistressAlert_->show();
+        frmDistressAlert_->raise();
+    }
+}
+
+void AlarmDesk::acknowledgeDistress() {
+    for (auto& [mmsi, d] : distress_) {
+        d.acknowledged = true;
+    }
+    sounds_.StopAlert(kDistressAlarmSound);
+}
+
+// ---- Safety related messages ---------------------------------------------------------------------
+
+void AlarmDesk::takeSafetyMessages() {
+    TargetTable& table = *setup_.table;
+    if (table.addressedSafety.isNew == 0 && table.broadcastSafety.isNew == 0) {
+        return;
+    }
+    const SafetyMessageStore& store = table.lastDecodedType == 12 ? table.addressedSafety : table.broadcastSafety;
+    const bool fromOwn = store.fromOwn != 0;
+    const std::optional<SafetyMessage> m = safetyMessageOf(store.message);
+    table.addressedSafety.isNew = 0;
+    table.broadcastSafety.isNew = 0;
+    if (!m) {
+        return;
+    }
+    MobName name{};
+    const bool listed = mob_.lookupName(m->source, name);
+    const std::string alert = safetyAlertText(*m, listed ? textOf(name) : std::string_view());
+    if (fromOwn) {
+        // Told after the sentence handling has finished, so no port data is read while it shows.
+        QPointer<QWidget> window = setup_.window;
+        QTimer::singleShot(0, this, [this, window] {
+            setup_.prompter->tell(window, setup_.texts->text("SRM", "SRM"), setup_.texts->text("SRM", "SRM_Sent"),
+                                  Prompter::Icon::Information);
+        });
+        return;
+    }
+    const ClockReading now = clockNow();
+    inbox_.add(m->source, m->text, now.date, now.time);
+    frmSRMRecordBox_->rebuildInBox();
+    if (m->type == 12) {
+        // Addressed messages are logged too (broadcast texts reach the file through the report intake).
+        writeEvent({.kind = 12, .mmsi = m->source, .name = listed ? std::string(textOf(name)) : std::string(),
+                    .date = now.date, .time = now.time, .text = m->text});
+    }
+    frmSRMAlertDialog_->alert(QString::fromLatin1(alert.data(), static_cast<qsizetype>(alert.size())));
+}
+
+// ---- Commands ----------------------------------------------------------------------------------
+
+void AlarmDesk::mnuCpaTcpaClick(int cpaLimit, int tcpaLimit) {
+    TfrmCpaTcpaSetting dialog(*setup_.texts, setup_.window);
+    dialog.setLimits(cpaLimit, tcpaLimit);
+    if (setup_.window != nullptr) {
+        dialog.move(setup_.window->geometry().topLeft() + QPoint(50, 80));
+    }
+    if (dialog.exec() == QDialog::Accepted) {
+        Q_EMIT limitsChanged(dialog.cpa(), dialog.tcpa());
+    }
+}
+
+void AlarmDesk::mnuFriendShipClick() {
+    TfrmFriendShipList dialog(*setup_.texts, setup_.window);
+    dialog.fill(friends_);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    friends_.rebuild(dialog.rows());
+    dialog.fill(friends_);
+    if (!friends_.save((setup_.dataFolder + QStringLiteral("buddy.csv")).toStdString())) {
+        setup_.prompter->tell(setup_.window, setup_.texts->text("OTHER_MSG", "Error"),
+                              setup_.texts->text("FRIEND_SHIP_LIST", "File_Save_Error"), Prompter::Icon::Error);
+    }
+    Q_EMIT friendsChanged();
+}
+
+int AlarmDesk::showMonitoredShips(int symbols, int monitoredCount) {
+    TfrmMonitoredShipList dialog(*setup_.table, *setup_.texts, *setup_.prompter, setup_.window);
+    dialog.rebuild(symbols, monitoredCount);
+    dialog.exec();
+    return dialog.monitoredCount();
+}
+
+void AlarmDesk::mnuAISMOBListClick() {
+    frmAISMOBList_->show();
+    frmAISMOBList_->raise();
+}
+
+void AlarmDesk::mnuSRMLogClick() { frmSRMRecordBox_->showInBox(); }
+
+void AlarmDesk::setCpaAlarmSound(bool on) {
+    cpaAlarm_.setEnabled(on);
+    if (mnuCpaAlarmSound != nullptr) {
+        mnuCpaAlarmSound->setChecked(on);
+    }
+    if (!on) {
+        sounds_.StopAlert(kCpaAlarmSound);
+        frmCpaAlert_->hide();
+    }
+    IniFile ini(setup_.settingsFile.toStdString());
+    ini.writeBool(kCpaAlarmSection, kCpaAlarmKey, on);
+    ini.save();
+}
+
+void AlarmDesk::showCpaAlert() {
+    QStringList lines;
+    const TargetTable& table = *setup_.table;
+    for (std::uint32_t mmsi : cpaAlarm_.unacknowledged()) {
+        const int slot = findTarget(table, mmsi);
+        QString line = QString::asprintf("%09u", mmsi);
+        if (slot > 0) {
+            const TargetRecord& t = table.slots[static_cast<std::size_t>(slot)];
+            line += QStringLiteral("  ") + QString::fromLatin1(textOf(t.name).data(), static_cast<qsizetype>(textOf(t.name).size())) +
+                    QString::asprintf("  CPA %.2f nm  TCPA %.1f min", t.cpa, t.tcpa);
+        }
+        lines << line;
+    }
+    frmCpaAlert_->setLines(lines);
+    frmCpaAlert_->show();
+    frmCpaAlert_->raise();
+}
+
+void AlarmDesk::acknowledgeCpaAlarm() {
+    cpaAlarm_.acknowledge();
+    sounds_.StopAlert(kCpaAlarmSound);
+}
+
+}  // namespace corvane

@@ -1,0 +1,164 @@
+// The viewer's safety functions in one place: alert sounds, CPA/TCPA limits and the audible CPA
+// alarm, friend and monitored ships, the AIS MOB device list and its alarm, safety related
+// messages, distress devices that are not the own crew's, and the target capacity warning. The
+// main window creates it, hands it the target table and calls its few steps; it is also the MOB
+// device list the target table asks.
+#pragma once
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "AlertSound.h"
+#include "CpaAlarm.h"
+#include "FriendList.h"
+#include "MobDeviceTable.h"
+#include "SafetyMessages.h"
+#include "TargetTable.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+class QWidget;
+
+namespace corvane {
+
+class LangTexts;
+class Prompter;
+class QtSoundOutput;
+class TfrmAISMOBList;
+class TfrmAlarmAlert;
+class TfrmSRMAlertDialog;
+class TfrmSRMRecordBox;
+
+inline constexpr const char* kCpaAlarmSound = "CPA ALARM";
+inline constexpr const char* kDistressAlarmSound = "DISTRESS ALARM";
+
+struct AlarmDeskSetup {
+    TargetTable* table = nullptr;
+    const LangTexts* texts = nullptr;
+    Prompter* prompter = nullptr;
+    std::function<QDateTime()> clock;
+    QString programFolder;  // ends in '/'
+    QString dataFolder;     // ends in '/'
+    QString settingsFile;   // the viewer's settings file (the audible CPA alarm switch)
+    QWidget* window = nullptr;  // the main window: parent of the dialogs
+    std::unique_ptr<SoundOutput> sound;  // null: QSoundEffect
+    std::function<std::pair<int, int>()> currentLimits;  // CPA (nm) and TCPA (min) limits in force
+};
+
+class AlarmDesk final : public QObject, public MobDeviceDirectory {
+    Q_OBJECT
+public:
+    explicit AlarmDesk(AlarmDeskSetup setup, QObject* parent = nullptr);
+    ~AlarmDesk() override;
+
+    // The items of the main window's menus and status bar.
+    void addMenuItems(QMenu* viewMenu, QMenu* configMenu);
+    QList<QWidget*> statusWidgets() const;
+
+    // Start-up (when the main window is first shown): buddy.csv, AIS_MOB_List.csv, the in-box.
+    void loadFiles();
+    void startTimers();
+    // A decoded message 12 or 14 was stored by the target table (the sentence handler's step).
+    void takeSafetyMessages();
+    // The main tick's steps: beep while an alert sound is active, the SRM alert, the audible CPA
+    // alarm, distress ageing and the capacity and MOB status texts.
+    void mainTick(int cpaLimit, int tcpaLimit);
+    void setLanguage(int language);
+    void retranslate();
+
+    // MobDeviceDirectory, asked by the target table.
+    bool lookupName(std::uint32_t mmsi, MobName& name) const override;
+    bool reportIntake(const MobReport& report, MobName& name) override;
+
+    // Commands.
+    void mnuCpaTcpaClick(int cpaLimit, int tcpaLimit);
+    void mnuFriendShipClick();
+    // Returns the monitored count after the window closed.
+    int showMonitoredShips(int symbols, int monitoredCount);
+    void mnuAISMOBListClick();
+    void mnuSRMLogClick();
+    void setCpaAlarmSound(bool on);
+    void acknowledgeCpaAlarm();
+    void acknowledgeDistress();
+
+    bool isFriend(std::uint32_t mmsi) const { return friends_.isFriend(mmsi); }
+    ClassAlertSound& sounds() { return sounds_; }
+    SoundOutput& soundOutput() { return *sound_; }
+    MobDeviceTable& mobTable() { return mob_; }
+    FriendList& friends() { return friends_; }
+    SafetyInbox& inbox() { return inbox_; }
+    CpaAlarm& cpaAlarm() { return cpaAlarm_; }
+    TfrmAISMOBList* mobList() const { return frmAISMOBList_; }
+    TfrmSRMAlertDialog* srmAlert() const { return frmSRMAlertDialog_; }
+    TfrmSRMRecordBox* srmLog() const { return frmSRMRecordBox_; }
+    TfrmAlarmAlert* cpaAlert() const { return frmCpaAlert_; }
+    TfrmAlarmAlert* distressAlert() const { return frmDistressAlert_; }
+    QAction* testModeItem() const { return mnuAISMOBTestMode; }
+    QAction* mobListItem() const { return mnuAISMOBList; }
+    QAction* cpaAlarmSoundItem() const { return mnuCpaAlarmSound; }
+    QString capacityText() const;
+    QString mobStatusText() const;
+    QString distressTestText() const;
+    QString eventFile() const { return setup_.dataFolder + QStringLiteral("AlarmList.txt"); }
+
+Q_SIGNALS:
+    void limitsChanged(int cpa, int tcpa);
+    void friendsChanged();
+
+private:
+    ClockReading clockNow() const;
+    void writeEvent(const SafetyEvent& event);
+    void distressReport(const MobReport& report);
+    void showCpaAlert();
+
+    AlarmDeskSetup setup_;
+    std::unique_ptr<SoundOutput> sound_;
+    ClassAlertSound sounds_;
+    MobDeviceTable mob_;
+    FriendList friends_;
+    SafetyInbox inbox_;
+    CpaAlarm cpaAlarm_;
+    int language_ = 0;
+
+    struct Distress {
+        std::uint32_t lastSeconds = 0;
+        bool acknowledged = false;
+        QString line;
+    };
+    std::map<std::uint32_t, Distress> distress_;
+    QString distressTest_;
+
+    QTimer* mobTimer_ = nullptr;
+    TfrmAISMOBList* frmAISMOBList_ = nullptr;
+    TfrmSRMAlertDialog* frmSRMAlertDialog_ = nullptr;
+    TfrmSRMRecordBox* frmSRMRecordBox_ = nullptr;
+    TfrmAlarmAlert* frmCpaAlert_ = nullptr;
+    TfrmAlarmAlert* frmDistressAlert_ = nullptr;
+    // Status-bar texts; the status bar owns them once the main window has placed them.
+    QPointer<QLabel> lblMob_;
+    QPointer<QLabel> lblCapacity_;
+    QPointer<QLabel> lblDistressTest_;
+    QAction* mnuCpaTcpa = nullptr;
+    QAction* mnuFriendShip = nullptr;
+    QAction* mnuMonitoredShipList = nullptr;
+    QAction* mnuCpaAlarmSound = nullptr;
+    QAction* mnuAISMOBList = nullptr;
+    QAction* mnuAISMOBTestMode = nullptr;
+    QAction* mnuSRMLog = nullptr;
+    std::function<void()> monitoredHandler_;
+
+public:
+    // The main window's handler of "Monitored Ship List(&I)" (it knows the symbols and the count).
+    void setMonitoredHandler(std::function<void()> handler) { monitoredHandler_ = std::move(handler); }
+};
+
+}  // namespace corvane
