@@ -187,8 +187,7 @@ BitWriter encodeClassBStaticA(const ClassBStatic& d) {
     w.put(0, 2);
     w.put(d.mmsi, 30);
     w.put(0, 2);  // part A
-    w.putText(d.name, 20);
-    w.put(0, 8);  // spare: 168 bits, whole characters
+    w.putText(d.name, 20);  // 160 bits: receivers take part A by this length
     return w;
 }
 

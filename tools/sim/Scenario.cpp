@@ -249,7 +249,7 @@ Station& withProfile(Station& s, const Profile& p) {
 // own ship.
 void Scenario::buildElbe() {
     const std::vector<GeoPoint> fairway{{54.000, 7.600}, {54.000, 8.110}, {53.995, 8.300}, {53.975, 8.430},
-                                        {53.950, 8.540}, {53.915, 8.640}, {53.885, 8.705}, {53.860, 8.790},
+                                        {53.950, 8.540}, {53.925, 8.640}, {53.900, 8.700}, {53.875, 8.760}, {53.860, 8.820},
                                         {53.855, 8.900}, {53.875, 9.040}, {53.885, 9.130}};
     const double fairwayNm = routeNm(fairway);
     std::vector<std::string> usedNames;
@@ -445,14 +445,14 @@ void Scenario::buildElbe() {
         {{{54.160, 7.960}, {54.120, 8.300}}, 6.0, 36},
         {{{54.150, 8.000}, {54.100, 8.450}}, 5.5, 36},
         {{{54.130, 7.950}, {54.085, 8.250}}, 7.5, 37},
-        {{{53.8760, 8.7010}}, 0, 37},
-        {{{53.8745, 8.7045}}, 0, 36},
+        {{{53.8735, 8.7150}}, 0, 37},
+        {{{53.8712, 8.7180}}, 0, 36},
         {{{53.8690, 8.7220}}, 0, 37},
         {{{53.858, 8.930}, {53.870, 9.030}}, 6.0, 36},
         {{{53.862, 8.960}, {53.878, 9.070}}, 5.0, 36},
         {{{54.020, 7.700}, {54.000, 8.000}}, 6.5, 36},
         {{{54.110, 8.100}, {54.140, 8.600}}, 4.0, 30},
-        {{{54.000, 7.700}, {54.000, 8.100}}, 7.0, 37},
+        {{{54.004, 7.700}, {54.006, 8.100}}, 7.0, 37},
         {{{54.090, 7.900}, {54.160, 7.940}}, 5.0, 36},
     };
     for (std::size_t i = 0; i < yachts.size(); ++i) {
@@ -580,7 +580,7 @@ void Scenario::buildAnchorage() {
     stations_.push_back(base);
     std::uint32_t atonMmsi = 992'111'101U;
     for (const auto& [name, at, type] : std::vector<std::tuple<std::string, GeoPoint, int>>{
-             {"ELBE 1 LIGHT VESSEL", {54.000, 8.110}, 31}, {"ANCHORAGE NW", {54.070, 7.900}, 20}}) {
+             {"ELBE 1 LIGHT VESSEL", {54.001, 8.110}, 31}, {"ANCHORAGE NW", {54.070, 7.900}, 20}}) {
         Station s;
         s.kind = StationKind::Aton;
         s.mmsi = atonMmsi++;
@@ -647,8 +647,8 @@ void Scenario::buildStrait() {
         stations_.push_back(s);
     }
     for (int i = 0; i < 40; ++i) {
-        const GeoPoint a{50.960 + uniform(0, 0.15), 1.460 + uniform(0, 0.28)};
-        const GeoPoint b = moved(a, uniform(0, 360), 1.0);
+        const GeoPoint a{50.960 + uniform(0, 0.12), 1.460 + uniform(0, 0.28)};
+        const GeoPoint b = moved(a, uniform(-60, 60), 1.0);
         Station s = vessel(kFishing.shipType, uniform(kFishing.minKnots, kFishing.maxKnots), {a, b}, 0, false);
         withProfile(s, kFishing);
         s.name = uniqueName(usedNames, kCutterNames, pick(16), nullptr, ++n);
@@ -658,8 +658,8 @@ void Scenario::buildStrait() {
         stations_.push_back(s);
     }
     for (int i = 0; i < 150; ++i) {
-        const GeoPoint a{50.960 + uniform(0, 0.15), 1.460 + uniform(0, 0.28)};
-        const GeoPoint b = moved(a, uniform(0, 360), uniform(2, 5));
+        const GeoPoint a{50.960 + uniform(0, 0.12), 1.460 + uniform(0, 0.28)};
+        const GeoPoint b = moved(a, uniform(-60, 60), uniform(2, 5));
         Station s;
         s.kind = StationKind::ClassB;
         s.mmsi = newMmsi(i % 2 == 0 ? 235 : 227);
@@ -783,11 +783,12 @@ double Scenario::jitter(std::uint32_t mmsi, std::int64_t atMs, double amplitude)
 }
 
 void Scenario::emit(std::vector<ScenarioMessage>& out, std::int64_t atMs, const Station& s, int type,
-                    const BitWriter& bits, std::vector<IntendedValue> intended, const SentenceIo& io) {
+                    const BitWriter& bits, std::vector<IntendedValue> intended, const SentenceIo& io, bool sameChannel) {
     ScenarioMessage m;
     m.atMs = atMs;
     m.mmsi = s.mmsi;
     m.type = type;
+    if (sameChannel) --channel_;
     const char channel = (channel_++ % 2) == 0 ? 'A' : 'B';
     const auto bodies = encapsulate(bits, "AIVDM", channel, sequenceId_);
     if (bodies.size() > 1) sequenceId_ = (sequenceId_ + 1) % 10;
@@ -936,15 +937,23 @@ void Scenario::reportStatic(const Station& s, std::int64_t atMs, std::vector<Sce
         d.serial = s.mmsi % 1'000'000U;
         d.callSign = s.callSign;
         d.dimensions = s.dimensions;
-        emit(out, atMs, s, 24, encodeClassBStaticA(d), {{"partno", std::int64_t{0}}, {"shipname", sixBitText(d.name, 20)}}, io);
-        std::vector<IntendedValue> v{{"partno", std::int64_t{1}},
-                                     {"shiptype", std::int64_t{d.shipType}},
-                                     {"vendorid", sixBitText(d.vendor, 3)},
+        emit(out, atMs, s, 24, encodeClassBStaticA(d), {{"shipname", sixBitText(d.name, 20)}}, io);
+        // the vendor ID as seven characters, the unit model and serial number in the last four
+        std::string vendor = sixBitText(d.vendor, 3);
+        const std::uint32_t unit = (static_cast<std::uint32_t>(d.unitModel) << 20U) | d.serial;
+        for (int k = 0; k < 4; ++k) {
+            const auto c = static_cast<char>((unit >> (18 - 6 * k)) & 63U);
+            vendor.push_back(c < 32 ? static_cast<char>(c + 64) : c);
+        }
+        vendor.resize(std::min(vendor.size(), vendor.find('@')));  // '@' ends a text
+        std::vector<IntendedValue> v{{"shiptype", std::int64_t{d.shipType}},
+                                     {"vendorid", sixBitText(vendor, 7)},
                                      {"model", std::int64_t{d.unitModel}},
                                      {"serial", std::int64_t{d.serial}},
                                      {"callsign", sixBitText(d.callSign, 7)}};
         addDimensions(v, d.dimensions);
-        emit(out, atMs, s, 24, encodeClassBStaticB(d), std::move(v), io);
+        // both parts on one channel: receivers pair them per channel
+        emit(out, atMs, s, 24, encodeClassBStaticB(d), std::move(v), io, true);
     }
 }
 

@@ -71,7 +71,8 @@ struct StationMotion {
     double speedKnots = 0;
 };
 
-// A value the scenario meant a message to carry, named as gpsd's JSON names it.
+// A value the scenario meant a message to carry, named as gpsd's JSON names it (which reports the
+// two parts of a message 24 together, once the second has come).
 struct IntendedValue {
     std::string key;
     std::variant<std::int64_t, double, bool, std::string> value;
@@ -121,7 +122,7 @@ private:
     Station vessel(int shipType, double speedKnots, std::vector<GeoPoint> route, double startNm, bool backwards);
 
     void emit(std::vector<ScenarioMessage>& out, std::int64_t atMs, const Station& s, int type, const BitWriter& bits,
-              std::vector<IntendedValue> intended, const SentenceIo& io);
+              std::vector<IntendedValue> intended, const SentenceIo& io, bool sameChannel = false);
     void report(Station& s, std::int64_t atMs, std::vector<ScenarioMessage>& out, const SentenceIo& io);
     void reportStatic(const Station& s, std::int64_t atMs, std::vector<ScenarioMessage>& out, const SentenceIo& io);
     void reportText(Station& s, std::int64_t atMs, std::vector<ScenarioMessage>& out, const SentenceIo& io);
