@@ -782,7 +782,7 @@ double Scenario::jitter(std::uint32_t mmsi, std::int64_t atMs, double amplitude)
     return amplitude * unitNoise((static_cast<std::uint64_t>(mmsi) << 32) ^ static_cast<std::uint64_t>(atMs));
 }
 
-void Scenario::emit(std::vector<ScenarioMessage>& out, std::int64_t atMs, const Station& s, int type,
+void Scenario::transmit(std::vector<ScenarioMessage>& out, std::int64_t atMs, const Station& s, int type,
                     const BitWriter& bits, std::vector<IntendedValue> intended, const SentenceIo& io, bool sameChannel) {
     ScenarioMessage m;
     m.atMs = atMs;
@@ -825,7 +825,7 @@ void Scenario::report(Station& s, std::int64_t atMs, std::vector<ScenarioMessage
              {"course", r.cogDegrees >= 360 ? 360.0 : quantCourse(r.cogDegrees)}, {"heading", std::int64_t{r.heading}},
              {"second", std::int64_t{second}}};
         addPosition(v, r.longitude, r.latitude);
-        emit(out, atMs, s, 1, encodePosition(r), std::move(v), io);
+        transmit(out, atMs, s, 1, encodePosition(r), std::move(v), io);
         break;
     }
     case StationKind::ClassB: {
@@ -840,7 +840,7 @@ void Scenario::report(Station& s, std::int64_t atMs, std::vector<ScenarioMessage
         v = {{"speed", quantTenth(sog)}, {"course", quantCourse(cog)}, {"heading", std::int64_t{heading}},
              {"second", std::int64_t{second}}, {"cs", true}, {"dsc", true}, {"msg22", true}};
         addPosition(v, r.longitude, r.latitude);
-        emit(out, atMs, s, 18, encodeClassBPosition(r), std::move(v), io);
+        transmit(out, atMs, s, 18, encodeClassBPosition(r), std::move(v), io);
         break;
     }
     case StationKind::BaseStation: {
@@ -860,7 +860,7 @@ void Scenario::report(Station& s, std::int64_t atMs, std::vector<ScenarioMessage
                       t.second);
         v = {{"timestamp", std::string(stamp)}, {"epfd", std::int64_t{7}}};
         addPosition(v, r.longitude, r.latitude);
-        emit(out, atMs, s, 4, encodeBaseStation(r), std::move(v), io);
+        transmit(out, atMs, s, 4, encodeBaseStation(r), std::move(v), io);
         break;
     }
     case StationKind::Aton: {
@@ -875,7 +875,7 @@ void Scenario::report(Station& s, std::int64_t atMs, std::vector<ScenarioMessage
         v = {{"aid_type", std::int64_t{s.aidType}}, {"name", sixBitText(s.name, 34)}, {"virtual_aid", s.virtualAid},
              {"off_position", false}, {"second", std::int64_t{second}}, {"epfd", std::int64_t{7}}};
         addPosition(v, r.longitude, r.latitude);
-        emit(out, atMs, s, 21, encodeAton(r), std::move(v), io);
+        transmit(out, atMs, s, 21, encodeAton(r), std::move(v), io);
         break;
     }
     case StationKind::SarAircraft: {
@@ -890,7 +890,7 @@ void Scenario::report(Station& s, std::int64_t atMs, std::vector<ScenarioMessage
         v = {{"alt", std::int64_t{r.altitude}}, {"speed", std::int64_t{r.sogKnots}}, {"course", quantCourse(r.cogDegrees)},
              {"second", std::int64_t{second}}};
         addPosition(v, r.longitude, r.latitude);
-        emit(out, atMs, s, 9, encodeSarAircraft(r), std::move(v), io);
+        transmit(out, atMs, s, 9, encodeSarAircraft(r), std::move(v), io);
         break;
     }
     }
@@ -926,7 +926,7 @@ void Scenario::reportStatic(const Station& s, std::int64_t atMs, std::vector<Sce
             v.push_back({"eta", std::string(text)});
         }
         addDimensions(v, d.dimensions);
-        emit(out, atMs, s, 5, encodeStaticVoyage(d), std::move(v), io);
+        transmit(out, atMs, s, 5, encodeStaticVoyage(d), std::move(v), io);
     } else if (s.kind == StationKind::ClassB) {
         ClassBStatic d;
         d.mmsi = s.mmsi;
@@ -937,7 +937,7 @@ void Scenario::reportStatic(const Station& s, std::int64_t atMs, std::vector<Sce
         d.serial = s.mmsi % 1'000'000U;
         d.callSign = s.callSign;
         d.dimensions = s.dimensions;
-        emit(out, atMs, s, 24, encodeClassBStaticA(d), {{"shipname", sixBitText(d.name, 20)}}, io);
+        transmit(out, atMs, s, 24, encodeClassBStaticA(d), {{"shipname", sixBitText(d.name, 20)}}, io);
         // the vendor ID as seven characters, the unit model and serial number in the last four
         std::string vendor = sixBitText(d.vendor, 3);
         const std::uint32_t unit = (static_cast<std::uint32_t>(d.unitModel) << 20U) | d.serial;
@@ -953,7 +953,7 @@ void Scenario::reportStatic(const Station& s, std::int64_t atMs, std::vector<Sce
                                      {"callsign", sixBitText(d.callSign, 7)}};
         addDimensions(v, d.dimensions);
         // both parts on one channel: receivers pair them per channel
-        emit(out, atMs, s, 24, encodeClassBStaticB(d), std::move(v), io, true);
+        transmit(out, atMs, s, 24, encodeClassBStaticB(d), std::move(v), io, true);
     }
 }
 
@@ -961,11 +961,11 @@ void Scenario::reportText(Station& s, std::int64_t atMs, std::vector<ScenarioMes
     if (s.textToOwnShip) {
         const int sequence = safetySequence_;
         safetySequence_ = (safetySequence_ + 1) % 4;
-        emit(out, atMs, s, 12, encodeAddressedSafety(s.mmsi, ownMmsi_, sequence, s.text),
+        transmit(out, atMs, s, 12, encodeAddressedSafety(s.mmsi, ownMmsi_, sequence, s.text),
              {{"seqno", std::int64_t{sequence}}, {"dest_mmsi", std::int64_t{ownMmsi_}}, {"text", sixBitText(s.text, 156)}},
              io);
     } else {
-        emit(out, atMs, s, 14, encodeBroadcastSafety(s.mmsi, s.text), {{"text", sixBitText(s.text, 161)}}, io);
+        transmit(out, atMs, s, 14, encodeBroadcastSafety(s.mmsi, s.text), {{"text", sixBitText(s.text, 161)}}, io);
     }
 }
 

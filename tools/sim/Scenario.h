@@ -121,7 +121,7 @@ private:
     std::uint32_t newMmsi(int mid);
     Station vessel(int shipType, double speedKnots, std::vector<GeoPoint> route, double startNm, bool backwards);
 
-    void emit(std::vector<ScenarioMessage>& out, std::int64_t atMs, const Station& s, int type, const BitWriter& bits,
+    void transmit(std::vector<ScenarioMessage>& out, std::int64_t atMs, const Station& s, int type, const BitWriter& bits,
               std::vector<IntendedValue> intended, const SentenceIo& io, bool sameChannel = false);
     void report(Station& s, std::int64_t atMs, std::vector<ScenarioMessage>& out, const SentenceIo& io);
     void reportStatic(const Station& s, std::int64_t atMs, std::vector<ScenarioMessage>& out, const SentenceIo& io);
