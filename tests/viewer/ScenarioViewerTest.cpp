@@ -66,5 +66,25 @@ TEST_P(ScenarioViewer, OnlyTheCrossingCoasterTurnsDangerous) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ScenarioViewer, ::testing::Values(1U, 2U));
 
+// The busy strait brings more stations than the table's 500 slots: the table fills and stays full.
+TEST(ScenarioViewerStrait, FillsTheTargetTable) {
+    ViewerWindow v;
+    sim::TransponderConfig config;
+    sim::SentenceIo io;
+    auto scenario = sim::Scenario::make("strait", 1, config.mmsi);
+    sim::SimTraffic traffic(config, io, sim::OwnShip{}, sim::TrafficOptions{});
+    traffic.setScenario(scenario.get(), 1.0);
+    sim::SimulatedRun run(traffic, v.clock().now.toSecsSinceEpoch());
+    for (int second = 10; second <= 240; second += 10) {
+        std::string block;
+        for (const std::string& line : run.until(second * 1000)) block += line;
+        v.clock().advance(10);
+        v.feed(block);
+        v.w().Timer1Timer();
+    }
+    EXPECT_EQ(v.w().targetCount(), 501);
+    EXPECT_EQ(v.w().grid().rows(), 501);
+}
+
 }  // namespace
 }  // namespace corvane::test

@@ -168,13 +168,13 @@ constexpr int kFirstStaticWithinMs = 60'000;
 
 std::vector<std::string> Scenario::names() { return {"elbe", "anchorage", "strait"}; }
 
-Scenario::Scenario(std::string name, std::uint32_t seed, std::uint32_t ownMmsi)
+Scenario::Scenario(Key, std::string name, std::uint32_t seed, std::uint32_t ownMmsi)
     : name_(std::move(name)), rng_(seed), ownMmsi_(ownMmsi) {
     usedMmsi_.push_back(ownMmsi);
 }
 
 std::unique_ptr<Scenario> Scenario::make(std::string_view name, std::uint32_t seed, std::uint32_t ownMmsi) {
-    std::unique_ptr<Scenario> s(new Scenario(std::string(name), seed, ownMmsi));
+    auto s = std::make_unique<Scenario>(Key{}, std::string(name), seed, ownMmsi);
     if (name == "elbe") {
         s->buildElbe();
     } else if (name == "anchorage") {

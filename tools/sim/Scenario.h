@@ -89,7 +89,13 @@ struct ScenarioMessage {
 };
 
 class Scenario {
+    struct Key {
+        explicit Key() = default;
+    };
+
 public:
+    // Only make() builds one.
+    Scenario(Key, std::string name, std::uint32_t seed, std::uint32_t ownMmsi);
     // The scenario names, the default first.
     static std::vector<std::string> names();
     // The named scenario for this seed; null for an unknown name.
@@ -109,7 +115,6 @@ public:
     std::vector<ScenarioMessage> advance(std::int64_t scenarioMs, std::int64_t startUnixSeconds, const SentenceIo& io);
 
 private:
-    Scenario(std::string name, std::uint32_t seed, std::uint32_t ownMmsi);
     void buildElbe();
     void buildAnchorage();
     void buildStrait();
