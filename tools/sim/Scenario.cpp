@@ -73,21 +73,6 @@ double unitNoise(std::uint64_t key) {
     return static_cast<double>(key >> 11) / static_cast<double>(1ULL << 53) * 2.0 - 1.0;
 }
 
-struct CivilTime {
-    int year, month, day, hour, minute, second;
-};
-
-CivilTime civil(std::int64_t unixSeconds) {
-    using namespace std::chrono;
-    const sys_seconds t{seconds{unixSeconds}};
-    const sys_days day = floor<days>(t);
-    const year_month_day ymd{day};
-    const hh_mm_ss hms{t - day};
-    return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-            static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(hms.hours().count()),
-            static_cast<int>(hms.minutes().count()), static_cast<int>(hms.seconds().count())};
-}
-
 // Values as the message carries them.
 double quantPosition(double degrees) { return static_cast<double>(std::lround(degrees * 600000.0)) / 600000.0; }
 double quantTenth(double v) { return static_cast<double>(std::lround(v * 10.0)) / 10.0; }
@@ -163,6 +148,23 @@ constexpr int kClassAStaticMs = 360'000;
 constexpr int kFirstStaticWithinMs = 60'000;
 
 }  // namespace
+
+UtcStamp utcFromUnix(std::int64_t unixSeconds) {
+    using namespace std::chrono;
+    const sys_seconds t{seconds{unixSeconds}};
+    const sys_days day = floor<days>(t);
+    const year_month_day ymd{day};
+    const hh_mm_ss hms{t - day};
+    return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(hms.hours().count()),
+            static_cast<int>(hms.minutes().count()), static_cast<int>(hms.seconds().count())};
+}
+
+std::int64_t unixFromUtc(const UtcStamp& utc) {
+    using namespace std::chrono;
+    const sys_days day{year{utc.year} / utc.month / utc.day};
+    return duration_cast<seconds>(day.time_since_epoch()).count() + utc.hour * 3600 + utc.minute * 60 + utc.second;
+}
 
 // ---- construction ----------------------------------------------------------------------------
 
@@ -800,7 +802,7 @@ void Scenario::transmit(std::vector<ScenarioMessage>& out, std::int64_t atMs, co
 
 void Scenario::report(Station& s, std::int64_t atMs, std::vector<ScenarioMessage>& out, const SentenceIo& io) {
     const StationMotion m = motionAt(s, atMs);
-    const int second = civil(startUnix_ + atMs / 1000).second;
+    const int second = utcFromUnix(startUnix_ + atMs / 1000).second;
     const bool moving = m.speedKnots > 0;
     const double sog = moving ? std::max(0.0, m.speedKnots + jitter(s.mmsi, atMs, 0.15)) : 0.0;
     const double cog = moving ? normalizeDeg(m.courseDeg + jitter(s.mmsi, atMs + 1, 0.6)) : normalizeDeg(s.headingOffset);
@@ -844,7 +846,7 @@ void Scenario::report(Station& s, std::int64_t atMs, std::vector<ScenarioMessage
         break;
     }
     case StationKind::BaseStation: {
-        const CivilTime t = civil(startUnix_ + atMs / 1000);
+        const UtcStamp t = utcFromUnix(startUnix_ + atMs / 1000);
         BaseStationReport r;
         r.mmsi = s.mmsi;
         r.year = t.year;
@@ -898,7 +900,7 @@ void Scenario::report(Station& s, std::int64_t atMs, std::vector<ScenarioMessage
 
 void Scenario::reportStatic(const Station& s, std::int64_t atMs, std::vector<ScenarioMessage>& out, const SentenceIo& io) {
     if (s.kind == StationKind::ClassA) {
-        const CivilTime eta = civil(startUnix_ + static_cast<std::int64_t>(s.etaHours) * 3600);
+        const UtcStamp eta = utcFromUnix(startUnix_ + static_cast<std::int64_t>(s.etaHours) * 3600);
         StaticVoyageData d;
         d.mmsi = s.mmsi;
         d.imo = s.imo;

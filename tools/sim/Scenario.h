@@ -17,7 +17,12 @@
 namespace corvane::sim {
 
 class SentenceIo;
-struct UtcStamp;
+
+struct UtcStamp {
+    int year = 2026, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+[[nodiscard]] UtcStamp utcFromUnix(std::int64_t unixSeconds);
+[[nodiscard]] std::int64_t unixFromUtc(const UtcStamp& utc);
 
 struct GeoPoint {
     double latitude = 0;

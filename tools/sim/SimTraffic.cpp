@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -294,11 +293,7 @@ std::vector<std::string> SimTraffic::tick(std::int64_t nowMs, const UtcStamp& ut
         ++sequence;
     }
     if (scenario != nullptr) {
-        using namespace std::chrono;
-        const sys_days day{year{utc.year} / utc.month / utc.day};
-        const std::int64_t unixNow = duration_cast<seconds>(day.time_since_epoch()).count() + utc.hour * 3600 +
-                                     utc.minute * 60 + utc.second;
-        for (ScenarioMessage& m : scenario->advance(scenarioMs, unixNow - scenarioMs / 1000, io))
+        for (ScenarioMessage& m : scenario->advance(scenarioMs, unixFromUtc(utc) - scenarioMs / 1000, io))
             out.insert(out.end(), std::make_move_iterator(m.sentences.begin()), std::make_move_iterator(m.sentences.end()));
     }
     if (replay != nullptr) {
@@ -310,16 +305,7 @@ std::vector<std::string> SimTraffic::tick(std::int64_t nowMs, const UtcStamp& ut
 
 // ---- SimulatedRun ------------------------------------------------------------------------------
 
-UtcStamp SimulatedRun::utcAt(std::int64_t ms) const {
-    using namespace std::chrono;
-    const sys_seconds t{seconds{startUnix + ms / 1000}};
-    const sys_days day = floor<days>(t);
-    const year_month_day ymd{day};
-    const hh_mm_ss hms{t - day};
-    return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-            static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(hms.hours().count()),
-            static_cast<int>(hms.minutes().count()), static_cast<int>(hms.seconds().count())};
-}
+UtcStamp SimulatedRun::utcAt(std::int64_t ms) const { return utcFromUnix(startUnix + ms / 1000); }
 
 std::vector<std::string> SimulatedRun::until(std::int64_t ms) {
     std::vector<std::string> out;

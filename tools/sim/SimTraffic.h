@@ -13,10 +13,6 @@
 
 namespace corvane::sim {
 
-struct UtcStamp {
-    int year = 2026, month = 1, day = 1, hour = 0, minute = 0, second = 0;
-};
-
 // A recorded log: plain lines, lines with a nanosecond time prefix, NMEA 4 tag blocks with a
 // "c:" time, or a trailing Unix time after the checksum. Only VDM sentences are replayed.
 class LogReplay {
