@@ -292,7 +292,8 @@ TEST(ScenarioCommandLine, DumpIsRepeatable) {
     EXPECT_TRUE(a.contains("!AIVDO,1,1,"));
     EXPECT_TRUE(a.startsWith("$GPGGA,100000.00,"));
     for (const QStringList& bad : {QStringList{"--scenario", "atlantis"}, QStringList{"--scenario", "elbe", "--dump", "0"},
-                                   QStringList{"--seed", "3"}, QStringList{"--scenario", "elbe", "--lat", "50"}}) {
+                                   QStringList{"--seed", "3"}, QStringList{"--scenario", "elbe", "--lat", "50"},
+                                   QStringList{"--scenario", "elbe", "--dump", "10", "--speed", "2"}}) {
         dump(bad, rc);
         EXPECT_EQ(rc, 2) << bad.join(' ').toStdString();
     }

@@ -479,7 +479,7 @@ void Scenario::buildElbe() {
         cux.kind = StationKind::BaseStation;
         cux.mmsi = 2'111'240U;
         cux.route = {{53.8743, 8.6981}};
-        cux.text = "ELBE TRAFFIC: DREDGER WORKING NEAR BUOY 25, PASS WITH CAUTION";
+        cux.text = "ELBE TRAFFIC: DREDGER WORKING NEAR BUOY ELBE 9, PASS WITH CAUTION";
         cux.textToOwnShip = true;
         cux.textPeriodSeconds = 600;
         stations_.push_back(cux);

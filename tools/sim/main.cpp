@@ -179,6 +179,7 @@ int main(int argc, char** argv) {
     if (parser.isSet(dumpOpt)) {
         dumpSeconds = integer(parser.value(dumpOpt), 1, 7 * 86400);
         if (!dumpSeconds) return usage(QStringLiteral("--dump needs seconds from 1 to 604800, not '%1'").arg(parser.value(dumpOpt)));
+        if (parser.isSet(speedOpt)) return usage(QStringLiteral("--dump runs on simulated time; --speed has no meaning there"));
     }
     std::optional<std::uint32_t> mmsi;
     if (parser.isSet(mmsiOpt)) {
