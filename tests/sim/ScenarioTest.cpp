@@ -186,6 +186,7 @@ TEST(Scenario, StationsReportAtTheRateOfTheirClass) {
     std::map<std::pair<std::uint32_t, int>, std::vector<std::int64_t>> times;
     for (const ScenarioMessage& m : runScenario("elbe", 1, 3600)) times[{m.mmsi, m.type == 24 ? 24 : m.type}].push_back(m.atMs);
     int checked = 0;
+    int turning = 0;  // reports every 3 1/3 s of ships below 14 knots changing course
     for (const auto& [key, at] : times) {
         const Station& s = *byMmsi.at(key.first);
         const int type = key.second;
@@ -198,6 +199,7 @@ TEST(Scenario, StationsReportAtTheRateOfTheirClass) {
             case 1:
                 if (s.kind == StationKind::ClassA && (s.navStatus == 1 || s.navStatus == 5)) EXPECT_EQ(gap, 180000);
                 else if (s.kind == StationKind::ClassA) EXPECT_TRUE(gap >= 2000 && gap <= 10000) << gap;
+                if (gap == 3333) ++turning;
                 else EXPECT_EQ(gap, 60000);  // SART and MOB devices
                 break;
             case 5: EXPECT_EQ(gap, 360000); break;
@@ -211,6 +213,7 @@ TEST(Scenario, StationsReportAtTheRateOfTheirClass) {
         }
     }
     EXPECT_GT(checked, 5000);
+    EXPECT_GT(turning, 10);
 }
 
 // The sea chart as the viewer draws it: a point is on land when it lies inside an odd number of

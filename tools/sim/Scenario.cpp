@@ -145,6 +145,15 @@ constexpr Profile kFastFerry{60, 30.0, 33.0, {40, 12, 6, 6}, 2.3};
 constexpr Profile kFerry{60, 17.0, 21.0, {160, 36, 14, 14}, 6.3};
 
 constexpr int kClassAStaticMs = 360'000;
+constexpr double kTurnZoneNm = 0.25;  // a turn starts this far before its waypoint and ends this far after
+
+// Rate of turn as message 1 carries it: 4.733 times the square root of the degrees per minute,
+// signed, at most 126 (more is sent as 126 too).
+int rotField(double degPerMinute) {
+    const double raw = 4.733 * std::sqrt(std::fabs(degPerMinute));
+    const int r = static_cast<int>(std::min(126L, std::lround(raw)));
+    return degPerMinute < 0 ? -r : r;
+}
 constexpr int kFirstStaticWithinMs = 60'000;
 
 }  // namespace
@@ -750,8 +759,25 @@ StationMotion Scenario::motionAt(const Station& s, std::int64_t scenarioMs) cons
     }
     const auto [p, legCourseDeg] = alongRoute(s.route, along);
     m.courseDeg = forward ? legCourseDeg : normalizeDeg(legCourseDeg + 180.0);
-    m.position = s.lateralNm != 0 ? moved(p, m.courseDeg + 90.0, s.lateralNm) : p;
     m.speedKnots = still ? 0.0 : s.speedKnots;
+    // A course change at a waypoint is spread over the end of one leg and the start of the next:
+    // the ship swings steadily from the old course to the new one.
+    double at = 0;
+    for (std::size_t k = 1; !still && k + 1 < s.route.size(); ++k) {
+        const double legIn = legNm(s.route[k - 1], s.route[k]);
+        const double legOut = legNm(s.route[k], s.route[k + 1]);
+        at += legIn;
+        const double zone = std::min({kTurnZoneNm, legIn / 2, legOut / 2});
+        if (zone <= 0 || std::fabs(along - at) >= zone) continue;
+        const double in = legCourse(s.route[k - 1], s.route[k]);
+        const double change = std::remainder(legCourse(s.route[k], s.route[k + 1]) - in, 360.0);
+        const double done = (along - (at - zone)) / (2 * zone);  // share of the turn, going forwards
+        const double rate = change * s.speedKnots / (2 * zone * 60.0);
+        m.courseDeg = normalizeDeg(in + done * change + (forward ? 0.0 : 180.0));
+        m.turnDegPerMinute = forward ? rate : -rate;
+        break;
+    }
+    m.position = s.lateralNm != 0 ? moved(p, m.courseDeg + 90.0, s.lateralNm) : p;
     return m;
 }
 
@@ -760,11 +786,13 @@ StationMotion Scenario::motionAt(const Station& s, std::int64_t scenarioMs) cons
 std::int64_t Scenario::positionInterval(const Station& s, std::int64_t atMs) const {
     switch (s.kind) {
     case StationKind::ClassA: {
-        const double sog = motionAt(s, atMs).speedKnots;
+        const StationMotion m = motionAt(s, atMs);
+        const double sog = m.speedKnots;
+        const bool turning = std::fabs(m.turnDegPerMinute) >= 1.0;
         if ((s.navStatus == 1 || s.navStatus == 5) && sog <= 3) return 180'000;
         if (sog > 23) return 2'000;
-        if (sog > 14) return 6'000;
-        return 10'000;
+        if (sog > 14) return turning ? 2'000 : 6'000;
+        return turning ? 3'333 : 10'000;
     }
     case StationKind::ClassB:
         return motionAt(s, atMs).speedKnots > 2 ? 30'000 : 180'000;
@@ -816,7 +844,7 @@ void Scenario::report(Station& s, std::int64_t atMs, std::vector<ScenarioMessage
         PositionReport r;
         r.mmsi = s.mmsi;
         r.navStatus = s.navStatus;
-        r.rateOfTurn = 0;
+        r.rateOfTurn = s.kind == StationKind::ClassA ? rotField(m.turnDegPerMinute) : 0;
         r.sogKnots = s.kind == StationKind::ClassA ? sog : 0.0;
         r.longitude = m.position.longitude;
         r.latitude = m.position.latitude;

@@ -74,6 +74,7 @@ struct StationMotion {
     GeoPoint position;
     double courseDeg = 0;  // direction of travel
     double speedKnots = 0;
+    double turnDegPerMinute = 0;  // positive to starboard
 };
 
 // A value the scenario meant a message to carry, named as gpsd's JSON names it (which reports the
