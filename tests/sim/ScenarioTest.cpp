@@ -197,10 +197,14 @@ TEST(Scenario, StationsReportAtTheRateOfTheirClass) {
             ++checked;
             switch (type) {
             case 1:
-                if (s.kind == StationKind::ClassA && (s.navStatus == 1 || s.navStatus == 5)) EXPECT_EQ(gap, 180000);
-                else if (s.kind == StationKind::ClassA) EXPECT_TRUE(gap >= 2000 && gap <= 10000) << gap;
-                if (gap == 3333) ++turning;
-                else EXPECT_EQ(gap, 60000);  // SART and MOB devices
+                if (s.kind == StationKind::ClassA && (s.navStatus == 1 || s.navStatus == 5)) {
+                    EXPECT_EQ(gap, 180000);
+                } else if (s.kind == StationKind::ClassA) {
+                    EXPECT_TRUE(gap >= 2000 && gap <= 10000) << gap;
+                    if (gap == 3333) ++turning;
+                } else {
+                    EXPECT_EQ(gap, 60000);  // SART and MOB devices
+                }
                 break;
             case 5: EXPECT_EQ(gap, 360000); break;
             case 24: EXPECT_TRUE(gap == 0 || gap == 360000) << gap; break;  // parts A and B together
