@@ -524,7 +524,7 @@ void Scenario::buildElbe() {
         aton("ELBE " + std::to_string(buoy + 1), moved(p, course - 90, 0.35), 24, false);
         buoy += 2;
     }
-    aton("WRECK ALPHA VIRTUAL", {54.030, 7.950}, 28, true);
+    aton("WRECK ALPHA (VIRTUAL MARK)", {54.030, 7.950}, 28, true);  // name extension
     aton("TSS ELBE APPROACH W", {54.010, 7.700}, 29, true);
     (void)fairwayNm;
 
