@@ -241,7 +241,17 @@ std::vector<std::string> SimTraffic::tick(std::int64_t nowMs, const UtcStamp& ut
         mobLat = ship.latitude + 0.002;
         mobLon = ship.longitude - 0.003;
     }
-    move(nowMs);
+    std::int64_t scenarioMs = 0;
+    if (scenario != nullptr) {
+        scenarioMs = std::llround(static_cast<double>(nowMs - *startMs) * scenarioSpeed);
+        const StationMotion m = scenario->ownShipAt(scenarioMs);
+        ship.latitude = m.position.latitude;
+        ship.longitude = m.position.longitude;
+        ship.courseDeg = m.courseDeg;
+        ship.speedKnots = m.speedKnots;
+    } else {
+        move(nowMs);
+    }
     if (options.gps && due(nextGps, nowMs, 1000)) {
         const bool sats = due(nextGsv, nowMs, 2000);
         gpsSentences(utc, sats, out);
@@ -282,8 +292,26 @@ std::vector<std::string> SimTraffic::tick(std::int64_t nowMs, const UtcStamp& ut
                      out);
         ++sequence;
     }
+    if (scenario != nullptr) {
+        for (ScenarioMessage& m : scenario->advance(scenarioMs, unixFromUtc(utc) - scenarioMs / 1000, io))
+            out.insert(out.end(), std::make_move_iterator(m.sentences.begin()), std::make_move_iterator(m.sentences.end()));
+    }
     if (replay != nullptr) {
         auto lines = replay->due(nowMs, io);
+        out.insert(out.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+    }
+    return out;
+}
+
+// ---- SimulatedRun ------------------------------------------------------------------------------
+
+UtcStamp SimulatedRun::utcAt(std::int64_t ms) const { return utcFromUnix(startUnix + ms / 1000); }
+
+std::vector<std::string> SimulatedRun::until(std::int64_t ms) {
+    std::vector<std::string> out;
+    while (nowMs + 100 <= ms) {
+        nowMs += 100;
+        auto lines = generator.tick(nowMs, utcAt(nowMs), std::string());
         out.insert(out.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
     }
     return out;

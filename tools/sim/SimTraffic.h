@@ -7,14 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "Scenario.h"
 #include "SimConfig.h"
 #include "SimNmea.h"
 
 namespace corvane::sim {
-
-struct UtcStamp {
-    int year = 2026, month = 1, day = 1, hour = 0, minute = 0, second = 0;
-};
 
 // A recorded log: plain lines, lines with a nanosecond time prefix, NMEA 4 tag blocks with a
 // "c:" time, or a trailing Unix time after the checksum. Only VDM sentences are replayed.
@@ -58,6 +55,12 @@ public:
         : config(state), io(sentences), ship(start), options(what) {}
 
     void setReplay(LogReplay* log) { replay = log; }
+    // Traffic of a scenario, its clock running `speed` times as fast; the own ship then follows
+    // the scenario's own ship.
+    void setScenario(Scenario* traffic, double speed) {
+        scenario = traffic;
+        scenarioSpeed = speed;
+    }
     // Everything due at `nowMs` (monotonic milliseconds), as complete lines with CR LF.
     std::vector<std::string> tick(std::int64_t nowMs, const UtcStamp& utc, const std::string& txSilentReport);
     [[nodiscard]] const OwnShip& ownShip() const { return ship; }
@@ -73,12 +76,30 @@ private:
     OwnShip ship;
     TrafficOptions options;
     LogReplay* replay = nullptr;
+    Scenario* scenario = nullptr;
+    double scenarioSpeed = 1.0;
     std::optional<std::int64_t> startMs;
     std::int64_t lastMoveMs = 0;
     std::int64_t nextGps = 0, nextGsv = 0, nextVdo = 0, nextSilent = 0, nextMobPos = 0, nextMobMsg = 0, nextSafety = 0;
     int vdoCount = 0;
     int sequence = 0;
     double mobLat = 0, mobLon = 0;
+};
+
+// The generator on a simulated clock instead of the wall clock: ticks every 100 ms of simulated
+// time, the UTC time counted from `startUnixSeconds`.
+class SimulatedRun {
+public:
+    SimulatedRun(SimTraffic& traffic, std::int64_t startUnixSeconds) : generator(traffic), startUnix(startUnixSeconds) {}
+    // The lines of every tick from the last call up to `ms` of simulated time.
+    std::vector<std::string> until(std::int64_t ms);
+    [[nodiscard]] std::int64_t now() const { return nowMs; }
+    [[nodiscard]] UtcStamp utcAt(std::int64_t ms) const;
+
+private:
+    SimTraffic& generator;
+    std::int64_t startUnix;
+    std::int64_t nowMs = -100;
 };
 
 }  // namespace corvane::sim

@@ -27,6 +27,7 @@
 #include "SimNmea.h"
 #include "SimProtocol.h"
 #include "SimTraffic.h"
+#include "Scenario.h"
 
 using namespace corvane::sim;
 
@@ -113,9 +114,12 @@ int main(int argc, char** argv) {
     const QCommandLineOption mobMmsiOpt(QStringLiteral("mob-mmsi"), QStringLiteral("MMSI of the MOB device, 972xxxxxx (default: first of the MOB list, else 972000001)."), QStringLiteral("MMSI"));
     const QCommandLineOption safetyOpt(QStringLiteral("safety"), QStringLiteral("A safety message (message 12) to the own MMSI every minute."));
     const QCommandLineOption inlandOpt(QStringLiteral("inland"), QStringLiteral("Report inland AIS mode (kept in the state)."));
+    const QCommandLineOption scenarioOpt(QStringLiteral("scenario"), QStringLiteral("Traffic of a scenario: %1 (the first is the default).").arg(QString::fromStdString([] { std::string t; for (const auto& n : Scenario::names()) t += (t.empty() ? "" : ", ") + n; return t; }())), QStringLiteral("NAME"));
+    const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Seed of the scenario's ships, names and timing (default 1)."), QStringLiteral("N"));
+    const QCommandLineOption dumpOpt(QStringLiteral("dump"), QStringLiteral("Print what the first SECONDS of simulated time send and exit (UTC from 2026-06-15 10:00:00)."), QStringLiteral("SECONDS"));
     const QCommandLineOption verboseOpt(QStringLiteral("verbose"), QStringLiteral("Log received lines and replies on standard error."));
     parser.addOptions({linkOpt, tcpOpt, baudOpt, stateOpt, trafficOpt, speedOpt, mmsiOpt, latOpt, lonOpt, courseOpt, sogOpt,
-                       noGpsOpt, noOwnOpt, mobOpt, mobMmsiOpt, safetyOpt, inlandOpt, verboseOpt});
+                       noGpsOpt, noOwnOpt, mobOpt, mobMmsiOpt, safetyOpt, inlandOpt, scenarioOpt, seedOpt, dumpOpt, verboseOpt});
 
     if (!parser.parse(QCoreApplication::arguments())) return usage(parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
@@ -129,7 +133,7 @@ int main(int argc, char** argv) {
     if (!parser.positionalArguments().isEmpty())
         return usage(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     for (const QCommandLineOption* o : {&linkOpt, &tcpOpt, &baudOpt, &stateOpt, &trafficOpt, &speedOpt, &mmsiOpt, &latOpt,
-                                        &lonOpt, &courseOpt, &sogOpt, &mobMmsiOpt}) {
+                                        &lonOpt, &courseOpt, &sogOpt, &mobMmsiOpt, &scenarioOpt, &seedOpt, &dumpOpt}) {
         if (parser.values(*o).size() > 1) return usage(QStringLiteral("--%1 given more than once").arg(o->names().first()));
         if (parser.isSet(*o) && parser.value(*o).trimmed().isEmpty())
             return usage(QStringLiteral("--%1 needs a value").arg(o->names().first()));
@@ -156,7 +160,27 @@ int main(int argc, char** argv) {
         if (!s) return usage(QStringLiteral("--speed needs a number from 0.01 to 10000, not '%1'").arg(parser.value(speedOpt)));
         speed = *s;
     }
-    if (parser.isSet(speedOpt) && !parser.isSet(trafficOpt)) return usage(QStringLiteral("--speed needs --traffic"));
+    if (parser.isSet(speedOpt) && !parser.isSet(trafficOpt) && !parser.isSet(scenarioOpt))
+        return usage(QStringLiteral("--speed needs --traffic or --scenario"));
+    std::unique_ptr<Scenario> scenario;
+    if (parser.isSet(scenarioOpt) && parser.isSet(trafficOpt)) return usage(QStringLiteral("--scenario and --traffic exclude each other"));
+    for (const QCommandLineOption* o : {&latOpt, &lonOpt, &courseOpt, &sogOpt})
+        if (parser.isSet(scenarioOpt) && parser.isSet(*o))
+            return usage(QStringLiteral("--%1: the scenario sets the own ship").arg(o->names().first()));
+    if ((parser.isSet(seedOpt) || parser.isSet(dumpOpt)) && !parser.isSet(scenarioOpt))
+        return usage(QStringLiteral("--%1 needs --scenario").arg(parser.isSet(seedOpt) ? "seed" : "dump"));
+    std::uint32_t seed = 1;
+    if (parser.isSet(seedOpt)) {
+        const auto n = integer(parser.value(seedOpt), 0, 4294967295LL);
+        if (!n) return usage(QStringLiteral("--seed needs a number from 0 to 4294967295, not '%1'").arg(parser.value(seedOpt)));
+        seed = static_cast<std::uint32_t>(*n);
+    }
+    std::optional<long long> dumpSeconds;
+    if (parser.isSet(dumpOpt)) {
+        dumpSeconds = integer(parser.value(dumpOpt), 1, 7 * 86400);
+        if (!dumpSeconds) return usage(QStringLiteral("--dump needs seconds from 1 to 604800, not '%1'").arg(parser.value(dumpOpt)));
+        if (parser.isSet(speedOpt)) return usage(QStringLiteral("--dump runs on simulated time; --speed has no meaning there"));
+    }
     std::optional<std::uint32_t> mmsi;
     if (parser.isSet(mmsiOpt)) {
         const auto m = integer(parser.value(mmsiOpt), 1, 999999998);
@@ -240,6 +264,19 @@ int main(int argc, char** argv) {
     if (mmsi) config.mmsi = *mmsi;
     if (parser.isSet(inlandOpt)) config.inland = true;
     traffic.mobMmsi = mobMmsi ? *mobMmsi : config.mobList.empty() ? 972000001 : config.mobList.front().mmsi;
+    if (parser.isSet(scenarioOpt)) {
+        scenario = Scenario::make(parser.value(scenarioOpt).trimmed().toStdString(), seed, config.mmsi);
+        if (!scenario) return usage(QStringLiteral("unknown scenario '%1'").arg(parser.value(scenarioOpt)));
+    }
+    if (dumpSeconds) {
+        // no device: the sentences of the simulated interval go to standard output
+        SimTraffic generator(config, io, ship, traffic);
+        generator.setScenario(scenario.get(), 1.0);
+        SimulatedRun run(generator, 1781517600);  // 2026-06-15 10:00:00 UTC
+        for (long long s = 1; s <= *dumpSeconds; ++s)
+            for (const std::string& line : run.until(s * 1000)) std::fwrite(line.data(), 1, line.size(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : kRunError;
+    }
     if (!state.write(config)) {
         say(QStringLiteral("cannot write state file %1").arg(state.path));
         return kRunError;
@@ -287,6 +324,7 @@ int main(int argc, char** argv) {
     SimProtocol protocol(config, io);
     SimTraffic generator(config, io, ship, traffic);
     if (replay.size() > 0) generator.setReplay(&replay);
+    if (scenario) generator.setScenario(scenario.get(), speed);
 
     link->onLine([&](int client, std::string_view line) {
         if (verbose) std::fprintf(stderr, "<< %.*s", static_cast<int>(line.size()), line.data());

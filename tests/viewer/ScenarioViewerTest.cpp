@@ -1,0 +1,90 @@
+// The real main window fed by the simulator's harbour approach on a simulated clock: everything
+// the simulated transponder sends (GPS, own VDO, the scenario's traffic) goes through processLine
+// second by second while the window's clock and main tick follow. Of all stations, only the
+// coaster crossing ahead of the own ship is marked dangerous, and it is within a few minutes.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "ChartPage.h"
+#include "ChartWidget.h"
+#include "Scenario.h"
+#include "SimTraffic.h"
+#include "TargetGeometry.h"
+#include "ViewerCore.h"
+#include "ViewerFixture.h"
+
+namespace corvane::test {
+namespace {
+
+// Whether the window shows the target of a slot as dangerous: its chart symbol when the chart is
+// built in, else the danger test on its slot with the window's limits.
+bool shownDangerous(TForm1& w, int slot) {
+    const ChartPage* page = w.chartPage();
+    if (page != nullptr && page->hasChart()) return page->chart()->chart().symbol(slot).flag(SymbolFlag::Dangerous);
+    const GeometryOptions& limits = w.core().geometry;
+    return isDangerous(w.core().table.slots[static_cast<std::size_t>(slot)], limits.cpaLimit, limits.tcpaLimit);
+}
+
+class ScenarioViewer : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(ScenarioViewer, OnlyTheCrossingCoasterTurnsDangerous) {
+    ViewerWindow v;
+    sim::TransponderConfig config;
+    sim::SentenceIo io;
+    auto scenario = sim::Scenario::make("elbe", GetParam(), config.mmsi);
+    ASSERT_NE(scenario, nullptr);
+    sim::SimTraffic traffic(config, io, sim::OwnShip{}, sim::TrafficOptions{});
+    traffic.setScenario(scenario.get(), 1.0);
+    sim::SimulatedRun run(traffic, v.clock().now.toSecsSinceEpoch());
+    const std::uint32_t coaster = scenario->collisionMmsi();
+
+    std::map<std::uint32_t, int> firstDanger;  // MMSI -> simulated second
+    constexpr int kSeconds = 15 * 60;
+    for (int second = 1; second <= kSeconds; ++second) {
+        std::string block;
+        for (const std::string& line : run.until(second * 1000)) block += line;
+        v.clock().advance(1);
+        v.feed(block);
+        v.w().Timer1Timer();
+        for (int slot = 1; slot < v.w().targetCount(); ++slot) {
+            if (shownDangerous(v.w(), slot))
+                firstDanger.try_emplace(v.w().core().table.slots[static_cast<std::size_t>(slot)].mmsi, second);
+        }
+    }
+    EXPECT_TRUE(v.w().ownPositionValid());
+    EXPECT_GT(v.w().targetCount(), 60) << "the stations of the scenario are in the table";
+    ASSERT_TRUE(firstDanger.contains(coaster)) << "the crossing coaster was never marked dangerous";
+    EXPECT_LE(firstDanger.at(coaster), 5 * 60) << "within the first five minutes";
+    std::set<std::uint32_t> others;
+    for (const auto& [mmsi, second] : firstDanger)
+        if (mmsi != coaster) others.insert(mmsi);
+    EXPECT_TRUE(others.empty()) << "also dangerous: " << ::testing::PrintToString(others);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ScenarioViewer, ::testing::Values(1U, 2U));
+
+// The busy strait brings more stations than the table's 500 slots: the table fills and stays full.
+TEST(ScenarioViewerStrait, FillsTheTargetTable) {
+    ViewerWindow v;
+    sim::TransponderConfig config;
+    sim::SentenceIo io;
+    auto scenario = sim::Scenario::make("strait", 1, config.mmsi);
+    sim::SimTraffic traffic(config, io, sim::OwnShip{}, sim::TrafficOptions{});
+    traffic.setScenario(scenario.get(), 1.0);
+    sim::SimulatedRun run(traffic, v.clock().now.toSecsSinceEpoch());
+    for (int second = 10; second <= 240; second += 10) {
+        std::string block;
+        for (const std::string& line : run.until(second * 1000)) block += line;
+        v.clock().advance(10);
+        v.feed(block);
+        v.w().Timer1Timer();
+    }
+    EXPECT_EQ(v.w().targetCount(), 501);
+    EXPECT_EQ(v.w().grid().rows(), 501);
+}
+
+}  // namespace
+}  // namespace corvane::test
