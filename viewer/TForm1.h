@@ -38,6 +38,9 @@ class TfrmAbout;
 class TfrmAutoSaving;
 class TfrmMessageLog;
 class TfrmSearch;
+class TfrmWizardStartup;
+class TSerialPortConfigDlg;
+class TSysSensorControl;
 class VesselInfoPanel;
 struct ViewerCore;
 
@@ -83,6 +86,16 @@ public:
     bool targetMonitor() const;
     void clearAllShips();        // double-click on the NO header
     void mnuConnectAisPortClick();
+    void mnuConnectGpsPortClick();
+    // "Config Serial Port" of a sensor port (0 AIS, 1 GPS), shown without blocking.
+    void showPortDialog(int port);
+    // "Device Wizard(&W)": the quick-start wizard, modal over the window (the call does not block).
+    void mnuDeviceWizardClick();
+    TSysSensorControl& sensors();
+    TSerialPortConfigDlg* portDialog() const { return SerialPortConfigDlg_; }
+    TfrmWizardStartup* wizard() const { return frmWizardStartup_; }
+    // A sensor port's serial device went away.
+    void sensorPortLost(int port);
     bool openAisPort(const QString& device, int baud, bool store = false);
     void closeAisPort();
     // The device went away (adapter pulled, peer gone): closed and reported.
@@ -305,6 +318,10 @@ private:
     TfrmMessageLog* frmMessageLog_ = nullptr;
     TfrmAutoSaving* frmAutoSaving_ = nullptr;
     TfrmAbout* frmAbout_ = nullptr;
+    TSerialPortConfigDlg* SerialPortConfigDlg_ = nullptr;
+    TfrmWizardStartup* frmWizardStartup_ = nullptr;
+    QAction* mnuConnectGpsPort = nullptr;
+    QAction* mnuDeviceWizard = nullptr;
 };
 
 }  // namespace corvane
