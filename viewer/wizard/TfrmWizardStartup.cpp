@@ -556,7 +556,6 @@ void TfrmWizardStartup::SpeedButtonConnectClick(bool fromUser) {
     } else if (st.switchedOn) {
         // A typed port: it must name a device; one that is not free asks first.
         fillPortList();
-        fillFromSettings();
         const QString typed = cbxComPort->currentText().trimmed();
         if (!serialPortExists(sensors_, typed)) {
             st.switchedOn = false;

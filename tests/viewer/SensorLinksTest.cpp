@@ -1,0 +1,286 @@
+// The viewer on its sensor ports through real paths: the device wizard's search over
+// pseudo-terminals against the transponder simulator, the port dialog over TCP, UDP and a second
+// serial GPS source, the TCP link's loss, and the port settings across a restart.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+
+#include <csignal>
+
+#include "../links/PtyPair.h"
+#include "../links/EventWait.h"
+#include "IniFile.h"
+#include "MessageLogWindow.h"
+#include "TComm.h"
+#include "TSerialPortConfigDlg.h"
+#include "TSysSensorControl.h"
+#include "TfrmWizardStartup.h"
+#include "ViewerCore.h"
+#include "ViewerFixture.h"
+
+namespace corvane::test {
+namespace {
+
+const char* kShipA = "!AIVDM,1,1,,B,15N0>s?P00G?k7RKAC4h;ww00@C:,0*1C";
+
+// The transponder simulator as a process; its first output line is its device or address.
+struct Sim {
+    explicit Sim(QStringList args) {
+        const QString program = QStringLiteral(CORVANE_BINARY_DIR "/tools/sim/corvane-transponder-sim");
+        if (!QFileInfo::exists(program)) return;
+        args << QStringLiteral("--state") << dir.path() + QStringLiteral("/sim.state");
+        process.start(program, args);
+        if (process.waitForStarted(20000) &&
+            waitFor([this] { return process.canReadLine() || process.state() != QProcess::Running; }, 20000) &&
+            process.canReadLine()) {
+            address = QString::fromLocal8Bit(process.readLine()).trimmed();
+        }
+    }
+    ~Sim() { stop(); }
+    void stop() {
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            if (!process.waitForFinished(20000)) process.kill();
+            process.waitForFinished(20000);
+        }
+    }
+    QTemporaryDir dir;
+    QProcess process;
+    QString address;
+};
+
+#define REQUIRE_SIM(sim)                                                  \
+    if ((sim).address.isEmpty()) {                                        \
+        GTEST_SKIP() << "the transponder simulator is not built or failed"; \
+    }
+
+TEST(DeviceWizard, AutomaticSearchStepsThroughTheRatesAndFindsTheSimulator) {
+    Sim sim({"--baud", "4800", "--mmsi", "416000001", "--lat", "47.6", "--lon", "-122.4"});
+    REQUIRE_SIM(sim);
+    ViewerWindow v;
+    v.w().sensors().setExtraPorts({sim.address});
+    TfrmWizardStartup* wizard = v.w().wizard();
+    ASSERT_TRUE(wizard->isVisible()) << "shown by itself at the first start, without blocking";
+    wizard->autoButton()->click();
+    EXPECT_EQ(wizard->note(2), "2. Auto detect serial port and baud rate, click the connect button to start the device connection.");
+    wizard->connectButton()->click();
+    EXPECT_TRUE(wizard->searchTimerActive());
+    EXPECT_EQ(wizard->searchLimit(), 24 * v.w().sensors().portLists().openable.size() + 3)
+        << "24 ticks per openable port and 3 more";
+    // The stored 38400 first, then 19200, 9600 and 4800, four seconds each.
+    ASSERT_TRUE(waitFor([&] { return v.w().sensors().state(kAisPort).linkState == kLinkConnected; }, 90000))
+        << wizard->memoText().toStdString();
+    EXPECT_EQ(v.w().settings().ports[0].port, sim.address.toStdString());
+    EXPECT_EQ(v.w().settings().ports[0].baudRate, 5) << "br4800";
+    EXPECT_TRUE(v.w().settings().ports[0].connect);
+    EXPECT_TRUE(wizard->memoText().contains(QStringLiteral("Found AIS ... "))) << wizard->memoText().toStdString();
+    EXPECT_EQ(v.w().statusPanel(0), "AIS: Port Connected");
+    ASSERT_TRUE(waitFor([&] { return v.w().ownPositionValid(); }, 30000)) << "the simulator's GPS drives the own ship";
+    ASSERT_TRUE(waitFor([&] { return wizard->statusText() == "Connected"; }, 10000));
+    wizard->btnCloseClick();
+    EXPECT_FALSE(wizard->isVisible());
+}
+
+TEST(DeviceWizard, SearchOrderOverTwoPortsAndFailureAfterTheLimit) {
+    PtyPair first;
+    PtyPair second;
+    ASSERT_TRUE(first.ok() && second.ok());
+    ViewerWindow v;
+    TfrmWizardStartup* wizard = v.w().wizard();
+    TSysSensorControl& sensors = v.w().sensors();
+    // Only the two silent devices are searched when the system lists no free port.
+    sensors.setExtraPorts({first.device(), second.device()});
+    if (sensors.EnumeratePorts().openable.size() != 2) {
+        GTEST_SKIP() << "this machine has serial ports of its own";
+    }
+    v.w().settings().ports[0].port = first.device().toStdString();
+    v.w().settings().ports[0].baudRate = 9;  // 38400
+    wizard->setTickInterval(24 * 3600 * 1000);  // the test moves the ticks
+    wizard->autoButton()->click();
+    wizard->connectButton()->click();  // runs tick 0 at once
+    EXPECT_EQ(wizard->searchLimit(), 51);
+    struct Expected {
+        const PtyPair* device;
+        speed_t speed;
+    };
+    const Expected order[] = {{&first, B38400}, {&first, B19200}, {&first, B9600}, {&first, B4800},
+                              {&second, B115200}, {&second, B57600}, {&second, B38400}, {&second, B19200},
+                              {&second, B9600}, {&second, B4800}, {&first, B115200}, {&first, B57600}};
+    for (std::size_t rate = 0; rate < std::size(order); ++rate) {
+        SCOPED_TRACE(rate);
+        EXPECT_EQ(sensors.comm(kAisPort)->DeviceName(), order[rate].device->device());
+        EXPECT_EQ(order[rate].device->speed(), order[rate].speed);
+        const QByteArray probes = order[rate].device->readAvailable();
+        EXPECT_TRUE(probes.contains("$PTST,,,,,00017*")) << probes.toStdString();
+        EXPECT_TRUE(probes.contains("$PVXQ,C,DBG,099,0,,,,,,*")) << probes.toStdString();
+        for (int s = 0; s < 4; ++s) wizard->Timer1Timer();
+    }
+    while (wizard->tickCount() <= 52 && v.prompter().told.empty()) wizard->Timer1Timer();
+    ASSERT_EQ(v.prompter().told.size(), 1U);
+    EXPECT_EQ(v.prompter().told[0].text, "Serial port detecting failed!");
+    EXPECT_EQ(wizard->tickCount(), 53) << "fails on tick 52";
+}
+
+TEST(DeviceWizard, ManualPortIsCheckedBeforeAnyOpen) {
+    PtyPair busy;
+    ASSERT_TRUE(busy.ok());
+    TComm holder;  // another program holds the port
+    holder.SetDeviceName(busy.device());
+    holder.Open();
+    ASSERT_TRUE(holder.IsOpen());
+    ViewerWindow v;
+    TfrmWizardStartup* wizard = v.w().wizard();
+    v.w().sensors().setExtraPorts({busy.device()});
+    wizard->manualButton()->click();
+    EXPECT_EQ(wizard->note(2), "2. Select appropriate serial port and baud rate, and then click the connect button to start the device connection.");
+
+    wizard->comPort()->setCurrentText(QStringLiteral("/dev/corvane-no-such-port"));
+    v.w().settings().ports[0].port.clear();
+    wizard->connectButton()->click();
+    ASSERT_EQ(v.prompter().told.size(), 1U);
+    EXPECT_EQ(v.prompter().told[0].text, "Serial port open error! Please check!");
+    EXPECT_FALSE(wizard->connectButton()->isChecked());
+
+    wizard->comPort()->setCurrentText(busy.device());
+    v.prompter().answers.push_back(false);  // Cancel
+    wizard->connectButton()->click();
+    ASSERT_EQ(v.prompter().asked.size(), 1U);
+    EXPECT_EQ(v.prompter().asked[0].text, "Note! Any force connect this serial port may cause unpredictable mistakes. Continue?");
+    EXPECT_FALSE(v.w().aisPortOpen());
+    EXPECT_TRUE(holder.IsOpen()) << "Cancel leaves the port untouched";
+}
+
+TEST(DeviceWizard, ManualConnectionToTheSimulatorStoresPortAndRate) {
+    Sim sim({"--baud", "57600"});
+    REQUIRE_SIM(sim);
+    ViewerWindow v;
+    TfrmWizardStartup* wizard = v.w().wizard();
+    wizard->manualButton()->click();
+    wizard->comPort()->setCurrentText(sim.address);
+    wizard->baudRate()->setCurrentIndex(4);  // 57600
+    v.w().settings().ports[0].port.clear();
+    v.prompter().answers.push_back(true);  // not a listed port: go on
+    wizard->connectButton()->click();
+    EXPECT_TRUE(v.w().aisPortOpen());
+    EXPECT_TRUE(wizard->memoText().contains(QStringLiteral("AIS Connected")));
+    EXPECT_EQ(v.w().settings().ports[0].baudRate, 11);
+    ASSERT_TRUE(waitFor([&] { return v.w().ownPositionValid(); }, 30000));
+    wizard->connectButton()->click();
+    EXPECT_FALSE(v.w().aisPortOpen());
+    EXPECT_TRUE(wizard->memoText().contains(QStringLiteral("AIS Disconnected")));
+}
+
+TEST(PortDialog, TcpToTheSimulatorLosingItAndConnectingAgain) {
+    Sim sim({"--tcp", "0"});
+    REQUIRE_SIM(sim);
+    ViewerWindow v;
+    v.w().wizard()->close();
+    v.w().showPortDialog(kAisPort);
+    TSerialPortConfigDlg* dlg = v.w().portDialog();
+    ASSERT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->windowTitle(), "Config AIS Connection");
+    dlg->inputSensor()->setCurrentIndex(dlg->inputSensor()->findData(static_cast<int>(InputType::Tcp)));
+    EXPECT_FALSE(dlg->tcpPort()->isEnabled()) << "the address fields are locked";
+    for (int i = 0; i < 6; ++i) dlg->lblInputSensorDblClick();
+    EXPECT_TRUE(dlg->tcpPort()->isEnabled());
+    dlg->tcpHost()->setText(QStringLiteral("localhost"));
+    dlg->tcpPort()->setText(sim.address.section(':', -1) + QStringLiteral("x"));
+    keepDigitsOnly(dlg->tcpPort());
+    EXPECT_EQ(dlg->tcpPort()->text(), sim.address.section(':', -1));
+    dlg->connectButton()->click();
+    ASSERT_TRUE(waitFor([&] { return v.w().aisPortOpen(); }));
+    ASSERT_TRUE(waitFor([&] { return v.w().ownPositionValid(); }, 30000));
+    EXPECT_EQ(v.w().statusPanel(0), "AIS: Port Connected");
+    EXPECT_EQ(dlg->statusText(), "Connected");
+
+    sim.stop();
+    ASSERT_TRUE(waitFor([&] { return v.w().messageLog()->memoText().contains(QStringLiteral("###TCP/IP disconnect###")); }));
+    EXPECT_FALSE(v.w().aisPortOpen());
+    EXPECT_EQ(v.w().statusPanel(0), "AIS: LINK LOST - no data") << "an empty chart is not an empty sea";
+    EXPECT_FALSE(dlg->connectButton()->isChecked());
+    EXPECT_TRUE(v.prompter().told.empty());
+
+    // Connecting again from the dialog starts afresh (nothing listens now: lost again, said again).
+    dlg->connectButton()->click();
+    ASSERT_TRUE(waitFor([&] { return v.w().sensors().aisLinkLost(); }));
+    EXPECT_EQ(v.w().settings().ports[0].inputType, InputType::Tcp);
+    EXPECT_EQ(v.w().settings().ports[0].tcpHost, "localhost");
+}
+
+TEST(PortDialog, UdpInputAndASeparateGpsReceiverDriveTheViewer) {
+    Sim gps({"--no-own", "--lat", "10.5", "--lon", "20.25", "--baud", "9600"});
+    REQUIRE_SIM(gps);
+    ViewerWindow v;
+    v.w().wizard()->close();
+    // AIS over UDP.
+    QUdpSocket probe;
+    ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
+    const quint16 udpPort = probe.localPort();
+    probe.close();
+    v.w().showPortDialog(kAisPort);
+    TSerialPortConfigDlg* dlg = v.w().portDialog();
+    dlg->inputSensor()->setCurrentIndex(dlg->inputSensor()->findData(static_cast<int>(InputType::Udp)));
+    dlg->udpPort()->setText(QString::number(udpPort));
+    dlg->connectButton()->click();
+    ASSERT_TRUE(v.w().aisPortOpen());
+    QUdpSocket sender;
+    const QByteArray line = QByteArray(kShipA) + "\r\n";
+    sender.writeDatagram(line.left(20), QHostAddress::LocalHost, udpPort);
+    sender.writeDatagram(line.mid(20), QHostAddress::LocalHost, udpPort);
+    ASSERT_TRUE(waitFor([&] { return v.w().targetCount() == 2; })) << "a sentence split over two datagrams";
+
+    // GPS from a second device on its own serial port.
+    v.w().showPortDialog(kGpsPort);
+    EXPECT_EQ(dlg->windowTitle(), "Config GPS Connection");
+    EXPECT_EQ(dlg->inputSensor()->findData(static_cast<int>(InputType::Tcp)), -1) << "TCP is the AIS port's";
+    dlg->inputSensor()->setCurrentIndex(0);
+    dlg->comPort()->setCurrentText(gps.address);
+    dlg->baudRate()->setCurrentIndex(1);  // 9600
+    dlg->connectButton()->click();
+    ASSERT_TRUE(v.w().sensors().serialOpen(kGpsPort));
+    EXPECT_EQ(v.w().sensors().state(kGpsPort).linkState, kLinkConnected);
+    EXPECT_TRUE(v.w().sensors().state(kGpsPort).switchedOn);
+    EXPECT_EQ(v.w().statusPanel(1), "GPS: Port Connected");
+    EXPECT_EQ(v.w().settings().ports[1].baudRate, 6) << "br9600";
+    ASSERT_TRUE(waitFor([&] { return v.w().ownPositionValid(); }, 30000));
+    EXPECT_NEAR(v.w().core().table.own().latitude, 10.5, 0.1);
+
+    // Both ports come back after a restart.
+    const QString dataDir = v.dataDir();
+    v.close();
+    IniFile ini(std::filesystem::path((dataDir + QStringLiteral("/CorvaneAisViewer.ini")).toStdString()));
+    EXPECT_EQ(ini.readInteger("AIS_SENSOR_PORT", "Input_Type", -1), 2);
+    EXPECT_EQ(ini.readInteger("AIS_SENSOR_PORT", "UDP_Port", -1), udpPort);
+    EXPECT_EQ(ini.readString("GPS_SENSOR_PORT", "Serial_Port", ""), gps.address.toStdString());
+    ViewerWindow again(dataDir);
+    EXPECT_FALSE(again.w().wizard()->isVisible());
+    EXPECT_TRUE(again.w().aisPortOpen()) << "UDP listening again";
+    EXPECT_TRUE(again.w().sensors().serialOpen(kGpsPort));
+    EXPECT_EQ(again.w().statusPanel(1), "GPS: Port Connected");
+}
+
+TEST(PortDialog, SerialPortThatCannotOpenIsSaidAndTheButtonPopsUp) {
+    ViewerWindow v;
+    v.w().wizard()->close();
+    v.w().showPortDialog(kAisPort);
+    TSerialPortConfigDlg* dlg = v.w().portDialog();
+    dlg->inputSensor()->setCurrentIndex(0);
+    dlg->comPort()->setCurrentText(QStringLiteral("COM7"));
+    dlg->connectButton()->click();
+    ASSERT_EQ(v.prompter().told.size(), 1U);
+    EXPECT_EQ(v.prompter().told[0].text, "Serial port open error! Please check!");
+    EXPECT_FALSE(dlg->connectButton()->isChecked());
+    EXPECT_EQ(dlg->connectButton()->text(), "Connect");
+    EXPECT_FALSE(v.w().sensors().state(kAisPort).switchedOn);
+}
+
+}  // namespace
+}  // namespace corvane::test
