@@ -14,6 +14,7 @@
 #include <QUdpSocket>
 
 #include <csignal>
+#include <vector>
 
 #include "../links/PtyPair.h"
 #include "../links/EventWait.h"
@@ -96,37 +97,48 @@ TEST(DeviceWizard, SearchOrderOverTwoPortsAndFailureAfterTheLimit) {
     ViewerWindow v;
     TfrmWizardStartup* wizard = v.w().wizard();
     TSysSensorControl& sensors = v.w().sensors();
-    // Only the two silent devices are searched when the system lists no free port.
+    // The two silent devices are searched with any free port the system lists.
     sensors.setExtraPorts({first.device(), second.device()});
-    if (sensors.EnumeratePorts().openable.size() != 2) {
-        GTEST_SKIP() << "this machine has serial ports of its own";
-    }
+    const QStringList openable = sensors.EnumeratePorts().openable;
+    const auto n = static_cast<int>(openable.size());
+    ASSERT_GE(n, 2);
     v.w().settings().ports[0].port = first.device().toStdString();
     v.w().settings().ports[0].baudRate = 9;  // 38400
     wizard->setTickInterval(24 * 3600 * 1000);  // the test moves the ticks
     wizard->autoButton()->click();
     wizard->connectButton()->click();  // runs tick 0 at once
-    EXPECT_EQ(wizard->searchLimit(), 51);
-    struct Expected {
-        const PtyPair* device;
-        speed_t speed;
+    EXPECT_EQ(wizard->searchLimit(), 24 * n + 3);
+    // The stored port from the stored rate down to 4800, then every next port from 115200 down.
+    struct Step {
+        int port;
+        int rate;  // index of the six choices
     };
-    const Expected order[] = {{&first, B38400}, {&first, B19200}, {&first, B9600}, {&first, B4800},
-                              {&second, B115200}, {&second, B57600}, {&second, B38400}, {&second, B19200},
-                              {&second, B9600}, {&second, B4800}, {&first, B115200}, {&first, B57600}};
-    for (std::size_t rate = 0; rate < std::size(order); ++rate) {
-        SCOPED_TRACE(rate);
-        EXPECT_EQ(sensors.comm(kAisPort)->DeviceName(), order[rate].device->device());
-        EXPECT_EQ(order[rate].device->speed(), order[rate].speed);
-        const QByteArray probes = order[rate].device->readAvailable();
-        EXPECT_TRUE(probes.contains("$PTST,,,,,00017*")) << probes.toStdString();
-        EXPECT_TRUE(probes.contains("$PVXQ,C,DBG,099,0,,,,,,*")) << probes.toStdString();
+    std::vector<Step> order;
+    int port = static_cast<int>(openable.indexOf(first.device()));
+    for (int rate = 3; rate >= 0; --rate) order.push_back({port, rate});
+    for (int k = 0; k < 2; ++k) {
+        port = (port + 1) % n;
+        for (int rate = 5; rate >= 0; --rate) order.push_back({port, rate});
+    }
+    const std::array<speed_t, 6> speeds{B4800, B9600, B19200, B38400, B57600, B115200};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QString device = openable[order[i].port];
+        EXPECT_EQ(sensors.comm(kAisPort)->DeviceName(), device);
+        EXPECT_EQ(wizard->autoBaudText(), QString::fromLatin1(kBaudChoiceTexts[static_cast<std::size_t>(order[i].rate)]));
+        for (const PtyPair* pty : {&first, &second}) {
+            if (pty->device() != device) continue;
+            EXPECT_EQ(pty->speed(), speeds[static_cast<std::size_t>(order[i].rate)]);
+            const QByteArray probes = pty->readAvailable();
+            EXPECT_TRUE(probes.contains("$PTST,,,,,00017*")) << probes.toStdString();
+            EXPECT_TRUE(probes.contains("$PVXQ,C,DBG,099,0,,,,,,*")) << probes.toStdString();
+        }
         for (int s = 0; s < 4; ++s) wizard->Timer1Timer();
     }
-    while (wizard->tickCount() <= 52 && v.prompter().told.empty()) wizard->Timer1Timer();
+    while (wizard->tickCount() <= wizard->searchLimit() + 1 && v.prompter().told.empty()) wizard->Timer1Timer();
     ASSERT_EQ(v.prompter().told.size(), 1U);
     EXPECT_EQ(v.prompter().told[0].text, "Serial port detecting failed!");
-    EXPECT_EQ(wizard->tickCount(), 53) << "fails on tick 52";
+    EXPECT_EQ(wizard->tickCount(), wizard->searchLimit() + 2) << "fails on the tick after the limit";
 }
 
 TEST(DeviceWizard, ManualPortIsCheckedBeforeAnyOpen) {
