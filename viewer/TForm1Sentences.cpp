@@ -310,6 +310,12 @@ void TForm1::HandleProprietaryLine(std::string_view line) {
     frmMessageLog_->appendLine(QStringLiteral("SERIAL NO. = %1").arg(QString::fromStdString(p.serial)));
     frmMessageLog_->appendLine(QStringLiteral("FIRMWARE = %1").arg(QString::fromStdString(p.firmware)));
     frmMessageLog_->appendLine(QString());
+    if (frmWizardStartup_ != nullptr) {
+        frmWizardStartup_->showProductInfo({QStringLiteral("MODEL NO. = %1").arg(QString::fromStdString(p.model)),
+                                            QStringLiteral("SERIAL NO. = %1").arg(QString::fromStdString(p.serial)),
+                                            QStringLiteral("FIRMWARE = %1").arg(QString::fromStdString(p.firmware)),
+                                            QString()});
+    }
 }
 
 // ---- Main tick -------------------------------------------------------------------------------

@@ -83,6 +83,8 @@ TEST(DeviceWizard, AutomaticSearchStepsThroughTheRatesAndFindsTheSimulator) {
     EXPECT_EQ(v.w().settings().ports[0].baudRate, 5) << "br4800";
     EXPECT_TRUE(v.w().settings().ports[0].connect);
     EXPECT_TRUE(wizard->memoText().contains(QStringLiteral("Found AIS ... "))) << wizard->memoText().toStdString();
+    ASSERT_TRUE(waitFor([&] { return wizard->memoText().contains(QStringLiteral("MODEL NO. = ")); }, 30000))
+        << "the device's product information, answered to the probe";
     EXPECT_EQ(v.w().statusPanel(0), "AIS: Port Connected");
     ASSERT_TRUE(waitFor([&] { return v.w().ownPositionValid(); }, 30000)) << "the simulator's GPS drives the own ship";
     ASSERT_TRUE(waitFor([&] { return wizard->statusText() == "Connected"; }, 10000));
