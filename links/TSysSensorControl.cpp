@@ -132,7 +132,7 @@ void TSysSensorControl::ClosePort(int port) {
     }
     comms_[static_cast<std::size_t>(port)]->Close();
     closeUdp(port);
-    if (port == kAisPort && tcp_) {
+    if (port == kAisPort && (tcp_ || tcpRequested_)) {
         StopTcp();
     }
     Q_EMIT linkChanged(port);

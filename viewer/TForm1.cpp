@@ -121,6 +121,7 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
     connect(&ports, &TSysSensorControl::tcpDisconnected, this, [this] {
         // Said in the message log whether or not logging is on.
         frmMessageLog_->appendLine(QStringLiteral("###TCP/IP disconnect###"));
+        frmMessageLog_->flush();
     });
     connect(&ports, &TSysSensorControl::commandSent, this, [this](const QString& line) {
         if (frmMessageLog_->logEnabled()) frmMessageLog_->appendLine(line);
@@ -961,8 +962,12 @@ void TForm1::FormShow() {
         // No port stored: the device wizard, without blocking the window.
         frmWizardStartup_->show();
     }
-    if (settings_.ports[kGpsPort].connect && options_.aisPort.isEmpty()) {
-        SerialPortConfigDlg_->connectAtStart(kGpsPort);
+    // The GPS and MOB ports connected last time (no menu item connects the MOB port; its stored
+    // settings do).
+    for (const int port : {kGpsPort, kMobPort}) {
+        if (settings_.ports[static_cast<std::size_t>(port)].connect && options_.aisPort.isEmpty()) {
+            SerialPortConfigDlg_->connectAtStart(port);
+        }
     }
     showPortPanels();
     flushViews();

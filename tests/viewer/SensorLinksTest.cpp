@@ -298,3 +298,69 @@ TEST(PortDialog, SerialPortThatCannotOpenIsSaidAndTheButtonPopsUp) {
 
 }  // namespace
 }  // namespace corvane::test
+
+namespace corvane::test {
+namespace {
+
+TEST(PortDialog, TcpLinkComesBackWhenTheSimulatorRestartsWithinTheSupervision) {
+    const QString log = recordedLog("aisparser/seattle.log");
+    auto sim = std::make_unique<Sim>(QStringList{"--tcp", "0", "--traffic", log, "--speed", "50"});
+    REQUIRE_SIM(*sim);
+    const QString port = sim->address.section(':', -1);
+    ViewerWindow v;
+    v.w().wizard()->close();
+    TSysSensorControl& sensors = v.w().sensors();
+    v.w().settings().ports[0].ip = {1, 0, 0, 127};
+    v.w().settings().ports[0].tcpPort = port.toInt();
+    v.w().showPortDialog(kAisPort);
+    TSerialPortConfigDlg* dlg = v.w().portDialog();
+    dlg->inputSensor()->setCurrentIndex(dlg->inputSensor()->findData(static_cast<int>(InputType::Tcp)));
+    dlg->connectButton()->click();
+    ASSERT_TRUE(waitFor([&] { return v.w().aisPortOpen(); }));
+    qint64 received = 0;
+    QObject::connect(&sensors, &TSysSensorControl::received, [&](int, const QByteArray& b) { received += b.size(); });
+    // Thirty main ticks, each after fresh data: the link is supervised.
+    for (int second = 0; second < 30; ++second) {
+        const qint64 seen = received;
+        ASSERT_TRUE(waitFor([&] { return received > seen; }));
+        v.w().Timer1Timer();
+    }
+    EXPECT_TRUE(sensors.reconnectRequested());
+    sim.reset();  // the device goes away
+    ASSERT_TRUE(waitFor([&] { return v.w().messageLog()->memoText().contains(QStringLiteral("###TCP/IP disconnect###")); }));
+    EXPECT_EQ(v.w().statusPanel(0), "AIS: Port Disconnect") << "re-establishing, not yet given up";
+    sim = std::make_unique<Sim>(QStringList{"--tcp", port, "--traffic", log, "--speed", "50"});
+    REQUIRE_SIM(*sim);
+    for (int s = 0; s < 3; ++s) v.w().Timer1Timer();
+    ASSERT_TRUE(waitFor([&] { return sensors.tcpConnected(); }));
+    const int before = v.w().targetCount();
+    v.w().clearAllShips();
+    ASSERT_TRUE(waitFor([&] { return v.w().targetCount() > 1; })) << before;
+    EXPECT_EQ(v.w().statusPanel(0), "AIS: Port Connected");
+    EXPECT_TRUE(v.prompter().told.empty());
+}
+
+TEST(SensorPorts, StoredMobPortOpensAtStartAndItsSentencesAreProcessed) {
+    PtyPair mob;
+    ASSERT_TRUE(mob.ok());
+    QTemporaryDir dir;
+    {
+        IniFile ini(std::filesystem::path((dir.path() + QStringLiteral("/CorvaneAisViewer.ini")).toStdString()));
+        ini.writeString("MOB_SENSOR_PORT", "Serial_Port", mob.device().toStdString());
+        ini.writeInteger("MOB_SENSOR_PORT", "Serial_BaudRate", 12);
+        ini.writeBool("MOB_SENSOR_PORT", "Serial_Connection", true);
+        ini.writeInteger("AIS_SENSOR_PORT", "Serial_BaudRate", 99);  // damaged: the default
+        ini.writeInteger("GPS_SENSOR_PORT", "Serial_StopBits", -4);
+        ASSERT_TRUE(ini.save());
+    }
+    ViewerWindow v(dir.path());
+    EXPECT_EQ(v.w().settings().ports[0].baudRate, 9);
+    EXPECT_EQ(v.w().settings().ports[1].stopBits, 0);
+    ASSERT_TRUE(v.w().sensors().serialOpen(kMobPort));
+    EXPECT_EQ(mob.speed(), B115200);
+    mob.write(QByteArray(kShipA) + "\r\n");
+    ASSERT_TRUE(waitFor([&] { return v.w().targetCount() == 2; }));
+}
+
+}  // namespace
+}  // namespace corvane::test
