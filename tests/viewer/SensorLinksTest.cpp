@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUdpSocket>
 
 #include <csignal>
@@ -360,6 +362,52 @@ TEST(SensorPorts, StoredMobPortOpensAtStartAndItsSentencesAreProcessed) {
     EXPECT_EQ(mob.speed(), B115200);
     mob.write(QByteArray(kShipA) + "\r\n");
     ASSERT_TRUE(waitFor([&] { return v.w().targetCount() == 2; }));
+}
+
+}  // namespace
+}  // namespace corvane::test
+
+namespace corvane::test {
+namespace {
+
+TEST(DeviceWizard, APulledOutAisPortIsClosedAndTheButtonReleased) {
+    PtyPair device;
+    ASSERT_TRUE(device.ok());
+    ViewerWindow v;
+    TfrmWizardStartup* wizard = v.w().wizard();
+    v.w().sensors().setExtraPorts({device.device()});
+    wizard->manualButton()->click();
+    wizard->comPort()->setCurrentText(device.device());
+    wizard->connectButton()->click();
+    ASSERT_TRUE(v.w().aisPortOpen());
+    ASSERT_TRUE(wizard->connectButton()->isChecked());
+    // The system no longer lists the device.
+    v.w().sensors().setExtraPorts({});
+    wizard->portRemoved();
+    EXPECT_FALSE(v.w().aisPortOpen());
+    EXPECT_FALSE(wizard->connectButton()->isChecked());
+    EXPECT_TRUE(wizard->memoText().contains(QStringLiteral("Fail to connect AIS "))) << wizard->memoText().toStdString();
+    EXPECT_EQ(v.w().statusPanel(0), "AIS: Port Disconnect");
+}
+
+TEST(DeviceWizard, AddressFieldsKeepOnlyDigitsAndUnlockOnTheSixthDoubleClick) {
+    ViewerWindow v;
+    TfrmWizardStartup* wizard = v.w().wizard();
+    wizard->inputSensor()->setCurrentIndex(TfrmWizardStartup::InputWiFi);
+    Q_EMIT wizard->inputSensor()->activated(TfrmWizardStartup::InputWiFi);
+    EXPECT_EQ(wizard->note(1), "1. Before connecting, please ensure that the power of the device to connect is turned on.");
+    EXPECT_EQ(wizard->note(2), "2. Please input IP Address, and then click the connect button to start the device connection.");
+    EXPECT_FALSE(wizard->tcpIp(3)->isEnabled());
+    auto* label = wizard->findChild<QLabel*>(QStringLiteral("lblInputSensor"));
+    ASSERT_NE(label, nullptr);
+    for (int i = 0; i < 5; ++i) QTest::mouseDClick(label, Qt::LeftButton);
+    EXPECT_FALSE(wizard->tcpIp(3)->isEnabled());
+    QTest::mouseDClick(label, Qt::LeftButton);
+    ASSERT_TRUE(wizard->tcpIp(3)->isEnabled());
+    wizard->tcpIp(3)->clear();
+    QTest::keyClicks(wizard->tcpIp(3), QStringLiteral("1x9"));
+    EXPECT_EQ(wizard->tcpIp(3)->text(), "19");
+    EXPECT_EQ(wizard->tcpIp(3)->cursorPosition(), 2);
 }
 
 }  // namespace
