@@ -71,12 +71,9 @@ void LoadPortSettings(const IniFile& ini, int port, SensorPortSettings& s) {
         s.tcpHost.clear();
     }
     // TCP is offered on the AIS port only, UDP on the AIS and GPS ports.
-    const int highestType = port == kAisPort ? 2 : (port == kGpsPort ? 2 : 0);
-    int type = inRange(ini.readInteger(sec, "Input_Type", static_cast<int>(s.inputType)), 0, highestType, 0);
-    if (port == kGpsPort && type == static_cast<int>(InputType::Tcp)) {
-        type = 0;
-    }
-    s.inputType = static_cast<InputType>(type);
+    const int type = inRange(ini.readInteger(sec, "Input_Type", static_cast<int>(s.inputType)), 0, 2, 0);
+    const bool offered = type == 0 || port == kAisPort || (port == kGpsPort && type == 2);
+    s.inputType = offered ? static_cast<InputType>(type) : InputType::Serial;
     s.udpPort = inRange(ini.readInteger(sec, "UDP_Port", s.udpPort), 1, 65535, d.udpPort);
 }
 

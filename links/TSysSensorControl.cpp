@@ -115,13 +115,11 @@ bool TSysSensorControl::OpenSerialPort(int port, const QString& name, int baudCh
         return false;
     }
     // Modem lines: devices that power their interface from them need them; a device without
-    // them (a pseudo-terminal) refuses, which changes nothing.
-    const auto quiet = connect(c, &TThreadComm::OnLinkError, this, [](TThreadComm*, const QString&, int) {});
+    // them (a pseudo-terminal) refuses, which changes nothing and is not worth a message.
     c->blockSignals(true);
     c->SetRts(true);
     c->SetDtr(true);
     c->blockSignals(false);
-    disconnect(quiet);
     Q_EMIT linkChanged(port);
     return true;
 }

@@ -965,7 +965,7 @@ void TForm1::FormShow() {
     // The GPS and MOB ports connected last time (no menu item connects the MOB port; its stored
     // settings do).
     for (const int port : {kGpsPort, kMobPort}) {
-        if (settings_.ports[static_cast<std::size_t>(port)].connect && options_.aisPort.isEmpty()) {
+        if (settings_.ports[static_cast<std::size_t>(port)].connect) {
             SerialPortConfigDlg_->connectAtStart(port);
         }
     }
@@ -1054,7 +1054,13 @@ void TForm1::mnuConnectGpsPortClick() { showPortDialog(kGpsPort); }
 
 void TForm1::showPortDialog(int port) {
     if (frmWizardStartup_->isVisible()) {
-        return;  // the wizard works on the AIS port now
+        if (sensors().state(kAisPort).phase == DetectPhase::Searching) {
+            // The wizard is searching on the AIS port: it stays in front until the user ends it.
+            frmWizardStartup_->raise();
+            frmWizardStartup_->activateWindow();
+            return;
+        }
+        frmWizardStartup_->btnCloseClick();
     }
     SerialPortConfigDlg_->setPort(port);
     SerialPortConfigDlg_->show();
