@@ -101,6 +101,8 @@ public:
     // The device went away (adapter pulled, peer gone): closed and reported.
     void aisPortLost();
     bool aisPortOpen() const;
+    // Any of the AIS, GPS and MOB ports delivers data (a lost fix then invalidates the own position).
+    bool anySensorPortOpen() const;
     void spbEcsIconBarViewSwitchClick();
     void spbAlphaViewClick();
     void spBtnVisibleRightPanelClick();

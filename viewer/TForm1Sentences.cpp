@@ -331,7 +331,7 @@ void TForm1::Timer1Timer() {
     TargetRecord& own = core_->table.own();
     if (secs > own.lastUpdateTime && secs - own.lastUpdateTime > kFixTimeout) {
         positionFix_ = false;
-        if (aisPortOpen() && own.ownPositionValid != 0) {
+        if (anySensorPortOpen() && own.ownPositionValid != 0) {
             own.ownPositionValid = 0;
             own.monitored = 0;
             showOwnShipFields();
@@ -398,7 +398,7 @@ void TForm1::Timer1Timer() {
 
 ChartPage::SymbolContext TForm1::symbolContext() const {
     ChartPage::SymbolContext c;
-    c.ownShipNoFix = !positionFix_ && aisPortOpen();
+    c.ownShipNoFix = !positionFix_ && anySensorPortOpen();
     c.cpaLimit = settings_.cpaLimit;
     c.tcpaLimit = settings_.tcpaLimit;
     c.now = nowSeconds();
@@ -592,6 +592,11 @@ void TForm1::aisPortLost() {
 }
 
 bool TForm1::aisPortOpen() const { return core_->sensors && core_->sensors->linkOpen(kAisPort); }
+
+bool TForm1::anySensorPortOpen() const {
+    return core_->sensors && (core_->sensors->linkOpen(kAisPort) || core_->sensors->linkOpen(kGpsPort) ||
+                              core_->sensors->linkOpen(kMobPort));
+}
 
 TSysSensorControl& TForm1::sensors() { return *core_->sensors; }
 

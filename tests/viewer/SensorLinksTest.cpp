@@ -103,14 +103,16 @@ TEST(DeviceWizard, SearchOrderOverTwoPortsAndFailureAfterTheLimit) {
     TSysSensorControl& sensors = v.w().sensors();
     // The two silent devices are searched with any free port the system lists.
     sensors.setExtraPorts({first.device(), second.device()});
-    const QStringList openable = sensors.EnumeratePorts().openable;
-    const auto n = static_cast<int>(openable.size());
-    ASSERT_GE(n, 2);
     v.w().settings().ports[0].port = first.device().toStdString();
     v.w().settings().ports[0].baudRate = 9;  // 38400
     wizard->setTickInterval(24 * 3600 * 1000);  // the test moves the ticks
     wizard->autoButton()->click();
-    wizard->connectButton()->click();  // runs tick 0 at once
+    wizard->connectButton()->click();  // lists the ports and runs tick 0 at once
+    // The list the search took (other programs may hold some of the machine's own ports).
+    const QStringList openable = sensors.portLists().openable;
+    const auto n = static_cast<int>(openable.size());
+    ASSERT_GE(n, 2);
+    ASSERT_TRUE(openable.contains(first.device()) && openable.contains(second.device()));
     EXPECT_EQ(wizard->searchLimit(), 24 * n + 3);
     // The stored port from the stored rate down to 4800, then every next port from 115200 down.
     struct Step {
