@@ -150,8 +150,7 @@ TSerialPortConfigDlg::TSerialPortConfigDlg(TSysSensorControl& sensors, const Lan
     connect(&sensors_, &TSysSensorControl::linkChanged, this, [this](int p) {
         if (p == port_ && isVisible()) refresh();
     });
-    retranslate();
-    setPort(kAisPort);
+    retranslate();  // the lists are filled when the dialog is set up for a port (setPort)
 }
 
 void TSerialPortConfigDlg::retranslate() {
