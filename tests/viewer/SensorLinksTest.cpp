@@ -3,6 +3,7 @@
 // serial GPS source, the TCP link's loss, and the port settings across a restart.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QFileInfo>
@@ -410,6 +411,41 @@ TEST(DeviceWizard, AddressFieldsKeepOnlyDigitsAndUnlockOnTheSixthDoubleClick) {
     QTest::keyClicks(wizard->tcpIp(3), QStringLiteral("1x9"));
     EXPECT_EQ(wizard->tcpIp(3)->text(), "19");
     EXPECT_EQ(wizard->tcpIp(3)->cursorPosition(), 2);
+}
+
+}  // namespace
+}  // namespace corvane::test
+
+namespace corvane::test {
+namespace {
+
+TEST(PortDialog, GpsPortAt4800SwitchesOnAndOffAndTheWizardComesFromTheMenu) {
+    PtyPair gps;
+    ASSERT_TRUE(gps.ok());
+    ViewerWindow v;
+    v.w().actionNamed(QStringLiteral("mnuConnectGpsPort"))->trigger();
+    TSerialPortConfigDlg* dlg = v.w().portDialog();
+    ASSERT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(v.w().wizard()->isVisible()) << "an idle wizard gives way to the dialog";
+    dlg->comPort()->setCurrentText(gps.device());
+    dlg->baudRate()->setCurrentIndex(0);  // "4800"
+    dlg->connectButton()->click();
+    EXPECT_EQ(gps.speed(), B4800);
+    EXPECT_EQ(v.w().settings().ports[1].baudRate, 5) << "br4800";
+    EXPECT_EQ(v.w().sensors().state(kGpsPort).linkState, kLinkConnected);
+    EXPECT_TRUE(v.w().sensors().state(kGpsPort).switchedOn);
+    EXPECT_EQ(dlg->connectButton()->text(), "Disconnect");
+    EXPECT_FALSE(dlg->comPort()->isEnabled());
+    EXPECT_EQ(v.w().actionNamed(QStringLiteral("mnuConnectGpsPort"))->text(), "Disconnect GPS Port(&I)");
+    dlg->connectButton()->click();
+    EXPECT_FALSE(v.w().sensors().serialOpen(kGpsPort));
+    EXPECT_FALSE(v.w().sensors().state(kGpsPort).switchedOn);
+    EXPECT_EQ(v.w().statusPanel(1), "GPS: Port Disconnect");
+
+    v.w().actionNamed(QStringLiteral("mnuDeviceWizard"))->trigger();
+    EXPECT_TRUE(v.w().wizard()->isVisible());
+    EXPECT_TRUE(v.w().wizard()->isModal());
+    EXPECT_FALSE(dlg->isVisible()) << "the dialog is closed first";
 }
 
 }  // namespace
