@@ -581,8 +581,14 @@ void TForm1::sensorPortLost(int port) {
     }
     core_->assemblers[static_cast<std::size_t>(port)].reset();
     showPortPanels();
-    prompter_->tell(this, texts_.text("OTHER_MSG", "Error"), texts_.text("OTHER_MSG", "Serial_Error"),
-                    Prompter::Icon::Error);
+    // With two serial devices the operator must know which one went.
+    static constexpr std::array<const char*, 3> kPortKeys{"AIS", "GPS", "MOB"};
+    QString text = texts_.text("OTHER_MSG", "Serial_Error");
+    if (port != kAisPort) {
+        text += QStringLiteral("\n") + texts_.text("STATUS_BAR", kPortKeys[static_cast<std::size_t>(port)]) +
+                QStringLiteral(": ") + QString::fromStdString(settings_.ports[static_cast<std::size_t>(port)].port);
+    }
+    prompter_->tell(this, texts_.text("OTHER_MSG", "Error"), text, Prompter::Icon::Error);
 }
 
 void TForm1::aisPortLost() {

@@ -442,6 +442,15 @@ TEST(PortDialog, GpsPortAt4800SwitchesOnAndOffAndTheWizardComesFromTheMenu) {
     EXPECT_FALSE(v.w().sensors().state(kGpsPort).switchedOn);
     EXPECT_EQ(v.w().statusPanel(1), "GPS: Port Disconnect");
 
+    // Connected again, then the device goes away: said once, naming the port.
+    dlg->connectButton()->click();
+    ASSERT_TRUE(v.w().sensors().serialOpen(kGpsPort));
+    gps.closeMaster();
+    ASSERT_TRUE(waitFor([&] { return !v.w().sensors().serialOpen(kGpsPort); }));
+    ASSERT_EQ(v.prompter().told.size(), 1U);
+    EXPECT_EQ(v.prompter().told[0].text, "Serial port connection error! Please check!\nGPS: " + gps.device());
+    EXPECT_EQ(v.w().statusPanel(1), "GPS: Port Disconnect");
+
     v.w().actionNamed(QStringLiteral("mnuDeviceWizard"))->trigger();
     EXPECT_TRUE(v.w().wizard()->isVisible());
     EXPECT_TRUE(v.w().wizard()->isModal());
