@@ -35,7 +35,6 @@
 #include "AlarmDesk.h"
 #include "AutoSavingWindow.h"
 #include "ChartPage.h"
-#include "ConnectAisPortDialog.h"
 #include "DataFolder.h"
 #include "DisplayPalette.h"
 #include "IniFile.h"
@@ -47,6 +46,9 @@
 #include "Prompter.h"
 #include "SearchWindow.h"
 #include "TfrmGpsStatus.h"
+#include "TSerialPortConfigDlg.h"
+#include "TSysSensorControl.h"
+#include "TfrmWizardStartup.h"
 #include "VesselInfoPanel.h"
 #include "ViewerCore.h"
 
@@ -122,6 +124,24 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
     resize(1200, 760);
 
     core_->bindPorts(*this);
+    TSysSensorControl& ports = *core_->sensors;
+    ports.setExtraPorts(options_.extraPorts);
+    SerialPortConfigDlg_ = new TSerialPortConfigDlg(ports, texts_, *prompter_, this);
+    frmWizardStartup_ = new TfrmWizardStartup(ports, texts_, *prompter_, this);
+    connect(SerialPortConfigDlg_, &TSerialPortConfigDlg::portChanged, this, [this] { showPortPanels(); });
+    connect(frmWizardStartup_, &TfrmWizardStartup::portsChanged, this, [this] {
+        showPortPanels();
+        if (SerialPortConfigDlg_->isVisible()) SerialPortConfigDlg_->refresh();
+    });
+    connect(&ports, &TSysSensorControl::linkChanged, this, [this] { showPortPanels(); });
+    connect(&ports, &TSysSensorControl::tcpDisconnected, this, [this] {
+        // Said in the message log whether or not logging is on.
+        frmMessageLog_->appendLine(QStringLiteral("###TCP/IP disconnect###"));
+        frmMessageLog_->flush();
+    });
+    connect(&ports, &TSysSensorControl::commandSent, this, [this](const QString& line) {
+        if (frmMessageLog_->logEnabled()) frmMessageLog_->appendLine(line);
+    });
     retranslate();  // the built-in texts, kept when the stored language is none of the three
     ApplyLanguage(settings_.language);
     writeShipListCaption();
@@ -203,6 +223,10 @@ void TForm1::buildMenus() {
     mnuConnection_ = menuBar()->addMenu(QString());
     mnuConnectAisPort = makeAction(mnuConnection_, "mnuConnectAisPort");
     connect(mnuConnectAisPort, &QAction::triggered, this, &TForm1::mnuConnectAisPortClick);
+    mnuConnectGpsPort = makeAction(mnuConnection_, "mnuConnectGpsPort");
+    connect(mnuConnectGpsPort, &QAction::triggered, this, &TForm1::mnuConnectGpsPortClick);
+    mnuDeviceWizard = makeAction(mnuConnection_, "mnuDeviceWizard");
+    connect(mnuDeviceWizard, &QAction::triggered, this, &TForm1::mnuDeviceWizardClick);
 
     mnuConfig_ = menuBar()->addMenu(QString());
     mnuBearing_ = mnuConfig_->addMenu(QString());
@@ -413,6 +437,7 @@ void TForm1::buildStatusBar() {
         statusBar()->addPermanentWidget(label, i == 3 ? 1 : 0);
     }
     statusPanels_[0]->installEventFilter(this);
+    statusPanels_[1]->installEventFilter(this);
     statusPanels_[2]->setVisible(false);  // the MOB port panel has no width
     statusPanels_[5]->setFixedWidth(100);
     statusPanels_[4]->setMinimumWidth(statusPanels_[4]->fontMetrics().horizontalAdvance(QStringLiteral("Fixed")) + 12);
@@ -545,6 +570,12 @@ void TForm1::retranslate() {
     mnuRemoveMonitoredShip->setText(texts_.text("POPUP_MENU", "Remove_Monitored_Ship"));
     mnuConnection_->setTitle(menuText("Connection"));
     mnuConnectAisPort->setText(menuText("Connection_AIS_Port"));
+    mnuDeviceWizard->setText(texts_.text("QUICK_START", "Device_Wizard"));
+    if (SerialPortConfigDlg_ != nullptr) {
+        SerialPortConfigDlg_->retranslate();
+        frmWizardStartup_->retranslate(texts_.text("QUICK_START", "QuickStart"));
+    }
+    showPortPanels();
     mnuConfig_->setTitle(menuText("Config"));
     mnuBearing_->setTitle(menuText("Config_Bearing_Type"));
     mnuTrueBearing->setText(menuText("Config_True_Bearing"));
@@ -1063,10 +1094,21 @@ void TForm1::FormShow() {
                             texts_.text("OTHER_MSG", "PortOpenError") + QStringLiteral("\n") + options_.aisPort,
                             Prompter::Icon::Error);
         }
-    } else if (ais.connect && !ais.port.empty()) {
-        openAisPort(QString::fromStdString(ais.port), 0, false);
+    } else if (ais.connect && (ais.inputType != InputType::Serial || !ais.port.empty())) {
+        // The port connected last time, the way it was connected (serial, TCP or UDP).
+        SerialPortConfigDlg_->connectAtStart(kAisPort);
+    } else if (options_.replayFile.isEmpty() && options_.showWizard) {
+        // No port stored: the device wizard, without blocking the window.
+        frmWizardStartup_->show();
     }
-    // The device wizard takes this place when no port is stored (it comes with the sensor-port work).
+    // The GPS and MOB ports connected last time (no menu item connects the MOB port; its stored
+    // settings do).
+    for (const int port : {kGpsPort, kMobPort}) {
+        if (settings_.ports[static_cast<std::size_t>(port)].connect) {
+            SerialPortConfigDlg_->connectAtStart(port);
+        }
+    }
+    showPortPanels();
     alarms_->loadFiles();
     flushViews();
     selectSlot(0, false, true);
@@ -1086,6 +1128,12 @@ bool TForm1::FormClose() {
         return false;
     }
     closeAisPort();
+    for (const int port : {kGpsPort, kMobPort}) {
+        core_->sensors->ClosePort(port);
+    }
+    core_->sensors->StopTcp();
+    frmWizardStartup_->hide();
+    SerialPortConfigDlg_->hide();
     recorder_.close();
     Timer1->stop();
     TimerPlayLog->stop();
@@ -1124,6 +1172,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         mnuConnectAisPortClick();
         return true;
     }
+    if (watched == statusPanels_[1] && event->type() == QEvent::MouseButtonRelease) {
+        mnuConnectGpsPortClick();
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -1139,21 +1191,32 @@ void TForm1::setBearingMode(bool trueBearing) {
     lblBearingMode_->setText(mode);
 }
 
-void TForm1::mnuConnectAisPortClick() {
-    if (aisPortOpen()) {
-        closeAisPort();
-        settings_.ports[0].connect = false;
+void TForm1::mnuConnectAisPortClick() { showPortDialog(kAisPort); }
+void TForm1::mnuConnectGpsPortClick() { showPortDialog(kGpsPort); }
+
+void TForm1::showPortDialog(int port) {
+    if (frmWizardStartup_->isVisible()) {
+        if (sensors().state(kAisPort).phase == DetectPhase::Searching) {
+            // The wizard is searching on the AIS port: it stays in front until the user ends it.
+            frmWizardStartup_->raise();
+            frmWizardStartup_->activateWindow();
+            return;
+        }
+        frmWizardStartup_->btnCloseClick();
+    }
+    SerialPortConfigDlg_->setPort(port);
+    SerialPortConfigDlg_->show();
+    SerialPortConfigDlg_->raise();
+}
+
+void TForm1::mnuDeviceWizardClick() {
+    if (frmWizardStartup_->isVisible()) {
         return;
     }
-    ConnectAisPortDialog dialog(texts_, this);
-    dialog.setPort(QString::fromStdString(settings_.ports[0].port), settings_.ports[0].baudRate);
-    if (dialog.exec() != QDialog::Accepted) {
-        return;
-    }
-    if (!openAisPort(dialog.port(), dialog.baud(), true)) {
-        prompter_->tell(this, texts_.text("OTHER_MSG", "Error"), texts_.text("OTHER_MSG", "PortOpenError"),
-                        Prompter::Icon::Error);
-    }
+    SerialPortConfigDlg_->close();
+    frmWizardStartup_->retranslate(texts_.text("QUICK_START", "Device_Wizard"));
+    frmWizardStartup_->setWindowModality(Qt::ApplicationModal);
+    frmWizardStartup_->open();
 }
 
 void TForm1::mnuGpsSatelliteSignalsClick() {

@@ -42,6 +42,9 @@ class TfrmAutoSaving;
 class TfrmGpsStatus;
 class TfrmMessageLog;
 class TfrmSearch;
+class TfrmWizardStartup;
+class TSerialPortConfigDlg;
+class TSysSensorControl;
 class VesselInfoPanel;
 struct ViewerCore;
 
@@ -87,11 +90,23 @@ public:
     bool targetMonitor() const;
     void clearAllShips();        // double-click on the NO header
     void mnuConnectAisPortClick();
+    void mnuConnectGpsPortClick();
+    // "Config Serial Port" of a sensor port (0 AIS, 1 GPS), shown without blocking.
+    void showPortDialog(int port);
+    // "Device Wizard(&W)": the quick-start wizard, modal over the window (the call does not block).
+    void mnuDeviceWizardClick();
+    TSysSensorControl& sensors();
+    TSerialPortConfigDlg* portDialog() const { return SerialPortConfigDlg_; }
+    TfrmWizardStartup* wizard() const { return frmWizardStartup_; }
+    // A sensor port's serial device went away.
+    void sensorPortLost(int port);
     bool openAisPort(const QString& device, int baud, bool store = false);
     void closeAisPort();
     // The device went away (adapter pulled, peer gone): closed and reported.
     void aisPortLost();
     bool aisPortOpen() const;
+    // Any of the AIS, GPS and MOB ports delivers data (a lost fix then invalidates the own position).
+    bool anySensorPortOpen() const;
     void spbEcsIconBarViewSwitchClick();
     void spbAlphaViewClick();
     void spBtnVisibleRightPanelClick();
@@ -329,6 +344,10 @@ private:
     TfrmAbout* frmAbout_ = nullptr;
     AlarmDesk* alarms_ = nullptr;
     void wireAlarms();
+    TSerialPortConfigDlg* SerialPortConfigDlg_ = nullptr;
+    TfrmWizardStartup* frmWizardStartup_ = nullptr;
+    QAction* mnuConnectGpsPort = nullptr;
+    QAction* mnuDeviceWizard = nullptr;
 };
 
 }  // namespace corvane

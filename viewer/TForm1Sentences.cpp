@@ -11,12 +11,13 @@
 
 #include "AisIntake.h"
 #include "AlarmDesk.h"
-#include "AisPortLink.h"
 #ifdef CORVANE_HAVE_NAV
 #include "NavController.h"
 #endif
+#include "TComm.h"
+#include "TSysSensorControl.h"
+#include "TfrmWizardStartup.h"
 #include "ChartPage.h"
-#include "ConnectAisPortDialog.h"
 #include "PositionText.h"
 #include "MessageLogWindow.h"
 #include "Prompter.h"
@@ -70,10 +71,11 @@ int TForm1::targetCount() const { return core_->count(); }
 bool TForm1::ownPositionValid() const { return core_->table.own().ownPositionValid != 0; }
 
 void ViewerCore::bindPorts(TForm1& window) {
-    aisPort = std::make_unique<AisPortLink>();
-    QObject::connect(aisPort.get(), &AisPortLink::received, &window,
-                     [&window](const QByteArray& bytes) { window.receiveBytes(0, bytes); });
-    QObject::connect(aisPort.get(), &AisPortLink::lost, &window, [&window] { window.aisPortLost(); });
+    sensors = std::make_unique<TSysSensorControl>(window.settings().ports);
+    QObject::connect(sensors.get(), &TSysSensorControl::received, &window,
+                     [&window](int port, const QByteArray& bytes) { window.receiveBytes(port, bytes); });
+    QObject::connect(sensors.get(), &TSysSensorControl::portLost, &window,
+                     [&window](int port) { window.sensorPortLost(port); });
 }
 
 // ---- The processing loop ---------------------------------------------------------------------
@@ -82,9 +84,12 @@ void TForm1::receiveBytes(int port, QByteArrayView bytes) {
     if (bytes.isEmpty()) {
         return;
     }
+    if (port < 0 || port >= static_cast<int>(core_->assemblers.size())) {
+        return;
+    }
     recorder_.write(bytes);
     const bool log = frmMessageLog_->logEnabled();
-    core_->assembler.feed(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())),
+    core_->assemblers[static_cast<std::size_t>(port)].feed(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())),
                           [this, log](const AssembledLine& line) {
                               if (log) {
                                   frmMessageLog_->appendLine(QString::fromLatin1(
@@ -92,6 +97,9 @@ void TForm1::receiveBytes(int port, QByteArrayView bytes) {
                               }
                               if (!line.sentence.empty()) {
                                   processLine(line.sentence, true);
+                                  if (frmWizardStartup_ != nullptr) {
+                                      frmWizardStartup_->lineHook(line.sentence);
+                                  }
                               }
                           });
     if (port == 0) {
@@ -323,6 +331,12 @@ void TForm1::HandleProprietaryLine(std::string_view line) {
     frmMessageLog_->appendLine(QStringLiteral("SERIAL NO. = %1").arg(QString::fromStdString(p.serial)));
     frmMessageLog_->appendLine(QStringLiteral("FIRMWARE = %1").arg(QString::fromStdString(p.firmware)));
     frmMessageLog_->appendLine(QString());
+    if (frmWizardStartup_ != nullptr) {
+        frmWizardStartup_->showProductInfo({QStringLiteral("MODEL NO. = %1").arg(QString::fromStdString(p.model)),
+                                            QStringLiteral("SERIAL NO. = %1").arg(QString::fromStdString(p.serial)),
+                                            QStringLiteral("FIRMWARE = %1").arg(QString::fromStdString(p.firmware)),
+                                            QString()});
+    }
 }
 
 // ---- Main tick -------------------------------------------------------------------------------
@@ -338,7 +352,7 @@ void TForm1::Timer1Timer() {
     TargetRecord& own = core_->table.own();
     if (secs > own.lastUpdateTime && secs - own.lastUpdateTime > kFixTimeout) {
         positionFix_ = false;
-        if (aisPortOpen() && own.ownPositionValid != 0) {
+        if (anySensorPortOpen() && own.ownPositionValid != 0) {
             own.ownPositionValid = 0;
             own.monitored = 0;
             showOwnShipFields();
@@ -397,6 +411,8 @@ void TForm1::Timer1Timer() {
     if (recorder_.enabled()) {
         recorder_.RecordTick(t);
     }
+    core_->sensors->TcpSupervisionTick();
+    showPortPanels();
     flushViews();
     alarms_->mainTick(settings_.cpaLimit, settings_.tcpaLimit);
     chartPage_->repaintIfRequested();
@@ -404,7 +420,7 @@ void TForm1::Timer1Timer() {
 
 ChartPage::SymbolContext TForm1::symbolContext() const {
     ChartPage::SymbolContext c;
-    c.ownShipNoFix = !positionFix_ && aisPortOpen();
+    c.ownShipNoFix = !positionFix_ && anySensorPortOpen();
     c.cpaLimit = settings_.cpaLimit;
     c.tcpaLimit = settings_.tcpaLimit;
     c.now = nowSeconds();
@@ -503,45 +519,99 @@ void TForm1::syncMonitoredCount() {
 void TForm1::mnuViewSelectShipClick() { chartPage_->setMonitoredOnly(mnuViewSelectShip->isChecked()); }
 
 bool TForm1::openAisPort(const QString& device, int baud, bool store) {
-    SensorPortSettings& ais = settings_.ports[0];
-    const int member = baud > 0 ? baudMemberOf(baud) : ais.baudRate;
-    const int speed = baudOfMember(member) > 0 ? baudOfMember(member) : 38400;
-    if (!core_->aisPort->open(device, speed)) {
+    TSysSensorControl& sensors = *core_->sensors;
+    SensorPortSettings& ais = settings_.ports[kAisPort];
+    const int stored = baudChoiceOfMember(ais.baudRate);
+    int choice = stored >= 0 ? stored : static_cast<int>(kBaudChoiceMembers.size()) - 1;
+    if (baud > 0) {
+        const auto rate = BaudRateFromValue(baud);
+        choice = rate ? baudChoiceOfMember(static_cast<int>(*rate)) : -1;
+        if (choice < 0) {
+            showPortPanels();
+            return false;  // a speed the port does not offer
+        }
+    }
+    sensors.ClosePort(kAisPort);
+    sensors.transport = InputType::Serial;
+    SensorPortState& st = sensors.state(kAisPort);
+    if (!sensors.OpenSerialPort(kAisPort, device, choice)) {
+        st.switchedOn = false;
+        st.linkState = kLinkClosed;
         showPortPanels();
         return false;
     }
-    core_->assembler.reset();
+    st.connectionType = InputType::Serial;
+    st.phase = DetectPhase::Finished;
+    st.linkState = kLinkConnected;
+    st.switchedOn = true;
+    core_->assemblers[kAisPort].reset();
     if (store) {
         // A port the user connected is opened again at the next start.
         ais.port = device.toStdString();
-        ais.baudRate = baudMemberOf(speed);
+        ais.baudRate = kBaudChoiceMembers[static_cast<std::size_t>(choice)];
         ais.parity = 0;
         ais.dataBits = 8;
         ais.stopBits = 0;
+        ais.inputType = InputType::Serial;
         ais.connect = true;
     }
     noDataTicks_ = 0;
     showPortPanels();
-    mnuConnectAisPort->setText(texts_.text("MENU", "Connection_Disconnect_AIS_Port"));
     return true;
 }
 
 void TForm1::closeAisPort() {
-    if (!core_->aisPort) {
+    if (!core_->sensors) {
         return;
     }
-    core_->aisPort->close();
-    core_->assembler.reset();
-    mnuConnectAisPort->setText(texts_.text("MENU", "Connection_AIS_Port"));
+    TSysSensorControl& sensors = *core_->sensors;
+    sensors.ClosePort(kAisPort);
+    sensors.state(kAisPort).switchedOn = false;
+    sensors.state(kAisPort).linkState = kLinkClosed;
+    core_->assemblers[kAisPort].reset();
     showPortPanels();
 }
 
 void TForm1::showPortPanels() {
+    if (!core_->sensors) {
+        return;
+    }
+    const TSysSensorControl& sensors = *core_->sensors;
     auto state = [this](bool open) {
         return QStringLiteral(": ") + texts_.text("STATUS_BAR", open ? "Port_Connected" : "Port_Disconnect");
     };
-    statusPanels_[0]->setText(texts_.text("STATUS_BAR", "AIS") + state(aisPortOpen()));
-    statusPanels_[1]->setText(texts_.text("STATUS_BAR", "GPS") + state(false));
+    // A TCP link the supervision gave up on is said plainly: an empty chart is not an empty sea.
+    if (sensors.aisLinkLost() && !sensors.linkOpen(kAisPort)) {
+        statusPanels_[0]->setText(texts_.text("STATUS_BAR", "AIS") + QStringLiteral(": ") +
+                                  texts_.text("SENSOR_LINKS", "Link_Lost"));
+        statusPanels_[0]->setStyleSheet(QStringLiteral("color: white; background: #c00000; font-weight: bold"));
+    } else {
+        statusPanels_[0]->setText(texts_.text("STATUS_BAR", "AIS") + state(aisPortOpen()));
+        statusPanels_[0]->setStyleSheet(QString());
+    }
+    statusPanels_[1]->setText(texts_.text("STATUS_BAR", "GPS") + state(sensors.linkOpen(kGpsPort)));
+    statusPanels_[2]->setText(texts_.text("STATUS_BAR", "MOB") + state(sensors.linkOpen(kMobPort)));
+    mnuConnectAisPort->setText(texts_.text("MENU", aisPortOpen() ? "Connection_Disconnect_AIS_Port" : "Connection_AIS_Port"));
+    if (mnuConnectGpsPort != nullptr) {
+        mnuConnectGpsPort->setText(texts_.text(
+            "SENSOR_LINKS", sensors.linkOpen(kGpsPort) ? "Connection_Disconnect_GPS_Port" : "Connection_GPS_Port"));
+    }
+}
+
+void TForm1::sensorPortLost(int port) {
+    if (port < 0 || port >= static_cast<int>(core_->assemblers.size())) {
+        return;
+    }
+    core_->assemblers[static_cast<std::size_t>(port)].reset();
+    showPortPanels();
+    // With two serial devices the operator must know which one went.
+    static constexpr std::array<const char*, 3> kPortKeys{"AIS", "GPS", "MOB"};
+    QString text = texts_.text("OTHER_MSG", "Serial_Error");
+    if (port != kAisPort) {
+        text += QStringLiteral("\n") + texts_.text("STATUS_BAR", kPortKeys[static_cast<std::size_t>(port)]) +
+                QStringLiteral(": ") + QString::fromStdString(settings_.ports[static_cast<std::size_t>(port)].port);
+    }
+    prompter_->tell(this, texts_.text("OTHER_MSG", "Error"), text, Prompter::Icon::Error);
 }
 
 void TForm1::aisPortLost() {
@@ -550,6 +620,13 @@ void TForm1::aisPortLost() {
                     Prompter::Icon::Error);
 }
 
-bool TForm1::aisPortOpen() const { return core_->aisPort && core_->aisPort->isOpen(); }
+bool TForm1::aisPortOpen() const { return core_->sensors && core_->sensors->linkOpen(kAisPort); }
+
+bool TForm1::anySensorPortOpen() const {
+    return core_->sensors && (core_->sensors->linkOpen(kAisPort) || core_->sensors->linkOpen(kGpsPort) ||
+                              core_->sensors->linkOpen(kMobPort));
+}
+
+TSysSensorControl& TForm1::sensors() { return *core_->sensors; }
 
 }  // namespace corvane

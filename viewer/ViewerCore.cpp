@@ -4,7 +4,7 @@
 #include <QLocale>
 
 #include "AisIntake.h"
-#include "AisPortLink.h"
+#include "TSysSensorControl.h"
 #include "MidToCountry.h"
 
 

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <array>
+
 #include <cstdint>
 #include <memory>
 
@@ -19,7 +21,7 @@ class QWidget;
 namespace corvane {
 
 class TForm1;
-class AisPortLink;
+class TSysSensorControl;
 class AisIntake;
 
 // The computer clock as the target table takes it.
@@ -38,8 +40,10 @@ struct ViewerCore {
     GeometryOptions geometry;
     ProductInfoCollector product;
     ProductInfoCollector::Result productInfo;
-    LineAssembler assembler;           // one line under assembly, shared by the sensor ports
-    std::unique_ptr<AisPortLink> aisPort;
+    // One line under assembly per sensor port (0 AIS, 1 GPS, 2 MOB): bytes of two ports arriving
+    // in the same moment never mix into one line.
+    std::array<LineAssembler, 3> assemblers;
+    std::unique_ptr<TSysSensorControl> sensors;
     QString shortDateFormat;
 
     void reset(const QDateTime& now);

@@ -2,6 +2,7 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -15,6 +16,8 @@ struct ViewerOptions {
     QString replayFile;  // --replay: start replaying this file when the window is shown
     QString aisPort;     // --ais-port: open this serial device as the AIS port when shown
     int aisBaud = 0;     // --ais-baud: its speed in bit/s (0: the stored speed)
+    QStringList extraPorts;  // --extra-port: device paths the system does not list, offered and searched as ports
+    bool showWizard = true;  // false: the device wizard does not show by itself at the first start
     Prompter* prompter = nullptr;             // null: real message boxes and file dialogs
     std::function<QDateTime()> clock;         // null: the computer clock (local time)
     bool startTimers = true;                  // false: tests call the timer handlers themselves

@@ -8,13 +8,6 @@
 
 namespace corvane {
 
-std::array<SensorPortSettings, 3> ViewerSettings::defaultPorts() {
-    std::array<SensorPortSettings, 3> ports{};
-    ports[1].baudRate = 12;  // 115200 bit/s for the GPS and MOB ports
-    ports[2].baudRate = 12;
-    return ports;
-}
-
 double parseStoredNumber(const std::string& text, double current) {
     std::string t = text;
     if (const auto comma = t.find(','); comma != std::string::npos) {
@@ -42,42 +35,6 @@ std::string formatStoredNumber(double value) {
         return "0";
     }
     return std::string(buf.data(), ptr);
-}
-
-void LoadPortSettings(const IniFile& ini, int port, SensorPortSettings& s) {
-    if (port < 0 || port > 2) {
-        return;
-    }
-    const char* sec = kSensorPortSections[static_cast<std::size_t>(port)];
-    s.port = ini.readString(sec, "Serial_Port", s.port);
-    s.baudRate = ini.readInteger(sec, "Serial_BaudRate", s.baudRate);
-    s.parity = ini.readInteger(sec, "Serial_Parity", s.parity);
-    s.dataBits = ini.readInteger(sec, "Serial_DataBits", s.dataBits);
-    s.stopBits = ini.readInteger(sec, "Serial_StopBits", s.stopBits);
-    s.connect = ini.readBool(sec, "Serial_Connection", s.connect);
-    s.ip[0] = ini.readInteger(sec, "TCP_Ip1", s.ip[0]);
-    s.ip[1] = ini.readInteger(sec, "TCP_Ip2", s.ip[1]);
-    s.ip[2] = ini.readInteger(sec, "TCP_Ip3", s.ip[2]);
-    s.ip[3] = ini.readInteger(sec, "TCP_Ip4", s.ip[3]);
-    s.tcpPort = ini.readInteger(sec, "TCP_Port", s.tcpPort);
-}
-
-void SavePortSettings(IniFile& ini, int port, const SensorPortSettings& s) {
-    if (port < 0 || port > 2) {
-        return;
-    }
-    const char* sec = kSensorPortSections[static_cast<std::size_t>(port)];
-    ini.writeString(sec, "Serial_Port", s.port);
-    ini.writeInteger(sec, "Serial_BaudRate", s.baudRate);
-    ini.writeInteger(sec, "Serial_Parity", s.parity);
-    ini.writeInteger(sec, "Serial_DataBits", s.dataBits);
-    ini.writeInteger(sec, "Serial_StopBits", s.stopBits);
-    ini.writeBool(sec, "Serial_Connection", s.connect);
-    ini.writeInteger(sec, "TCP_Ip1", s.ip[0]);
-    ini.writeInteger(sec, "TCP_Ip2", s.ip[1]);
-    ini.writeInteger(sec, "TCP_Ip3", s.ip[2]);
-    ini.writeInteger(sec, "TCP_Ip4", s.ip[3]);
-    ini.writeInteger(sec, "TCP_Port", s.tcpPort);
 }
 
 void ReadMainSettings(const std::filesystem::path& path, ViewerSettings& s) {

@@ -5,21 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "SensorPortSettings.h"
+
 namespace corvane {
 
 class IniFile;
-
-// One sensor port (0 AIS, 1 GPS, 2 MOB) as stored in its *_SENSOR_PORT section.
-struct SensorPortSettings {
-    std::string port;          // Serial_Port: device name or path as the system gives it ("ttyUSB0", "/dev/ttyUSB0", "COM3")
-    int baudRate = 9;          // Serial_BaudRate: member of TBaudRate (9 = 38400 bit/s)
-    int parity = 0;            // Serial_Parity
-    int dataBits = 8;          // Serial_DataBits: bit count
-    int stopBits = 0;          // Serial_StopBits: member of TStopBits
-    bool connect = false;      // Serial_Connection: connect at start
-    std::array<int, 4> ip{1, 2, 168, 192};  // TCP_Ip1..TCP_Ip4; the address reads Ip4.Ip3.Ip2.Ip1
-    int tcpPort = 3333;        // TCP_Port
-};
 
 struct ViewerSettings {
     int cpaLimit = 5;          // CPA/CPA, nautical miles
@@ -38,17 +28,11 @@ struct ViewerSettings {
     bool calibrationActive = false;    // CHART_CALIBRATION/Active
     std::string calibrationLat = "0";  // CHART_CALIBRATION/Latitude, as entered
     std::string calibrationLon = "0";  // CHART_CALIBRATION/Longitude, as entered
-    std::array<SensorPortSettings, 3> ports = defaultPorts();
-
-    static std::array<SensorPortSettings, 3> defaultPorts();
+    std::array<SensorPortSettings, kSensorPortCount> ports = defaultPortSettings();
 };
 
-inline constexpr std::array<const char*, 3> kSensorPortSections{"AIS_SENSOR_PORT", "GPS_SENSOR_PORT", "MOB_SENSOR_PORT"};
 inline constexpr const char* kSettingsFileName = "CorvaneAisViewer.ini";
 
-// Each value read defaults to the value `settings` holds, so a missing file leaves them as they are.
-void LoadPortSettings(const IniFile& ini, int port, SensorPortSettings& settings);
-void SavePortSettings(IniFile& ini, int port, const SensorPortSettings& settings);
 void ReadMainSettings(const std::filesystem::path& path, ViewerSettings& settings);
 void ReadCalibrationSettings(const std::filesystem::path& path, ViewerSettings& settings);
 // False when the file could not be written (the caller does not report it).

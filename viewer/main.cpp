@@ -31,13 +31,21 @@ int main(int argc, char** argv) {
     const QCommandLineOption aisBaud(QStringLiteral("ais-baud"), QStringLiteral("Speed of the AIS port in bit/s."),
                                      QStringLiteral("BAUD"));
     const QCommandLineOption noSplash(QStringLiteral("no-splash"), QStringLiteral("Start without the splash window."));
-    parser.addOptions({replay, dataDir, aisPort, aisBaud, noSplash});
+    const QCommandLineOption extraPort(QStringLiteral("extra-port"),
+                                       QStringLiteral("Offer this device path (a pseudo-terminal, say) as a serial port in the "
+                                                      "port lists and the device wizard's search. Repeatable."),
+                                       QStringLiteral("PATH"));
+    const QCommandLineOption noWizard(QStringLiteral("no-wizard"),
+                                      QStringLiteral("Do not show the device wizard by itself when no port is stored."));
+    parser.addOptions({replay, dataDir, aisPort, aisBaud, noSplash, extraPort, noWizard});
     parser.process(app);
 
     corvane::ViewerOptions options;
     options.replayFile = parser.value(replay);
     options.dataDir = parser.value(dataDir);
     options.aisPort = parser.value(aisPort);
+    options.extraPorts = parser.values(extraPort);
+    options.showWizard = !parser.isSet(noWizard);
     if (parser.isSet(aisBaud)) {
         bool ok = false;
         options.aisBaud = parser.value(aisBaud).toInt(&ok);

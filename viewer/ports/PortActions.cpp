@@ -1,0 +1,105 @@
+// Connect actions shared by the sensor-port dialog and the wizard.
+#include "PortActions.h"
+
+#include <QFileInfo>
+
+#include "TSysSensorControl.h"
+
+namespace corvane {
+
+bool tcpActive(const TSysSensorControl& sensors) { return sensors.tcpRequested() && !sensors.aisLinkLost(); }
+
+TcpAction toggleTcp(TSysSensorControl& sensors, const TcpFields& fields) {
+    SensorPortState& st = sensors.state(kAisPort);
+    SensorPortSettings& s = sensors.settings(kAisPort);
+    sensors.transport = InputType::Tcp;
+    if (tcpActive(sensors)) {
+        sensors.StopTcp();
+        s.connect = false;
+        st.linkState = kLinkClosed;
+        st.switchedOn = false;
+        return TcpAction::Stopped;
+    }
+    const QString host = fields.host.trimmed();
+    bool bytesOk = true;
+    std::array<int, 4> ip{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        bool ok = false;
+        ip[i] = fields.ip[i].toInt(&ok);
+        bytesOk = bytesOk && ok && ip[i] >= 0 && ip[i] <= 255;
+    }
+    bool portOk = false;
+    const int tcpPort = fields.port.toInt(&portOk);
+    const bool hostOk = host.isEmpty() || isHostText(host.toStdString());
+    if ((!bytesOk && host.isEmpty()) || !hostOk || !portOk || tcpPort < 1 || tcpPort > 65535) {
+        return TcpAction::BadFields;
+    }
+    if (bytesOk) {
+        s.ip = ip;
+    }
+    s.tcpHost = host.toStdString();
+    s.tcpPort = tcpPort;
+    s.inputType = InputType::Tcp;
+    s.connect = true;  // connected again at the next start
+    sensors.ClosePort(kAisPort);
+    sensors.ConnectTcp(kAisPort);
+    st.connectionType = InputType::Tcp;
+    st.phase = DetectPhase::Idle;
+    st.linkState = kLinkConnected;
+    st.switchedOn = true;
+    return TcpAction::Started;
+}
+
+bool startUdp(TSysSensorControl& sensors, int port, const QString& udpPortText) {
+    SensorPortState& st = sensors.state(port);
+    SensorPortSettings& s = sensors.settings(port);
+    bool ok = false;
+    const int udpPort = udpPortText.toInt(&ok);
+    if (ok && udpPort >= 1 && udpPort <= 65535) {
+        s.udpPort = udpPort;
+        sensors.ClosePort(port);
+        if (port == kAisPort) {
+            sensors.StopTcp();
+        }
+        ok = sensors.OpenUdp(port);
+    } else {
+        ok = false;
+    }
+    if (!ok) {
+        st.switchedOn = false;
+        st.linkState = kLinkClosed;
+        return false;
+    }
+    s.inputType = InputType::Udp;
+    s.connect = true;
+    st.connectionType = InputType::Udp;
+    st.phase = DetectPhase::Idle;
+    st.linkState = kLinkConnected;
+    st.switchedOn = true;
+    return true;
+}
+
+void stopPort(TSysSensorControl& sensors, int port) {
+    sensors.ClosePort(port);
+    SensorPortState& st = sensors.state(port);
+    st.switchedOn = false;
+    st.linkState = kLinkClosed;
+    sensors.settings(port).connect = false;
+}
+
+bool serialPortExists(const TSysSensorControl& sensors, const QString& typed) {
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) {
+        return false;
+    }
+    if (sensors.portLists().present.contains(t) || sensors.extraPorts().contains(t)) {
+        return true;
+    }
+#ifdef Q_OS_WIN
+    return false;
+#else
+    return QFileInfo::exists(t) || (!t.contains(QLatin1Char('/')) && QFileInfo::exists(QStringLiteral("/dev/") + t));
+#endif
+}
+
+}  // namespace corvane

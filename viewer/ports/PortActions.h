@@ -1,0 +1,35 @@
+// Connect actions the "Config Serial Port" dialog and the quick-start wizard share.
+#pragma once
+#include <QString>
+
+#include <array>
+
+namespace corvane {
+
+class TSysSensorControl;
+
+// The TCP fields as typed: the address bytes first to fourth... as TCP_Ip1..TCP_Ip4 store them
+// (ip[3] is the first byte of the address), an optional host name, and the port.
+struct TcpFields {
+    std::array<QString, 4> ip;
+    QString host;
+    QString port;
+};
+
+enum class TcpAction { Started, Stopped, BadFields };
+
+// Starts a TCP connection of the AIS port from the fields (stored first), or stops the one that
+// was asked for. The port's state follows: requested = switched on and connected (5).
+TcpAction toggleTcp(TSysSensorControl& sensors, const TcpFields& fields);
+// A connection was asked for and has not been given up.
+bool tcpActive(const TSysSensorControl& sensors);
+
+// Listens for UDP on the typed port for a sensor port (stored first). False when the text is not
+// a port number or the port cannot be bound.
+bool startUdp(TSysSensorControl& sensors, int port, const QString& udpPortText);
+void stopPort(TSysSensorControl& sensors, int port);
+
+// True when a typed serial port names a device: a listed port, a device path, or a name under /dev.
+bool serialPortExists(const TSysSensorControl& sensors, const QString& typed);
+
+}  // namespace corvane
