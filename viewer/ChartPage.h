@@ -34,7 +34,8 @@ public:
     // Center View mode; switching it on centres on the own ship or the middle of the targets.
     void setCenterView(bool on);
     bool centerView() const;
-    // Centres on a position chosen by the user; false (nothing moved) for an invalid position.
+    // Centres on a position chosen by the user (Center View goes off); false (nothing moved) for an
+    // invalid position.
     bool centreOn(double lon, double lat);
     // One scale level narrower (in) or wider (out), as the zoom buttons do.
     void zoomIn();
@@ -58,7 +59,7 @@ public:
     void updateSymbol(const TargetTable& table, int slot, const SymbolContext& context);
     // Re-applies the symbols whose lost state (600 s silent) changed.
     void updateLostMarks(const TargetTable& table, const SymbolContext& context);
-    void selectSymbol(int slot);
+    void selectSymbol(int slot);   // -1: no symbol highlighted
     // The monitored mark of a slot changed: the symbol takes the byte and its tooltip, and is redrawn.
     void updateMonitoredMark(const TargetTable& table, int slot);
     // Monitored-only mode: symbols of targets off the monitored list are hidden (the own ship stays).
@@ -71,6 +72,7 @@ Q_SIGNALS:
     void symbolClicked(int slot);
     void symbolContextMenuRequested(int slot, QPoint globalPos);   // never for slot 0
     void centerViewSwitchedOff();
+    void viewMovedByUser();   // a pan or drag on the chart
 
 private:
     std::unique_ptr<DisplayPalette> palette_;

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -166,7 +167,17 @@ void TForm1::updateGeometry(int slot) {
     const int first = slot < 0 ? 1 : slot;
     const int last = slot < 0 ? count - 1 : slot;
     for (int i = std::max(first, 1); i <= last && i < count; ++i) {
-        updateTargetGeometry(core_->table, static_cast<std::size_t>(i), lon, lat, course, core_->geometry);
+        if (referenceKnown_) {
+            updateTargetGeometry(core_->table, static_cast<std::size_t>(i), lon, lat, course, core_->geometry);
+        } else {
+            // No own position has been known in this run (first start, a replay without a fix):
+            // the stored start point is no reference, and 0 N 0 E even less. Not available.
+            TargetRecord& r = core_->table.slots[static_cast<std::size_t>(i)];
+            r.range = -1.0F;
+            r.bearing = 361.0F;
+            r.cpa = -1.0F;
+            r.tcpa = 0.0F;
+        }
         markRow(i);
     }
 }
@@ -212,7 +223,8 @@ void TForm1::HandleGnssSentence() {
         ownRef_.lon = own.longitude;
         ownRef_.lat = own.latitude;
         ownRef_.course = own.cog;
-        mnuCenterView->setChecked(false);
+        referenceKnown_ = true;
+        // The Center View item shows whether the view follows the own ship; a fix leaves it so.
         chartPage_->setOwnShip(ownRef_.lon, ownRef_.lat, ownRef_.course, false);
         requestAllGeometry();
     } else {
@@ -262,8 +274,9 @@ void TForm1::HandleTransponderSentence(int countBefore) {
             ownRef_.lon = rec.longitude;
             ownRef_.lat = rec.latitude;
             ownRef_.course = rec.cog;
-            mnuCenterView->setChecked(false);
-            chartPage_->setOwnShip(ownRef_.lon, ownRef_.lat, ownRef_.course, true);
+            referenceKnown_ = true;
+            // The view follows the own reports until the operator moves it.
+            chartPage_->setOwnShip(ownRef_.lon, ownRef_.lat, ownRef_.course, followingOwnShip());
             rec.lastUpdateTime = nowSeconds();
             showOwnShipFields();
         } else {
@@ -328,7 +341,10 @@ void TForm1::Timer1Timer() {
     const int removed = ageTargets(core_->table, secs);
     if (removed >= 0) {
         syncMonitoredCount();
-        lstShipList_->clear();
+        {
+            const QScopedValueRollback<bool> programmatic(syncingViews_, true);
+            lstShipList_->clear();
+        }
         writeShipListCaption();
         markAllRows();
     }
@@ -410,9 +426,11 @@ void TForm1::clearAllShips() {
     }
     core_->reset(now());
     syncMonitoredCount();
-    lstShipList_->clear();
+    {
+        const QScopedValueRollback<bool> programmatic(syncingViews_, true);
+        lstShipList_->clear();
+    }
     dirty_.reset();
-    shownSlot_ = 0;
     followSlot_ = -1;
     markAllRows();
     flushViews();
