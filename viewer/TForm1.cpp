@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
@@ -38,6 +39,7 @@
 #include "ChartPage.h"
 #include "ConnectAisPortDialog.h"
 #include "DataFolder.h"
+#include "ElidedLabel.h"
 #include "IniFile.h"
 #include "MessageLogWindow.h"
 #include "Prompter.h"
@@ -335,6 +337,7 @@ void TForm1::buildCentre() {
     strGridShipList_->setWordWrap(false);
     fitGridColumns();
     strGridShipList_->viewport()->installEventFilter(this);
+    strGridShipList_->installEventFilter(this);
     strGridShipList_->horizontalHeader()->viewport()->installEventFilter(this);
     connect(strGridShipList_, &QTableView::clicked, this,
             [this](const QModelIndex& index) { selectSlot(gridOrder_->slotAt(index.row()), true, false); });
@@ -378,22 +381,22 @@ void TForm1::buildCentre() {
     auto* ownGrid = new QGridLayout(own);
     for (int i = 0; i < 4; ++i) {
         ownShipTitles_[static_cast<std::size_t>(i)] = new QLabel(own);
-        ownShipFields_[static_cast<std::size_t>(i)] = new QLabel(own);
+        ownShipFields_[static_cast<std::size_t>(i)] = new ElidedLabel(own);
         ownShipFields_[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("lblOwnShip%1").arg(i));
         ownGrid->addWidget(ownShipTitles_[static_cast<std::size_t>(i)], i, 0);
         ownGrid->addWidget(ownShipFields_[static_cast<std::size_t>(i)], i, 1);
     }
     ownGrid->setColumnStretch(1, 1);
-    lblUtc_ = new QLabel(own);
+    lblUtc_ = new ElidedLabel(own);
     lblUtc_->setObjectName(QStringLiteral("lblUtc"));
     ownGrid->addWidget(lblUtc_, 4, 0, 1, 2);
-    lblTime_ = new QLabel(own);
+    lblTime_ = new ElidedLabel(own);
     lblTime_->setObjectName(QStringLiteral("lblTime"));
     ownGrid->addWidget(lblTime_, 5, 0, 1, 2);
-    lblBearingMode_ = new QLabel(own);
+    lblBearingMode_ = new ElidedLabel(own);
     lblBearingMode_->setObjectName(QStringLiteral("lblBearingMode"));
     ownGrid->addWidget(lblBearingMode_, 6, 0, 1, 2);
-    lblTxCount_ = new QLabel(own);
+    lblTxCount_ = new ElidedLabel(own);
     lblTxCount_->setObjectName(QStringLiteral("lblTxCount"));
     ownGrid->addWidget(lblTxCount_, 7, 0, 1, 2);
     right->addWidget(own);
@@ -1099,6 +1102,16 @@ void TForm1::closeEvent(QCloseEvent* event) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == strGridShipList_->viewport() && event->type() == QEvent::Wheel) {
         return true;  // the grid never scrolls by the mouse wheel
+    }
+    if (watched == strGridShipList_ && event->type() == QEvent::KeyPress) {
+        // In a grid of whole rows Home and End go to the first and the last ship (as in the
+        // list), not to the first and last column.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) && key->modifiers() == Qt::NoModifier) {
+            QKeyEvent rows(QEvent::KeyPress, key->key(), Qt::ControlModifier);
+            QCoreApplication::sendEvent(strGridShipList_, &rows);
+            return true;
+        }
     }
     if (watched == strGridShipList_->horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(event);

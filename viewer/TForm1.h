@@ -35,6 +35,7 @@ class QToolButton;
 namespace corvane {
 
 class Prompter;
+class ElidedLabel;
 class ShipGridOrder;
 class TfrmAbout;
 class TfrmAutoSaving;
@@ -273,16 +274,16 @@ private:
     QListWidget* lstShipList_ = nullptr;
     QLabel* lblVesselCount_ = nullptr;
     VesselInfoPanel* info_ = nullptr;
-    std::array<QLabel*, 4> ownShipFields_{};
+    std::array<ElidedLabel*, 4> ownShipFields_{};   // long texts cut, whole in the tooltip
     std::array<QLabel*, 4> ownShipTitles_{};
-    QLabel* lblUtc_ = nullptr;
-    QLabel* lblTime_ = nullptr;
-    QLabel* lblTxCount_ = nullptr;
+    ElidedLabel* lblUtc_ = nullptr;
+    ElidedLabel* lblTime_ = nullptr;
+    ElidedLabel* lblTxCount_ = nullptr;
     QLabel* lblTx_ = nullptr;
     QLabel* lblMissingMessage_ = nullptr;
     QAction* actTx_ = nullptr;              // toolbar places of the two labels
     QAction* actMissingMessage_ = nullptr;
-    QLabel* lblBearingMode_ = nullptr;
+    ElidedLabel* lblBearingMode_ = nullptr;
     std::array<QLabel*, kStatusPanels> statusPanels_{};
     QToolButton* spbEcsIconBarViewSwitch = nullptr;
     QToolButton* spbAlphaView = nullptr;

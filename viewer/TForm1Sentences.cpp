@@ -14,6 +14,7 @@
 #include "AisPortLink.h"
 #include "ChartPage.h"
 #include "ConnectAisPortDialog.h"
+#include "ElidedLabel.h"
 #include "PositionText.h"
 #include "MessageLogWindow.h"
 #include "Prompter.h"
