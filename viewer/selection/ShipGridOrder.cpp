@@ -1,8 +1,6 @@
 // Sorting the ship grid by the values its cells show.
 #include "ShipGridOrder.h"
 
-#include <QCollator>
-
 #include <optional>
 
 #include "ShipGridModel.h"
@@ -31,6 +29,7 @@ std::optional<double> leadingNumber(const QString& text) {
 ShipGridOrder::ShipGridOrder(QObject* parent) : QSortFilterProxyModel(parent) {
     setDynamicSortFilter(true);
     setSortRole(Qt::DisplayRole);
+    collator_.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
 bool ShipGridOrder::sortable(int column) {
@@ -78,9 +77,7 @@ bool ShipGridOrder::lessThan(const QModelIndex& left, const QModelIndex& right) 
         if (na.isEmpty() != nb.isEmpty()) {
             return firstWins(!na.isEmpty());
         }
-        QCollator collator;
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        const int c = collator.compare(na, nb);
+        const int c = collator_.compare(na, nb);
         return c != 0 ? c < 0 : left.row() < right.row();
     }
     const std::optional<double> x = leadingNumber(a);

@@ -2,6 +2,7 @@
 // name or MMSI with a click on the column header. The own ship stays on top, and cells without a
 // value ("N/A", "Pass", a blank name) go below the values in either direction.
 #pragma once
+#include <QCollator>
 #include <QSortFilterProxyModel>
 
 namespace corvane {
@@ -23,6 +24,9 @@ public:
 
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    QCollator collator_;   // names in the reader's alphabetical order, case ignored
 };
 
 }  // namespace corvane
