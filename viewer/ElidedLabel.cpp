@@ -6,14 +6,17 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <algorithm>
+
 namespace corvane {
 namespace {
 constexpr int kMargin = 1;
 }
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QWidget(parent) {
-    // As wide as the layout gives; the text never asks for more.
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // As wide as the layout gives, never below the minimum text; the text itself never asks for
+    // more, so a long value cannot widen the panel.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void ElidedLabel::setText(const QString& text) {
@@ -30,14 +33,17 @@ QString ElidedLabel::shownText() const {
     return fontMetrics().elidedText(text_, Qt::ElideRight, std::max(width() - 2 * kMargin, 0));
 }
 
-QSize ElidedLabel::sizeHint() const {
-    const QFontMetrics fm = fontMetrics();
-    return {fm.horizontalAdvance(text_) + 2 * kMargin, fm.height() + 2 * kMargin};
+void ElidedLabel::setMinimumText(const QString& text) {
+    minimumText_ = text;
+    updateGeometry();
 }
+
+QSize ElidedLabel::sizeHint() const { return minimumSizeHint(); }
 
 QSize ElidedLabel::minimumSizeHint() const {
     const QFontMetrics fm = fontMetrics();
-    return {fm.horizontalAdvance(QStringLiteral("W\u2026")), fm.height() + 2 * kMargin};
+    const int least = std::max(fm.horizontalAdvance(QStringLiteral("W\u2026")), fm.horizontalAdvance(minimumText_));
+    return {least + 2 * kMargin, fm.height() + 2 * kMargin};
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*) {

@@ -16,7 +16,10 @@ public:
     QString shownText() const;                      // what the field draws at its width
     bool elided() const { return shownText() != text_; }
 
-    QSize sizeHint() const override;
+    // The field is never narrower than this text (a typical value), whatever it holds.
+    void setMinimumText(const QString& text);
+
+    QSize sizeHint() const override;   // as the minimum: never from the text
     QSize minimumSizeHint() const override;
 
 protected:
@@ -27,6 +30,7 @@ protected:
 private:
     void updateToolTip();
     QString text_;
+    QString minimumText_;
 };
 
 }  // namespace corvane

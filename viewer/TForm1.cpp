@@ -383,12 +383,14 @@ void TForm1::buildCentre() {
         ownShipTitles_[static_cast<std::size_t>(i)] = new QLabel(own);
         ownShipFields_[static_cast<std::size_t>(i)] = new ElidedLabel(own);
         ownShipFields_[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("lblOwnShip%1").arg(i));
+        ownShipFields_[static_cast<std::size_t>(i)]->setMinimumText(QStringLiteral("180\u00B059.9999'W"));
         ownGrid->addWidget(ownShipTitles_[static_cast<std::size_t>(i)], i, 0);
         ownGrid->addWidget(ownShipFields_[static_cast<std::size_t>(i)], i, 1);
     }
     ownGrid->setColumnStretch(1, 1);
     lblUtc_ = new ElidedLabel(own);
     lblUtc_->setObjectName(QStringLiteral("lblUtc"));
+    lblUtc_->setMinimumText(QStringLiteral("2026/12/31 23:59:59"));
     ownGrid->addWidget(lblUtc_, 4, 0, 1, 2);
     lblTime_ = new ElidedLabel(own);
     lblTime_->setObjectName(QStringLiteral("lblTime"));

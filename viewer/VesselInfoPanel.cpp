@@ -47,6 +47,7 @@ InfoPage::InfoPage(std::span<const Title> titles, const char* namePrefix, QWidge
         auto* title = new QLabel(QString::fromUtf8(t.key), this);
         // Long values (country names, ship types) are cut to the panel's width, whole in the tooltip.
         auto* value = new ElidedLabel(this);
+        value->setMinimumText(QStringLiteral("180\u00B059.9999'W"));   // a position, MMSI or time reads whole
         value->setObjectName(QStringLiteral("lblEdt%1%2").arg(QString::fromUtf8(namePrefix), QString::fromUtf8(t.key)));
         form->addRow(title, value);
         titleLabels_.push_back(title);

@@ -489,7 +489,9 @@ TEST(SidePanel, LongTextsAreCutAndTheChartKeepsItsWidth) {
         const auto* field = w.findChild<ElidedLabel*>(QString::fromLatin1(name));
         ASSERT_NE(field, nullptr);
         EXPECT_LE(field->geometry().right(), field->parentWidget()->width()) << name;
+        EXPECT_FALSE(field->elided()) << name << ": a position reads whole";
     }
+    EXPECT_FALSE(w.vesselInfo()->dynamicField(DynamicField::Mmsi)->elided()) << "the panel keeps room for an MMSI";
 }
 
 // ---- Replay pace in the File menu -------------------------------------------------------------------
