@@ -446,6 +446,60 @@ TEST(GridSort, HeaderClicksSortByRangeCpaTcpaNameAndMmsiKeepingTheSelection) {
     EXPECT_EQ(shownMmsi(w), b);
 }
 
+TEST(GridSort, NamesCpaAndTcpaSortByTheirValuesWithNoValueLast) {
+    // Rows as the grid shows them: slot 0 the own ship.
+    struct Row {
+        const char* name;
+        const char* cpa;
+        const char* tcpa;
+    };
+    const Row rows[] = {
+        {"", "N/A", "N/A"},                    // own ship
+        {"delta", "  2.50 nm", " 12.0 min"},
+        {"", "Pass", "Pass"},
+        {"Alpha", "  0.40 nm", "  3.5 min"},
+        {"charlie", "N/A", "N/A"},
+        {"BRAVO", " 10.00 nm", "  0.8 min"},
+    };
+    ShipGridModel model;
+    model.setRows(static_cast<int>(std::size(rows)));
+    for (int i = 0; i < static_cast<int>(std::size(rows)); ++i) {
+        GridRow cells;
+        cells[colName] = QString::fromLatin1(rows[i].name);
+        cells[colCpa] = QString::fromLatin1(rows[i].cpa);
+        cells[colTcpa] = QString::fromLatin1(rows[i].tcpa);
+        model.setRow(i, cells);
+    }
+    ShipGridOrder order;
+    order.setSourceModel(&model);
+    struct Case {
+        const char* legend;
+        int column;
+        bool twice;   // clicked a second time: the other direction
+        std::vector<int> slots;
+    };
+    const Case cases[] = {
+        {"name, case ignored; blank names last", colName, false, {0, 3, 5, 4, 1, 2}},
+        {"name the other way; blanks still last", colName, true, {0, 1, 4, 5, 3, 2}},
+        {"CPA; Pass and N/A last", colCpa, false, {0, 3, 1, 5, 2, 4}},
+        {"CPA the other way", colCpa, true, {0, 5, 1, 3, 2, 4}},
+        {"TCPA", colTcpa, false, {0, 5, 3, 1, 2, 4}},
+        {"not a sorting column: slot order", colClass, false, {0, 1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        order.headerClicked(-1);
+        order.headerClicked(c.column);
+        if (c.twice) order.headerClicked(c.column);
+        std::vector<int> slots;
+        for (int r = 0; r < order.rowCount(); ++r) slots.push_back(order.slotAt(r));
+        EXPECT_EQ(slots, c.slots);
+        for (int slot = 0; slot < order.rowCount(); ++slot) EXPECT_EQ(order.slotAt(order.rowOf(slot)), slot);
+    }
+    EXPECT_EQ(order.slotAt(99), -1);
+    EXPECT_EQ(order.rowOf(-1), -1);
+}
+
 // ---- The side panel keeps its width ----------------------------------------------------------------
 
 TEST(SidePanel, LongTextsAreCutAndTheChartKeepsItsWidth) {

@@ -78,7 +78,7 @@ bool ShipGridOrder::lessThan(const QModelIndex& left, const QModelIndex& right) 
             return firstWins(!na.isEmpty());
         }
         const int c = collator_.compare(na, nb);
-        return c != 0 ? c < 0 : left.row() < right.row();
+        return c != 0 ? c < 0 : firstWins(left.row() < right.row());
     }
     const std::optional<double> x = leadingNumber(a);
     const std::optional<double> y = leadingNumber(b);
@@ -88,8 +88,8 @@ bool ShipGridOrder::lessThan(const QModelIndex& left, const QModelIndex& right) 
     if (x && *x != *y) {
         return *x < *y;
     }
-    // Equal values (or two cells without one) keep slot order.
-    return left.row() < right.row();
+    // Equal values (or two cells without one) keep slot order in either direction.
+    return firstWins(left.row() < right.row());
 }
 
 }  // namespace corvane
