@@ -772,11 +772,7 @@ void TForm1::selectSlot(int slot, bool fromUser, bool /*fromList*/) {
     selection_.select(core_->table, slot);
     // The own ship chosen by the operator is highlighted on the chart too; the own ship the lists
     // follow after its own report leaves the chart's highlight where it is.
-    if (fromUser || slot != 0) {
-        chartShowsSelection_ = true;
-    } else {
-        chartShowsSelection_ = false;
-    }
+    chartShowsSelection_ = fromUser || slot != 0;
     syncSelectionViews();
     showVesselInfo(slot);
 }
