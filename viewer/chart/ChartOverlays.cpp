@@ -35,7 +35,10 @@ void drawLabel(QPainter& p, int x, int y, const QString& text) {
 
 QString FormatAngle(double value, int format, int /*language*/) {
     // Minutes and seconds are rounded to the shown digit (a binary fraction such as 49.99999' is
-    // 50'), carrying into the next minute and degree.
+    // 50'), carrying into the next minute and degree. A value no view can hold is not turned
+    // into an integer (that would overflow).
+    if (!std::isfinite(value)) value = 0;
+    value = std::clamp(value, -1.0e6, 1.0e6);
     const double d = std::trunc(value);
     const double frac = std::abs(value - d);
     auto deg = static_cast<long long>(std::abs(d));
