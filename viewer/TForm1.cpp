@@ -624,9 +624,11 @@ void TForm1::setFollowOwnShip(bool on) {
 
 void TForm1::spbEcsIconBarGotoShipClick() {
     const TargetRecord& own = core_->table.own();
-    chartPage_->centreOn(own.longitude, own.latitude);
-    // Going back to the own ship takes up the following again.
-    setFollowOwnShip(true);
+    // Going back to the own ship takes up the following again (without an own position the view
+    // stays where it is, and so does the following state).
+    if (chartPage_->centreOn(own.longitude, own.latitude)) {
+        setFollowOwnShip(true);
+    }
 }
 
 void TForm1::spbEcsIconBarScreenClick() {
@@ -717,6 +719,13 @@ void TForm1::flushViews() {
     // The selected station may have moved to another slot (ageing) or left the table (ageing, a
     // full table giving its slot to a new station, clearing): the views go with the station.
     const ShipSelection::Change change = selection_.follow(core_->table);
+    // The chart's highlight is kept by station too (it may differ from the selection while the
+    // lists follow the own ship's reports).
+    switch (chartSelection_.follow(core_->table)) {
+    case ShipSelection::Change::Moved: chartPage_->selectSymbol(chartSelection_.slot()); break;
+    case ShipSelection::Change::Gone: chartPage_->selectSymbol(-1); break;
+    default: break;
+    }
     int select = -1;
     if (followSlot_ >= 0 && followSlot_ < count && !targetMonitor()) {
         select = followSlot_;
@@ -773,6 +782,9 @@ void TForm1::selectSlot(int slot, bool fromUser, bool /*fromList*/) {
     // The own ship chosen by the operator is highlighted on the chart too; the own ship the lists
     // follow after its own report leaves the chart's highlight where it is.
     chartShowsSelection_ = fromUser || slot != 0;
+    if (chartShowsSelection_) {
+        chartSelection_.select(core_->table, slot);
+    }
     syncSelectionViews();
     showVesselInfo(slot);
 }
@@ -804,6 +816,7 @@ void TForm1::showSelectionGone() {
         chartPage_->selectSymbol(-1);
     }
     chartShowsSelection_ = false;
+    chartSelection_.clear();
     info_->setAtonMode(false);
     info_->showNothing(texts_.text("OTHER_MSG", "Selection_Left"));
 }

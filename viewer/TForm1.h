@@ -257,6 +257,7 @@ private:
     int followSlot_ = -1;   // slot the lists follow at the next refresh
     ShipSelection selection_;        // the ship shown in the information panel, by MMSI
     bool chartShowsSelection_ = false;  // the chart highlights it (not for the own ship followed by traffic)
+    ShipSelection chartSelection_;      // the station the chart highlights
     bool syncingViews_ = false;      // list and grid moved by the program, not by the operator
     bool referenceKnown_ = false;
     ShipGridOrder* gridOrder_ = nullptr;

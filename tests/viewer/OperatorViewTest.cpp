@@ -265,6 +265,22 @@ TEST(FollowOwnShip, APanSuspendsFollowingUntilCenterViewOrGoToOwnShip) {
     }
 }
 
+TEST(FollowOwnShip, GoToOwnShipWithoutAnOwnPositionLeavesTheView) {
+    ViewerWindow v;
+    v.feed(positionReport(kAlpha, 5.1, 52.1));
+    v.feed(positionReport(kBravo, 5.2, 52.2));
+    TForm1& w = v.w();
+    ChartWidget* chart = w.chartPage()->chart();
+    ASSERT_TRUE(w.chartPage()->centreOn(-30.0, 40.0));
+    ASSERT_FALSE(w.followingOwnShip()) << "a centre chosen by the operator";
+    QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("spbEcsIconBarGotoShip")), Qt::LeftButton);
+    w.Timer1Timer();
+    EXPECT_FALSE(w.followingOwnShip());
+    EXPECT_FALSE(w.actionNamed(QStringLiteral("mnuCenterView"))->isChecked());
+    EXPECT_NEAR(chart->chart().centre().lon, -30.0, 1e-9) << "not pulled to the targets";
+    EXPECT_NEAR(chart->chart().centre().lat, 40.0, 1e-9);
+}
+
 // ---- The widest scales far north: targets, own ship and rings stay on the chart -----------------
 
 TEST(ChartWideViews, ViewsWiderThan360DegreesShowEveryPosition) {
