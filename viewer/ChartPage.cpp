@@ -95,8 +95,19 @@ void ChartPage::setOwnShip(double lon, double lat, double cog, bool centre) {
     if (chart_->chart().SetOwnShip(lon, lat, cog)) {
         repaintRequested_ = true;
     }
-    if (centre && chart_->chart().SetCentre(lon, lat)) {
-        repaintRequested_ = true;
+    if (centre) {
+        // Following the own ship: the view moves when the ship is more than 2 pixels from its
+        // centre (the own ship cross's rule, so GPS jitter does not redraw the chart), and keeps
+        // the latitude limit of its level.
+        TPaintChart& chart = chart_->chart();
+        const double targetLat = ClampCentreLatitude(lat, chart.scaleLevel());
+        const GeoPosition now = chart.centre();
+        const ScreenPoint at = chart.GeoToScreen(chart.axis().UnwrapLongitude(lon), targetLat);
+        const ScreenPoint middle = chart.GeoToScreen(now.lon, now.lat);
+        const bool away = !(std::abs(now.lat) <= 90) || std::abs(at.x - middle.x) > 2 || std::abs(at.y - middle.y) > 2;
+        if (away && chart.SetCentre(lon, targetLat)) {
+            repaintRequested_ = true;
+        }
     }
 #else
     (void)lon, (void)lat, (void)cog, (void)centre;

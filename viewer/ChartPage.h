@@ -26,7 +26,8 @@ public:
 
     // The stored start: centre and own-ship reference, scale index.
     void setStart(double lon, double lat, int scaleLevel);
-    // A new own-ship reference (a fix); `centre` also centres the view on it.
+    // A new own-ship reference (a fix); `centre` (the view follows the own ship) also centres the
+    // view on it once it is more than 2 pixels away from the centre.
     void setOwnShip(double lon, double lat, double cog, bool centre);
     int scaleLevel(int fallback) const;
 

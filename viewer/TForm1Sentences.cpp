@@ -225,8 +225,9 @@ void TForm1::HandleGnssSentence() {
         ownRef_.lat = own.latitude;
         ownRef_.course = own.cog;
         referenceKnown_ = true;
-        // The Center View item shows whether the view follows the own ship; a fix leaves it so.
-        chartPage_->setOwnShip(ownRef_.lon, ownRef_.lat, ownRef_.course, false);
+        // The Center View item shows whether the view follows the own ship; a fix leaves it so,
+        // and is followed like the transponder's own reports.
+        chartPage_->setOwnShip(ownRef_.lon, ownRef_.lat, ownRef_.course, followingOwnShip());
         requestAllGeometry();
     } else {
         // The own position stays as it was; the fields show the reference position.

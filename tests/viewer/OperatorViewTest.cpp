@@ -235,8 +235,16 @@ TEST(FollowOwnShip, APanSuspendsFollowingUntilCenterViewOrGoToOwnShip) {
         v.feed(positionReport(kOwn, ownLon, ownLat, "VDO"));
         w.Timer1Timer();
     };
+    auto gpsFix = [&](double dLon) {
+        ownLon += dLon;
+        v.feed(rmcAt(ownLon, ownLat));
+        w.Timer1Timer();
+    };
+    // Centred: the own ship within 2 pixels of the middle of the view (closer moves are GPS jitter).
     auto centredOnOwn = [&] {
-        return std::abs(chart->chart().centre().lon - ownLon) < 1e-4 && std::abs(chart->chart().centre().lat - ownLat) < 1e-4;
+        const ScreenPoint own = chart->chart().GeoToScreen(ownLon, ownLat);
+        const ScreenPoint middle = chart->chart().GeoToScreen(chart->chart().centre().lon, chart->chart().centre().lat);
+        return std::abs(own.x - middle.x) <= 2 && std::abs(own.y - middle.y) <= 2;
     };
     const QPoint middle = chart->rect().center();
     struct Step {
@@ -245,16 +253,18 @@ TEST(FollowOwnShip, APanSuspendsFollowingUntilCenterViewOrGoToOwnShip) {
         bool following;
     };
     const Step steps[] = {
-        {"own report: the view follows", [&] { ownReport(0.01); }, true},
+        {"own report: the view follows", [&] { ownReport(0.1); }, true},
         // (away from the own ship's symbol in the middle, which would take the press)
         {"the operator drags the chart", [&] { drag(chart, middle + QPoint(150, 100), middle + QPoint(30, 140)); }, false},
-        {"own reports no longer pull the view back", [&] { ownReport(0.01); ownReport(0.01); }, false},
+        {"own reports no longer pull the view back", [&] { ownReport(0.1); ownReport(0.1); }, false},
         {"Center View takes the following up again", [&] { center->trigger(); }, true},
-        {"and the next own report is followed", [&] { ownReport(0.01); }, true},
+        {"and the next own report is followed", [&] { ownReport(0.1); }, true},
         {"a double-click on the chart suspends it", [&] { QTest::mouseDClick(chart, Qt::LeftButton, {}, middle + QPoint(200, 0)); }, false},
-        {"own report: still where the operator put it", [&] { ownReport(0.01); }, false},
+        {"own report: still where the operator put it", [&] { ownReport(0.1); }, false},
         {"Go to Own Ship follows again", [&] { QTest::mouseClick(go, Qt::LeftButton); }, true},
-        {"followed from there on", [&] { ownReport(0.01); }, true},
+        {"followed from there on", [&] { ownReport(0.1); }, true},
+        {"GPS fixes are followed as well", [&] { gpsFix(0.1); gpsFix(0.1); }, true},
+        {"a drag suspends following the GPS too", [&] { drag(chart, middle + QPoint(150, 100), middle + QPoint(30, 140)); gpsFix(0.1); }, false},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.legend);
