@@ -71,7 +71,14 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
 
 void TfrmAbout::setSplash(bool splash) {
     btnOk_->setVisible(!splash);
-    setWindowFlag(Qt::SplashScreen, splash);
+    // The window type is a field of several bits (a splash screen shares them with Window and
+    // Dialog): clearing the splash bits alone would leave a child widget drawn over the main
+    // window without frame or background. Set the whole type.
+    const bool shown = isVisible();
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | (splash ? Qt::SplashScreen : Qt::Dialog));
+    if (shown) {
+        show();
+    }
 }
 
 void TfrmAbout::retranslate(const LangTexts& texts, const QString& statementFile) {

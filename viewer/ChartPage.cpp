@@ -55,6 +55,7 @@ ChartPage::ChartPage(const QString& programFolder, QWidget* parent) : QWidget(pa
     connect(chart_, &ChartWidget::symbolClicked, this, &ChartPage::symbolClicked);
     connect(chart_, &ChartWidget::symbolContextMenuRequested, this, &ChartPage::symbolContextMenuRequested);
     connect(chart_, &ChartWidget::centerViewSwitchedOff, this, &ChartPage::centerViewSwitchedOff);
+    connect(chart_, &ChartWidget::viewMovedByUser, this, &ChartPage::viewMovedByUser);
 #else
     (void)programFolder;
     setStyleSheet(QStringLiteral("background-color: #9cc3e6;"));
@@ -94,9 +95,19 @@ void ChartPage::setOwnShip(double lon, double lat, double cog, bool centre) {
     if (chart_->chart().SetOwnShip(lon, lat, cog)) {
         repaintRequested_ = true;
     }
-    chart_->chart().SetCenterView(false);
-    if (centre && chart_->chart().SetCentre(lon, lat)) {
-        repaintRequested_ = true;
+    if (centre) {
+        // Following the own ship: the view moves when the ship is more than 2 pixels from its
+        // centre (the own ship cross's rule, so GPS jitter does not redraw the chart), and keeps
+        // the latitude limit of its level.
+        TPaintChart& chart = chart_->chart();
+        const double targetLat = ClampCentreLatitude(lat, chart.scaleLevel());
+        const GeoPosition now = chart.centre();
+        const ScreenPoint at = chart.GeoToScreen(chart.axis().UnwrapLongitude(lon), targetLat);
+        const ScreenPoint middle = chart.GeoToScreen(now.lon, now.lat);
+        const bool away = !(std::abs(now.lat) <= 90) || std::abs(at.x - middle.x) > 2 || std::abs(at.y - middle.y) > 2;
+        if (away && chart.SetCentre(lon, targetLat)) {
+            repaintRequested_ = true;
+        }
     }
 #else
     (void)lon, (void)lat, (void)cog, (void)centre;
@@ -127,6 +138,11 @@ bool ChartPage::centreOn(double lon, double lat) {
 #ifdef CORVANE_HAVE_CHART
     if (!(std::abs(lon) <= 180)) {
         return false;
+    }
+    // A centre chosen by the operator: the view no longer follows the own ship.
+    if (chart_->chart().centerView()) {
+        chart_->chart().SetCenterView(false);
+        Q_EMIT centerViewSwitchedOff();
     }
     return chart_->CentreOnUser(lon, lat);
 #else
@@ -255,7 +271,12 @@ void ChartPage::updateLostMarks(const TargetTable& table, const SymbolContext& c
 void ChartPage::selectSymbol(int slot) {
 #ifdef CORVANE_HAVE_CHART
     if (chart_->chart().selectedSymbol() != slot) {
-        chart_->chart().SelectSymbol(slot);
+        if (slot < 0) {
+            chart_->chart().ClearSelection();
+        } else {
+            chart_->chart().SelectSymbol(slot);
+        }
+        chart_->update();
         repaintRequested_ = true;
     }
 #else

@@ -27,7 +27,8 @@ public:
 
     // The stored start: centre and own-ship reference, scale index.
     void setStart(double lon, double lat, int scaleLevel);
-    // A new own-ship reference (a fix); `centre` also centres the view on it.
+    // A new own-ship reference (a fix); `centre` (the view follows the own ship) also centres the
+    // view on it once it is more than 2 pixels away from the centre.
     void setOwnShip(double lon, double lat, double cog, bool centre);
     int scaleLevel(int fallback) const;
 
@@ -35,7 +36,8 @@ public:
     // Center View mode; switching it on centres on the own ship or the middle of the targets.
     void setCenterView(bool on);
     bool centerView() const;
-    // Centres on a position chosen by the user; false (nothing moved) for an invalid position.
+    // Centres on a position chosen by the user (Center View goes off); false (nothing moved) for an
+    // invalid position.
     bool centreOn(double lon, double lat);
     // One scale level narrower (in) or wider (out), as the zoom buttons do.
     void zoomIn();
@@ -60,7 +62,7 @@ public:
     void updateSymbol(const TargetTable& table, int slot, const SymbolContext& context);
     // Re-applies the symbols whose lost state (600 s silent) changed.
     void updateLostMarks(const TargetTable& table, const SymbolContext& context);
-    void selectSymbol(int slot);
+    void selectSymbol(int slot);   // -1: no symbol highlighted
     // The monitored mark of a slot changed: the symbol takes the byte and its tooltip, and is redrawn.
     void updateMonitoredMark(const TargetTable& table, int slot);
     // Monitored-only mode: symbols of targets off the monitored list are hidden (the own ship stays).
@@ -73,6 +75,7 @@ Q_SIGNALS:
     void symbolClicked(int slot);
     void symbolContextMenuRequested(int slot, QPoint globalPos);   // never for slot 0
     void centerViewSwitchedOff();
+    void viewMovedByUser();   // a pan or drag on the chart
 
 private:
     std::unique_ptr<DisplayPalette> palette_;

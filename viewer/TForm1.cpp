@@ -14,12 +14,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -37,6 +40,7 @@
 #include "ChartPage.h"
 #include "DataFolder.h"
 #include "DisplayPalette.h"
+#include "ElidedLabel.h"
 #include "IniFile.h"
 #include "MessageLogWindow.h"
 #ifdef CORVANE_HAVE_NAV
@@ -51,6 +55,7 @@
 #include "TfrmWizardStartup.h"
 #include "VesselInfoPanel.h"
 #include "ViewerCore.h"
+#include "selection/ShipGridOrder.h"
 
 namespace corvane {
 
@@ -65,6 +70,9 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
     }
     if (!options_.clock) {
         options_.clock = [] { return QDateTime::currentDateTime(); };
+    }
+    if (!options_.openUrl) {
+        options_.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     }
 
     // Timers exist from the start and run only once the window is shown.
@@ -142,6 +150,7 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
     connect(&ports, &TSysSensorControl::commandSent, this, [this](const QString& line) {
         if (frmMessageLog_->logEnabled()) frmMessageLog_->appendLine(line);
     });
+    setFollowOwnShip(true);   // the view follows the own ship until the operator moves it
     retranslate();  // the built-in texts, kept when the stored language is none of the three
     ApplyLanguage(settings_.language);
     writeShipListCaption();
@@ -174,6 +183,18 @@ void TForm1::buildMenus() {
     mnuPauseLog = makeAction(mnuFile_, "mnuPauseLog");
     mnuPauseLog->setVisible(false);
     connect(mnuPauseLog, &QAction::triggered, this, &TForm1::mnuPauseLogClick);
+    mnuReplayPace_ = mnuFile_->addMenu(QString());
+    mnuReplayPace_->menuAction()->setObjectName(QStringLiteral("mnuReplayPace"));
+    auto* paceGroup = new QActionGroup(this);
+    for (std::size_t i = 0; i < std::size(kReplayPaces); ++i) {
+        QAction* a = mnuReplayPace_->addAction(QString());
+        a->setObjectName(QStringLiteral("mnuReplayPace%1").arg(i));
+        a->setCheckable(true);
+        paceGroup->addAction(a);
+        const int pace = kReplayPaces[i];
+        connect(a, &QAction::triggered, this, [this, pace] { setReplayPace(pace); });
+        mnuReplayPaceItems_[i] = a;
+    }
     mnuFile_->addSeparator();
     mnuAutoSaving = makeAction(mnuFile_, "mnuAutoSaving");
     connect(mnuAutoSaving, &QAction::triggered, this, &TForm1::mnuAutoSavingClick);
@@ -267,10 +288,7 @@ void TForm1::buildMenus() {
         frmAbout_->raise();
     });
     mnuUserManual = makeAction(mnuHelp_, "mnuUserManual");
-    connect(mnuUserManual, &QAction::triggered, this, [this] {
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(programFolder_ + QStringLiteral("PDF/CORVANE_AIS_VIEWER_MANUAL.PDF")));
-    });
+    connect(mnuUserManual, &QAction::triggered, this, &TForm1::mnuUserManualClick);
 }
 
 void TForm1::buildToolBar() {
@@ -346,12 +364,16 @@ void TForm1::buildCentre() {
     connect(chartPage_, &ChartPage::symbolClicked, this, [this](int slot) { selectSlot(slot, true, true); });
     connect(chartPage_, &ChartPage::symbolContextMenuRequested, this, &TForm1::symbolContextMenu);
     connect(chartPage_, &ChartPage::centerViewSwitchedOff, this, [this] { mnuCenterView->setChecked(false); });
+    // A pan or drag by the operator: the view stays where it was put.
+    connect(chartPage_, &ChartPage::viewMovedByUser, this, [this] { setFollowOwnShip(false); });
     pgcMainView_->addWidget(chartPage_);
 
     grid_ = new ShipGridModel(this);
+    gridOrder_ = new ShipGridOrder(this);
+    gridOrder_->setSourceModel(grid_);
     strGridShipList_ = new QTableView(pgcMainView_);
     strGridShipList_->setObjectName(QStringLiteral("StringGridShipList"));
-    strGridShipList_->setModel(grid_);
+    strGridShipList_->setModel(gridOrder_);
     strGridShipList_->setSelectionBehavior(QAbstractItemView::SelectRows);
     strGridShipList_->setSelectionMode(QAbstractItemView::SingleSelection);
     strGridShipList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -360,9 +382,32 @@ void TForm1::buildCentre() {
     strGridShipList_->setWordWrap(false);
     fitGridColumns();
     strGridShipList_->viewport()->installEventFilter(this);
+    strGridShipList_->installEventFilter(this);
     strGridShipList_->horizontalHeader()->viewport()->installEventFilter(this);
     connect(strGridShipList_, &QTableView::clicked, this,
-            [this](const QModelIndex& index) { selectSlot(index.row(), true, false); });
+            [this](const QModelIndex& index) { selectSlot(gridOrder_->slotAt(index.row()), true, false); });
+    // Arrow keys, Page Up/Down, Home and End select as a click does.
+    connect(strGridShipList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!syncingViews_ && current.isValid()) {
+                    selectSlot(gridOrder_->slotAt(current.row()), true, false);
+                }
+            });
+    // A click on the range, CPA, TCPA, name or MMSI title sorts by it (again: the other way);
+    // any other title returns to slot order. The selected ship stays selected.
+    strGridShipList_->horizontalHeader()->setSectionsClickable(true);
+    connect(strGridShipList_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        {
+            const QScopedValueRollback<bool> programmatic(syncingViews_, true);
+            const int sorted = gridOrder_->headerClicked(column);
+            QHeaderView* header = strGridShipList_->horizontalHeader();
+            header->setSortIndicatorShown(sorted >= 0);
+            if (sorted >= 0) {
+                header->setSortIndicator(sorted, gridOrder_->sortOrder());
+            }
+        }
+        syncSelectionViews();
+    });
     pgcMainView_->addWidget(strGridShipList_);
     const char* placeNames[] = {"pgcMobAlert", "pgcSafetyMessages", "pgcAlarms", "pgcWizard"};
     for (const char* name : placeNames) {
@@ -381,22 +426,24 @@ void TForm1::buildCentre() {
     auto* ownGrid = new QGridLayout(own);
     for (int i = 0; i < 4; ++i) {
         ownShipTitles_[static_cast<std::size_t>(i)] = new QLabel(own);
-        ownShipFields_[static_cast<std::size_t>(i)] = new QLabel(own);
+        ownShipFields_[static_cast<std::size_t>(i)] = new ElidedLabel(own);
         ownShipFields_[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("lblOwnShip%1").arg(i));
+        ownShipFields_[static_cast<std::size_t>(i)]->setMinimumText(QStringLiteral("180\u00B059.9999'W"));
         ownGrid->addWidget(ownShipTitles_[static_cast<std::size_t>(i)], i, 0);
         ownGrid->addWidget(ownShipFields_[static_cast<std::size_t>(i)], i, 1);
     }
     ownGrid->setColumnStretch(1, 1);
-    lblUtc_ = new QLabel(own);
+    lblUtc_ = new ElidedLabel(own);
     lblUtc_->setObjectName(QStringLiteral("lblUtc"));
+    lblUtc_->setMinimumText(QStringLiteral("2026/12/31 23:59:59"));
     ownGrid->addWidget(lblUtc_, 4, 0, 1, 2);
-    lblTime_ = new QLabel(own);
+    lblTime_ = new ElidedLabel(own);
     lblTime_->setObjectName(QStringLiteral("lblTime"));
     ownGrid->addWidget(lblTime_, 5, 0, 1, 2);
-    lblBearingMode_ = new QLabel(own);
+    lblBearingMode_ = new ElidedLabel(own);
     lblBearingMode_->setObjectName(QStringLiteral("lblBearingMode"));
     ownGrid->addWidget(lblBearingMode_, 6, 0, 1, 2);
-    lblTxCount_ = new QLabel(own);
+    lblTxCount_ = new ElidedLabel(own);
     lblTxCount_->setObjectName(QStringLiteral("lblTxCount"));
     ownGrid->addWidget(lblTxCount_, 7, 0, 1, 2);
     right->addWidget(own);
@@ -412,6 +459,11 @@ void TForm1::buildCentre() {
     lstShipList_->setFont(mono);
     connect(lstShipList_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { selectSlot(lstShipList_->row(item), true, true); });
+    connect(lstShipList_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!syncingViews_ && row >= 0) {
+            selectSlot(row, true, true);
+        }
+    });
     listLayout->addWidget(lstShipList_);
     lblVesselCount_ = new QLabel(grpShipList_);
     lblVesselCount_->setObjectName(QStringLiteral("lblVesselCount"));
@@ -522,7 +574,8 @@ bool TForm1::missingMessageShown() const { return actMissingMessage_->isVisible(
 bool TForm1::silentMode() const { return mnuTxOff->isChecked(); }
 bool TForm1::targetMonitor() const { return mnuTargetMonitor->isChecked(); }
 void TForm1::setTargetMonitor(bool on) { mnuTargetMonitor->setChecked(on); }
-int TForm1::selectedSlot() const { return lstShipList_->currentRow(); }
+int TForm1::selectedSlot() const { return selection_.slot(); }
+bool TForm1::followingOwnShip() const { return chartPage_->centerView(); }
 
 // ---- Language --------------------------------------------------------------------------------
 
@@ -553,6 +606,14 @@ void TForm1::retranslate() {
     mnuAutoSaving->setText(menuText("File_AutoSaving_Status"));
     mnuExport->setText(menuText("File_Export_Current_AIS_Info"));
     mnuExit->setText(menuText("File_Exit"));
+    mnuReplayPace_->setTitle(menuText("File_Replay_Pace"));
+    const char* paceKeys[] = {"File_Replay_Pace_1", "File_Replay_Pace_10", "File_Replay_Pace_100",
+                              "File_Replay_Pace_Max"};
+    static_assert(std::size(paceKeys) == std::size(kReplayPaces));
+    for (std::size_t i = 0; i < std::size(kReplayPaces); ++i) {
+        mnuReplayPaceItems_[i]->setText(menuText(paceKeys[i]));
+        mnuReplayPaceItems_[i]->setChecked(settings_.playLog == kReplayPaces[i]);
+    }
     mnuEdit_->setTitle(menuText("Edit"));
     mnuSearch->setText(menuText("Edit_Search"));
     mnuSearchAgain->setText(menuText("Edit_Search_Again"));
@@ -661,22 +722,33 @@ void TForm1::spbAlphaViewClick() {
     markAllRows();
     flushViews();
     if (targetMonitor()) {
-        const int row = selectedSlot();
+        const int row = gridOrder_->rowOf(selectedSlot());
         if (row >= 0) {
-            strGridShipList_->scrollTo(grid_->index(row, 0));
+            strGridShipList_->scrollTo(gridOrder_->index(row, 0));
         }
     }
 }
 
 void TForm1::mnuCenterViewChartClick() {
-    chartPage_->setCenterView(mnuCenterView->isChecked());
+    setFollowOwnShip(mnuCenterView->isChecked());
     updateAllGeometry();
     scheduleRefresh();
 }
 
+void TForm1::setFollowOwnShip(bool on) {
+    mnuCenterView->setChecked(on);
+    if (chartPage_->centerView() != on) {
+        chartPage_->setCenterView(on);
+    }
+}
+
 void TForm1::spbEcsIconBarGotoShipClick() {
     const TargetRecord& own = core_->table.own();
-    chartPage_->centreOn(own.longitude, own.latitude);
+    // Going back to the own ship takes up the following again (without an own position the view
+    // stays where it is, and so does the following state).
+    if (chartPage_->centreOn(own.longitude, own.latitude)) {
+        setFollowOwnShip(true);
+    }
 }
 
 void TForm1::spbEcsIconBarScreenClick() {
@@ -735,6 +807,8 @@ void TForm1::scheduleRefresh() {
 
 void TForm1::flushViews() {
     refreshTimer_->stop();
+    // Rows come and go below the operator's selection here: nothing of it is a choice of theirs.
+    const QScopedValueRollback<bool> programmatic(syncingViews_, true);
     if (geometryPending_) {
         updateAllGeometry();
     }
@@ -757,10 +831,21 @@ void TForm1::flushViews() {
         }
     }
     updateSymbols(all);
-    const bool shownDirty = all || dirty_.test(static_cast<std::size_t>(std::clamp(shownSlot_, 0, kSlots - 1)));
+    const int before = selection_.slot();
+    const bool shownDirty = all || (before >= 0 && before < kSlots && dirty_.test(static_cast<std::size_t>(before)));
     dirty_.reset();
     writeShipListCaption();
 
+    // The selected station may have moved to another slot (ageing) or left the table (ageing, a
+    // full table giving its slot to a new station, clearing): the views go with the station.
+    const ShipSelection::Change change = selection_.follow(core_->table);
+    // The chart's highlight is kept by station too (it may differ from the selection while the
+    // lists follow the own ship's reports).
+    switch (chartSelection_.follow(core_->table)) {
+    case ShipSelection::Change::Moved: chartPage_->selectSymbol(chartSelection_.slot()); break;
+    case ShipSelection::Change::Gone: chartPage_->selectSymbol(-1); break;
+    default: break;
+    }
     int select = -1;
     if (followSlot_ >= 0 && followSlot_ < count && !targetMonitor()) {
         select = followSlot_;
@@ -768,8 +853,13 @@ void TForm1::flushViews() {
     followSlot_ = -1;
     if (select >= 0) {
         selectSlot(select, false, true);
-    } else if (shownDirty) {
-        showVesselInfo(std::clamp(shownSlot_, 0, count - 1));
+    } else if (change == ShipSelection::Change::Gone) {
+        showSelectionGone();
+    } else if (selection_.has()) {
+        syncSelectionViews();
+        if (shownDirty || change == ShipSelection::Change::Moved) {
+            showVesselInfo(selection_.slot());
+        }
     }
     frmMessageLog_->flush();
 }
@@ -788,7 +878,9 @@ void TForm1::writeListLine(int slot) {
 void TForm1::writeRow(int slot) { grid_->setRow(slot, core_->gridRow(slot, ownPositionValid())); }
 
 void TForm1::showVesselInfo(int slot) {
-    shownSlot_ = slot;
+    if (slot < 0 || slot >= targetCount()) {
+        return;
+    }
     const bool aton = core_->isAton(slot);
     info_->setAtonMode(aton);
     info_->showDynamic(core_->dynamicTexts(slot, ownPositionValid(), ownRef_.lon, ownRef_.lat,
@@ -799,23 +891,54 @@ void TForm1::showVesselInfo(int slot) {
     }
 }
 
-void TForm1::selectSlot(int slot, bool fromUser, bool fromList) {
+void TForm1::selectSlot(int slot, bool fromUser, bool /*fromList*/) {
     if (slot < 0 || slot >= targetCount()) {
         return;
     }
     if (fromUser) {
         setTargetMonitor(true);
     }
-    if (lstShipList_->currentRow() != slot) {
+    selection_.select(core_->table, slot);
+    // The own ship chosen by the operator is highlighted on the chart too; the own ship the lists
+    // follow after its own report leaves the chart's highlight where it is.
+    chartShowsSelection_ = fromUser || slot != 0;
+    if (chartShowsSelection_) {
+        chartSelection_.select(core_->table, slot);
+    }
+    syncSelectionViews();
+    showVesselInfo(slot);
+}
+
+void TForm1::syncSelectionViews() {
+    const int slot = selection_.slot();
+    if (slot < 0) {
+        return;
+    }
+    const QScopedValueRollback<bool> programmatic(syncingViews_, true);
+    if (lstShipList_->currentRow() != slot && slot < lstShipList_->count()) {
         lstShipList_->setCurrentRow(slot);
     }
-    if (fromList || !fromUser) {
-        strGridShipList_->selectRow(slot);
+    const int row = gridOrder_->rowOf(slot);
+    if (row >= 0 && strGridShipList_->currentIndex().row() != row) {
+        strGridShipList_->selectRow(row);
     }
-    if (slot != 0) {
+    if (chartShowsSelection_) {
         chartPage_->selectSymbol(slot);
     }
-    showVesselInfo(slot);
+}
+
+void TForm1::showSelectionGone() {
+    {
+        const QScopedValueRollback<bool> programmatic(syncingViews_, true);
+        lstShipList_->setCurrentRow(-1);
+        strGridShipList_->clearSelection();
+        strGridShipList_->selectionModel()->clearCurrentIndex();
+        chartPage_->selectSymbol(-1);
+    }
+    chartShowsSelection_ = false;
+    chartSelection_.clear();
+    info_->setAtonMode(false);
+    info_->showNothing(texts_.text("OTHER_MSG", "Selection_Left"));
 }
 
 // ---- Search ----------------------------------------------------------------------------------
@@ -918,6 +1041,25 @@ void TForm1::mnuPauseLogClick() {
     setReplayMenu();
 }
 
+void TForm1::setReplayPace(int linesPerTick) {
+    settings_.playLog = linesPerTick;
+    for (std::size_t i = 0; i < std::size(kReplayPaces); ++i) {
+        mnuReplayPaceItems_[i]->setChecked(kReplayPaces[i] == linesPerTick);
+    }
+}
+
+QString TForm1::userManualPath() const { return programFolder_ + QStringLiteral("manual/user-manual.html"); }
+
+void TForm1::mnuUserManualClick() {
+    const QString path = userManualPath();
+    if (QFileInfo(path).isFile() && options_.openUrl(QUrl::fromLocalFile(path))) {
+        return;
+    }
+    prompter_->tell(this, texts_.text("OTHER_MSG", "Error"),
+                    texts_.text("OTHER_MSG", "Manual_Open_Fail") + QStringLiteral("\n") + QDir::toNativeSeparators(path),
+                    Prompter::Icon::Error);
+}
+
 void TForm1::TimerPlayLogTimer() {
     if (playState_ != 2) {
         if (replay_.isOpen()) {
@@ -929,7 +1071,7 @@ void TForm1::TimerPlayLogTimer() {
         return;
     }
     // A stored pace below one line would never end the replay; a huge one would hold the window.
-    const int lines = std::clamp(settings_.playLog, 1, 5000);
+    const int lines = std::clamp(settings_.playLog, 1, kReplayPaces[std::size(kReplayPaces) - 1]);
     for (int i = 0; i < lines; ++i) {
         const std::optional<QByteArray> line = replay_.readLine();
         if (!line) {
@@ -1004,7 +1146,8 @@ bool TForm1::exportShipList(const QString& path) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         return false;
     }
-    QByteArray out;
+    // UTF-8 with its byte-order mark: spreadsheet programs then read the degree sign as one.
+    QByteArray out("\xEF\xBB\xBF");
     for (const QString& title : grid_->titles()) {
         out += csvCell(title);
         out += ',';
@@ -1160,6 +1303,16 @@ void TForm1::closeEvent(QCloseEvent* event) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == strGridShipList_->viewport() && event->type() == QEvent::Wheel) {
         return true;  // the grid never scrolls by the mouse wheel
+    }
+    if (watched == strGridShipList_ && event->type() == QEvent::KeyPress) {
+        // In a grid of whole rows Home and End go to the first and the last ship (as in the
+        // list), not to the first and last column.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) && key->modifiers() == Qt::NoModifier) {
+            QKeyEvent rows(QEvent::KeyPress, key->key(), Qt::ControlModifier);
+            QCoreApplication::sendEvent(strGridShipList_, &rows);
+            return true;
+        }
     }
     if (watched == strGridShipList_->horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(event);

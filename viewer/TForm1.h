@@ -18,6 +18,7 @@
 #include "ShipGridModel.h"
 #include "ViewerOptions.h"
 #include "ViewerSettings.h"
+#include "selection/ShipSelection.h"
 
 class QAction;
 class QActionGroup;
@@ -37,6 +38,8 @@ class NavController;
 class Prompter;
 struct ManualPosition;
 class AlarmDesk;
+class ElidedLabel;
+class ShipGridOrder;
 class TfrmAbout;
 class TfrmAutoSaving;
 class TfrmGpsStatus;
@@ -115,7 +118,18 @@ public:
     void spbEcsIconBarGotoShipClick();
     void spbEcsIconBarScreenClick();
     bool fullScreenOn() const { return fullScreenTag_ != 0; }
+    // Selects a slot as a click in the list (fromList), the grid or on the chart does (fromUser),
+    // or as the traffic does. The selection is kept by the station's MMSI from then on.
     void selectSlot(int slot, bool fromUser, bool fromList);
+    // The view follows the own ship's reports until the operator pans, drags or double-clicks;
+    // Center View and Go to Own Ship take it up again. The Center View item shows the state.
+    bool followingOwnShip() const;
+    // File > Replay Pace: lines fed per replay tick (1, 10, 100, or as fast as possible).
+    static constexpr int kReplayPaces[] = {1, 10, 100, 5000};
+    void setReplayPace(int linesPerTick);
+    // Help > User Manual: the manual beside the program, opened by the system's viewer.
+    QString userManualPath() const;
+    void mnuUserManualClick();
     // Right button on a target symbol: PopupMenu2 offers to add the target to the monitored list or
     // to remove it. The menu pops up without blocking; its items act on the target it was opened on.
     void symbolContextMenu(int slot, QPoint globalPos);
@@ -152,7 +166,11 @@ public:
     Recorder& recorder() { return recorder_; }
     QString statusPanel(int i) const;
     MainPage currentPage() const;
-    int selectedSlot() const;
+    int selectedSlot() const;   // -1 when no ship is selected
+    // A real own position (a fix or an own report) has been known in this run; until then ranges,
+    // bearings, CPA and TCPA are not available.
+    bool referenceKnown() const { return referenceKnown_; }
+    ShipGridOrder* gridOrder() const { return gridOrder_; }
     int targetCount() const;
     bool ownPositionValid() const;
     bool positionFix() const { return positionFix_; }
@@ -210,7 +228,11 @@ private:
     void writeListLine(int slot);
     void showVesselInfo(int slot);
     void writeShipListCaption();
-    void updateSymbols(bool all);  // the chart symbols of the changed slots (before dirty_ is reset)
+    void updateSymbols(bool all);
+    // The list line, grid row and chart symbol of the selected ship (no Target Monitor change).
+    void syncSelectionViews();
+    void showSelectionGone();
+    void setFollowOwnShip(bool on);  // the chart symbols of the changed slots (before dirty_ is reset)
     ChartPage::SymbolContext symbolContext() const;
     void stopReplay();
     void setReplayMenu();
@@ -265,7 +287,12 @@ private:
     bool rebuildAll_ = false;
     bool geometryPending_ = false;  // every target's geometry is due at the next refresh
     int followSlot_ = -1;   // slot the lists follow at the next refresh
-    int shownSlot_ = 0;     // slot shown in the information panel
+    ShipSelection selection_;        // the ship shown in the information panel, by MMSI
+    bool chartShowsSelection_ = false;  // the chart highlights it (not for the own ship followed by traffic)
+    ShipSelection chartSelection_;      // the station the chart highlights
+    bool syncingViews_ = false;      // list and grid moved by the program, not by the operator
+    bool referenceKnown_ = false;
+    ShipGridOrder* gridOrder_ = nullptr;
     QTimer* refreshTimer_ = nullptr;
 
     // Widgets (owned by Qt parents).
@@ -282,16 +309,16 @@ private:
     QListWidget* lstShipList_ = nullptr;
     QLabel* lblVesselCount_ = nullptr;
     VesselInfoPanel* info_ = nullptr;
-    std::array<QLabel*, 4> ownShipFields_{};
+    std::array<ElidedLabel*, 4> ownShipFields_{};   // long texts cut, whole in the tooltip
     std::array<QLabel*, 4> ownShipTitles_{};
-    QLabel* lblUtc_ = nullptr;
-    QLabel* lblTime_ = nullptr;
-    QLabel* lblTxCount_ = nullptr;
+    ElidedLabel* lblUtc_ = nullptr;
+    ElidedLabel* lblTime_ = nullptr;
+    ElidedLabel* lblTxCount_ = nullptr;
     QLabel* lblTx_ = nullptr;
     QLabel* lblMissingMessage_ = nullptr;
     QAction* actTx_ = nullptr;              // toolbar places of the two labels
     QAction* actMissingMessage_ = nullptr;
-    QLabel* lblBearingMode_ = nullptr;
+    ElidedLabel* lblBearingMode_ = nullptr;
     std::array<QLabel*, kStatusPanels> statusPanels_{};
     QToolButton* spbEcsIconBarViewSwitch = nullptr;
     QToolButton* spbAlphaView = nullptr;
@@ -311,6 +338,8 @@ private:
     QAction* mnuAutoSaving = nullptr;
     QAction* mnuExport = nullptr;
     QAction* mnuExit = nullptr;
+    QMenu* mnuReplayPace_ = nullptr;
+    std::array<QAction*, std::size(kReplayPaces)> mnuReplayPaceItems_{};
     QAction* mnuSearch = nullptr;
     QAction* mnuSearchAgain = nullptr;
     QAction* mnuClearAllShips = nullptr;

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "TSysSensorControl.h"
 #include "TfrmWizardStartup.h"
 #include "ChartPage.h"
+#include "ElidedLabel.h"
 #include "PositionText.h"
 #include "MessageLogWindow.h"
 #include "Prompter.h"
@@ -183,7 +185,17 @@ void TForm1::updateGeometry(int slot) {
     const int first = slot < 0 ? 1 : slot;
     const int last = slot < 0 ? count - 1 : slot;
     for (int i = std::max(first, 1); i <= last && i < count; ++i) {
-        updateTargetGeometry(core_->table, static_cast<std::size_t>(i), lon, lat, course, core_->geometry);
+        if (referenceKnown_) {
+            updateTargetGeometry(core_->table, static_cast<std::size_t>(i), lon, lat, course, core_->geometry);
+        } else {
+            // No own position has been known in this run (first start, a replay without a fix):
+            // the stored start point is no reference, and 0 N 0 E even less. Not available.
+            TargetRecord& r = core_->table.slots[static_cast<std::size_t>(i)];
+            r.range = -1.0F;
+            r.bearing = 361.0F;
+            r.cpa = -1.0F;
+            r.tcpa = 0.0F;
+        }
         markRow(i);
     }
 }
@@ -234,8 +246,10 @@ void TForm1::HandleGnssSentence() {
         ownRef_.lon = own.longitude;
         ownRef_.lat = own.latitude;
         ownRef_.course = own.cog;
-        mnuCenterView->setChecked(false);
-        chartPage_->setOwnShip(ownRef_.lon, ownRef_.lat, ownRef_.course, false);
+        referenceKnown_ = true;
+        // The Center View item shows whether the view follows the own ship; a fix leaves it so,
+        // and is followed like the transponder's own reports.
+        chartPage_->setOwnShip(ownRef_.lon, ownRef_.lat, ownRef_.course, followingOwnShip());
 #ifdef CORVANE_HAVE_NAV
         if (nav_ != nullptr) {
             nav_->ownShipFix(own.longitude, own.latitude, own.cog, own.sog, own.heading, now());
@@ -291,8 +305,9 @@ void TForm1::HandleTransponderSentence(int countBefore) {
             ownRef_.lon = rec.longitude;
             ownRef_.lat = rec.latitude;
             ownRef_.course = rec.cog;
-            mnuCenterView->setChecked(false);
-            chartPage_->setOwnShip(ownRef_.lon, ownRef_.lat, ownRef_.course, true);
+            referenceKnown_ = true;
+            // The view follows the own reports until the operator moves it.
+            chartPage_->setOwnShip(ownRef_.lon, ownRef_.lat, ownRef_.course, followingOwnShip());
             rec.lastUpdateTime = nowSeconds();
             showOwnShipFields();
         } else {
@@ -363,7 +378,10 @@ void TForm1::Timer1Timer() {
     const int removed = ageTargets(core_->table, secs);
     if (removed >= 0) {
         syncMonitoredCount();
-        lstShipList_->clear();
+        {
+            const QScopedValueRollback<bool> programmatic(syncingViews_, true);
+            lstShipList_->clear();
+        }
         writeShipListCaption();
         markAllRows();
     }
@@ -449,9 +467,11 @@ void TForm1::clearAllShips() {
     }
     core_->reset(now());
     syncMonitoredCount();
-    lstShipList_->clear();
+    {
+        const QScopedValueRollback<bool> programmatic(syncingViews_, true);
+        lstShipList_->clear();
+    }
     dirty_.reset();
-    shownSlot_ = 0;
     followSlot_ = -1;
     markAllRows();
     flushViews();

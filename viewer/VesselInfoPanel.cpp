@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "ElidedLabel.h"
 #include "LangTexts.h"
 
 namespace corvane {
@@ -44,9 +45,10 @@ InfoPage::InfoPage(std::span<const Title> titles, const char* namePrefix, QWidge
     form->setVerticalSpacing(2);
     for (const Title& t : titles_) {
         auto* title = new QLabel(QString::fromUtf8(t.key), this);
-        auto* value = new QLabel(this);
+        // Long values (country names, ship types) are cut to the panel's width, whole in the tooltip.
+        auto* value = new ElidedLabel(this);
+        value->setMinimumText(QStringLiteral("180\u00B059.9999'W"));   // a position, MMSI or time reads whole
         value->setObjectName(QStringLiteral("lblEdt%1%2").arg(QString::fromUtf8(namePrefix), QString::fromUtf8(t.key)));
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         form->addRow(title, value);
         titleLabels_.push_back(title);
         valueLabels_.push_back(value);
@@ -56,10 +58,21 @@ InfoPage::InfoPage(std::span<const Title> titles, const char* namePrefix, QWidge
 void InfoPage::setValues(std::span<const QString> values) {
     const std::size_t n = std::min(values.size(), valueLabels_.size());
     for (std::size_t i = 0; i < n; ++i) {
-        if (valueLabels_[i]->text() != values[i]) {
-            valueLabels_[i]->setText(values[i]);
-        }
+        valueLabels_[i]->setText(values[i]);
     }
+}
+
+void InfoPage::clearValues() {
+    for (ElidedLabel* label : valueLabels_) {
+        label->setText(QString());
+    }
+}
+
+const ElidedLabel* InfoPage::field(int i) const {
+    if (i < 0 || static_cast<std::size_t>(i) >= valueLabels_.size()) {
+        return nullptr;
+    }
+    return valueLabels_[static_cast<std::size_t>(i)];
 }
 
 QString InfoPage::value(int i) const {
@@ -94,7 +107,27 @@ VesselInfoPanel::VesselInfoPanel(QWidget* parent) : QWidget(parent) {
     tabs_->addTab(aton_, QStringLiteral("AtoN Info."));
     tabs_->setTabVisible(1, false);
     layout->addWidget(tabs_);
+    lblNotice_ = new ElidedLabel(this);
+    lblNotice_->setObjectName(QStringLiteral("lblSelectionNotice"));
+    lblNotice_->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    lblNotice_->hide();
+    layout->addWidget(lblNotice_);
 }
+
+void VesselInfoPanel::showNothing(const QString& notice) {
+    dynamic_->clearValues();
+    static_->clearValues();
+    aton_->clearValues();
+    lblNotice_->setText(notice);
+    lblNotice_->setVisible(!notice.isEmpty());
+}
+
+void VesselInfoPanel::showDynamic(const DynamicTexts& t) {
+    lblNotice_->hide();
+    dynamic_->setValues(t);
+}
+
+QString VesselInfoPanel::notice() const { return lblNotice_->isVisibleTo(this) ? lblNotice_->text() : QString(); }
 
 void VesselInfoPanel::setAtonMode(bool aton) {
     tabs_->setTabVisible(1, aton);

@@ -12,6 +12,7 @@ class QTabWidget;
 
 namespace corvane {
 
+class ElidedLabel;
 class LangTexts;
 
 // Value fields of the pages, in the order they are shown.
@@ -36,13 +37,15 @@ public:
     };
     InfoPage(std::span<const Title> titles, const char* namePrefix, QWidget* parent = nullptr);
     void setValues(std::span<const QString> values);
+    void clearValues();
     QString value(int i) const;
+    const ElidedLabel* field(int i) const;
     void retranslate(const LangTexts& texts);
 
 private:
     std::vector<Title> titles_;
     std::vector<QLabel*> titleLabels_;
-    std::vector<QLabel*> valueLabels_;
+    std::vector<ElidedLabel*> valueLabels_;
 };
 
 class VesselInfoPanel final : public QWidget {
@@ -50,7 +53,10 @@ class VesselInfoPanel final : public QWidget {
 public:
     explicit VesselInfoPanel(QWidget* parent = nullptr);
 
-    void showDynamic(const DynamicTexts& t) { dynamic_->setValues(t); }
+    void showDynamic(const DynamicTexts& t);
+    // No ship selected (the selected one left the table): every field empty, and the notice.
+    void showNothing(const QString& notice);
+    QString notice() const;   // empty while a ship is shown
     void showStatic(const StaticTexts& t) { static_->setValues(t); }
     void showAton(const AtonTexts& t) { aton_->setValues(t); }
     // An AtoN shows and activates the "AtoN Info." tab; any other station hides it and
@@ -61,6 +67,7 @@ public:
     QString dynamicValue(DynamicField f) const { return dynamic_->value(static_cast<int>(f)); }
     QString staticValue(StaticField f) const { return static_->value(static_cast<int>(f)); }
     QString atonValue(AtonField f) const { return aton_->value(static_cast<int>(f)); }
+    const ElidedLabel* dynamicField(DynamicField f) const { return dynamic_->field(static_cast<int>(f)); }
     QTabWidget* tabs() const { return tabs_; }
 
     void retranslate(const LangTexts& texts);
@@ -72,6 +79,7 @@ private:
     InfoPage* dynamic_ = nullptr;
     InfoPage* static_ = nullptr;
     InfoPage* aton_ = nullptr;
+    ElidedLabel* lblNotice_ = nullptr;
 };
 
 }  // namespace corvane

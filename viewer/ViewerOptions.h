@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
@@ -21,6 +22,7 @@ struct ViewerOptions {
     Prompter* prompter = nullptr;             // null: real message boxes and file dialogs
     std::function<QDateTime()> clock;         // null: the computer clock (local time)
     bool startTimers = true;                  // false: tests call the timer handlers themselves
+    std::function<bool(const QUrl&)> openUrl; // null: the system's viewer (the user manual)
 };
 
 }  // namespace corvane

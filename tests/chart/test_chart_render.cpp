@@ -6,6 +6,7 @@
 #include "TPaintChart.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -434,6 +435,29 @@ TEST(ChartGeometry, BoundsProjectionAndUnwrapping) {
     EXPECT_EQ(a.UnwrapLongitude(179), -181);
     EXPECT_EQ(a.UnwrapLongitudeOutside(179), -181);
     EXPECT_EQ(a.UnwrapLongitudeOutside(-179), -179);
+}
+
+TEST(ChartGeometry, AngleTextsRoundToTheShownDigit) {
+    const QString deg(QChar(0x00B0));
+    struct Case {
+        const char* legend;
+        double value;
+        int format;
+        QString text;
+    };
+    const Case cases[] = {
+        {"a line computed as 52 5/6 reads 50 minutes", 52.0 + 50.0 / 60.0, 3, QStringLiteral(" 52") + deg + QStringLiteral("50.0000'")},
+        {"just below a whole degree carries into it", 59.9999999999, 1, QStringLiteral(" 60") + deg + QStringLiteral("00'")},
+        {"seconds carry into the minute", 10.0 + 5.0 / 60.0 - 1e-12, 2, QStringLiteral(" 10") + deg + QStringLiteral("05'00\"")},
+        {"south and west: the sign is the caller's letter", -33.75, 3, QStringLiteral(" 33") + deg + QStringLiteral("45.0000'")},
+        {"a fine step of 0.15625 minutes rounds to four decimals", 5.0 + 0.15625 / 60.0, 3, QStringLiteral("  5") + deg + QStringLiteral("00.1563'")},
+        {"degrees alone are not rounded up", 47.9, 0, QStringLiteral(" 47") + deg},
+        {"not a number gives zero, not an overflow", std::nan(""), 3, QStringLiteral("  0") + deg + QStringLiteral("00.0000'")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        EXPECT_EQ(FormatAngle(c.value, c.format), c.text);
+    }
 }
 
 TEST(ChartGeometry, CentreLatitudeLimitByLevel) {

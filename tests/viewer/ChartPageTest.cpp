@@ -74,21 +74,6 @@ void writeSettings(const QString& dir, double lon, double lat, const char* scale
                 .toLatin1());
 }
 
-// An RMC fix at a position in decimal degrees, with its checksum.
-std::string rmcAt(double lon, double lat) {
-    char body[128];
-    const double alat = std::abs(lat);
-    const double alon = std::abs(lon);
-    std::snprintf(body, sizeof body, "GPRMC,101500.00,A,%02d%08.5f,%c,%03d%08.5f,%c,0.0,,070326,,,A",
-                  static_cast<int>(alat), (alat - std::floor(alat)) * 60, lat < 0 ? 'S' : 'N', static_cast<int>(alon),
-                  (alon - std::floor(alon)) * 60, lon < 0 ? 'W' : 'E');
-    unsigned sum = 0;
-    for (const char* c = body; *c != 0; ++c) sum ^= static_cast<unsigned char>(*c);
-    char line[160];
-    std::snprintf(line, sizeof line, "$%s*%02X", body, sum);
-    return line;
-}
-
 QToolButton* button(TForm1& w, const char* name) { return w.findChild<QToolButton*>(QString::fromLatin1(name)); }
 QSlider* trackBar(TForm1& w) { return w.findChild<QSlider*>(QStringLiteral("TrackBarScale")); }
 QString scaleLabel(TForm1& w) { return w.findChild<QLabel*>(QStringLiteral("lblScale"))->text(); }
@@ -227,6 +212,18 @@ TEST(ChartView, CenterViewBringsTheShipsIntoView) {
         ASSERT_EQ(v.w().core().table.own().ownPositionValid != 0, c.ownFix.has_value());
         QAction* center = v.w().actionNamed(QStringLiteral("mnuCenterView"));
         ASSERT_NE(center, nullptr);
+        // Center View is on from the start; switching it off leaves the view where it is, and
+        // switching it on again centres.
+        ASSERT_TRUE(center->isChecked());
+        center->trigger();
+        EXPECT_FALSE(center->isChecked());
+        EXPECT_FALSE(chart->chart().centerView());
+        const GeoPosition before = chart->chart().centre();
+        v.w().Timer1Timer();
+        EXPECT_DOUBLE_EQ(chart->chart().centre().lon, before.lon);
+        if (!c.moves) {
+            ASSERT_TRUE(chart->CentreOnUser(c.startLon, c.startLat));   // back to the stored start
+        }
         center->trigger();
         EXPECT_TRUE(center->isChecked());
         EXPECT_TRUE(chart->chart().centerView());
@@ -243,11 +240,6 @@ TEST(ChartView, CenterViewBringsTheShipsIntoView) {
             }
             EXPECT_GT(inside, 0) << "targets are on the screen";
         }
-        // Switching it off leaves the view where it is.
-        const GeoPosition before = chart->chart().centre();
-        center->trigger();
-        EXPECT_FALSE(chart->chart().centerView());
-        EXPECT_DOUBLE_EQ(chart->chart().centre().lon, before.lon);
     }
 }
 
@@ -351,19 +343,6 @@ TEST(ChartView, FullScreenButtonAndRangeRingItem) {
     EXPECT_TRUE(v.w().chartPage()->chart()->chart().rangeRingsShown());
 }
 // ---- The monitored ship list from the chart: the symbols' pop-up menu and the View filter ------
-
-std::string positionReport(std::uint32_t mmsi, double lon, double lat) {
-    return aisSentence({{1, 6}, {0, 2}, {mmsi, 30}, {0, 4}, {0x80, 8}, {100, 10}, {1, 1},
-                        {static_cast<std::int64_t>(lon * 600000.0), 28}, {static_cast<std::int64_t>(lat * 600000.0), 27},
-                        {900, 12}, {90, 9}, {30, 6}, {0, 2 + 3 + 1 + 19}});
-}
-
-int slotOf(const TargetTable& table, std::uint32_t mmsi) {
-    for (std::size_t i = 1; i < table.count; ++i) {
-        if (table.slots[i].mmsi == mmsi) return static_cast<int>(i);
-    }
-    return -1;
-}
 
 // Right button on a symbol, as the operator presses it; the menu pops up without blocking.
 void rightClick(ChartWidget* chart, int slot) {

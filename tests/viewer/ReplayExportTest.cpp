@@ -86,7 +86,9 @@ TEST(ReplayExport, ExportOfOwnShipAndThreeTargetsHasFiveLines) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(lines[i].endsWith(",\r"));
     }
-    EXPECT_TRUE(lines[0].startsWith("NO,MMSI,CLASS,RX COUNT,MSG #,NAME,CALLSIGN,RANGE,BEARING,"));
+    // The byte-order mark first, so spreadsheet programs read the file as UTF-8.
+    EXPECT_TRUE(lines[0].startsWith("\xEF\xBB\xBFNO,MMSI,CLASS,RX COUNT,MSG #,NAME,CALLSIGN,RANGE,BEARING,"));
+    EXPECT_EQ(readFile(csv).count("\xEF\xBB\xBF"), 1);
     EXPECT_TRUE(lines[1].startsWith("Own,000000000,"));
     EXPECT_TRUE(lines[2].startsWith("  1," + v.w().grid().cell(1, colMmsi).toLatin1() + ",[A],1,1,"))
         << lines[2].constData();

@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "ShipGridModel.h"
+#include "TargetTable.h"
 
 namespace corvane::test {
 
@@ -72,6 +74,35 @@ std::string aisSentence(std::initializer_list<AisField> fields, const char* form
     return nmea(std::string("!AI") + formatter + ",1,1,,A," + payload + ",0");
 }
 
+std::string rmcAt(double lon, double lat) {
+    char body[128];
+    const double alat = std::abs(lat);
+    const double alon = std::abs(lon);
+    std::snprintf(body, sizeof body, "GPRMC,101500.00,A,%02d%08.5f,%c,%03d%08.5f,%c,0.0,,070326,,,A",
+                  static_cast<int>(alat), (alat - std::floor(alat)) * 60, lat < 0 ? 'S' : 'N', static_cast<int>(alon),
+                  (alon - std::floor(alon)) * 60, lon < 0 ? 'W' : 'E');
+    unsigned sum = 0;
+    for (const char* c = body; *c != 0; ++c) sum ^= static_cast<unsigned char>(*c);
+    char line[160];
+    std::snprintf(line, sizeof line, "$%s*%02X", body, sum);
+    return line;
+}
+
+std::string positionReport(std::uint32_t mmsi, double lon, double lat, const char* formatter) {
+    return aisSentence({{1, 6}, {0, 2}, {mmsi, 30}, {0, 4}, {0x80, 8}, {100, 10}, {1, 1},
+                        {static_cast<std::int64_t>(std::llround(lon * 600000.0)), 28},
+                        {static_cast<std::int64_t>(std::llround(lat * 600000.0)), 27},
+                        {900, 12}, {90, 9}, {30, 6}, {0, 2 + 3 + 1 + 19}},
+                       formatter);
+}
+
+int slotOf(const TargetTable& table, std::uint32_t mmsi) {
+    for (std::size_t i = 1; i < table.count; ++i) {
+        if (table.slots[i].mmsi == mmsi) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 ViewerWindow::ViewerWindow(const QString& dataDir, const QString& programDir, const QString& aisPort) {
     dataDir_ = dataDir.isEmpty() ? tmp_.path() : dataDir;
     ViewerOptions o;
@@ -81,6 +112,10 @@ ViewerWindow::ViewerWindow(const QString& dataDir, const QString& programDir, co
     o.prompter = &prompter_;
     o.clock = [this] { return clock_.now; };
     o.startTimers = false;
+    o.openUrl = [this](const QUrl& url) {
+        openedUrls_.push_back(url);
+        return openUrlSucceeds_;
+    };
     o.aisPort = aisPort;
     window_ = std::make_unique<TForm1>(o);
     window_->show();

@@ -4,15 +4,18 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Prompter.h"
 #include "TForm1.h"
+#include "TargetTable.h"
 
 #include <ostream>
 
@@ -59,6 +62,15 @@ struct AisField {
 // on channel A, with its checksum. The fields must fill whole six-bit characters.
 std::string aisSentence(std::initializer_list<AisField> fields, const char* formatter = "VDM");
 
+// An RMC fix at a position in decimal degrees, with its checksum.
+std::string rmcAt(double lon, double lat);
+// A class A position report (SOG 10 kn, COG 90, heading 90, second 30) of `mmsi`; "VDO" makes it
+// the own station's report.
+std::string positionReport(std::uint32_t mmsi, double lon, double lat, const char* formatter = "VDM");
+
+// The slot of an MMSI among the targets (1 .. count - 1), or -1.
+int slotOf(const TargetTable& table, std::uint32_t mmsi);
+
 class ViewerWindow {
 public:
     explicit ViewerWindow(const QString& dataDir = QString(), const QString& programDir = QString(),
@@ -67,6 +79,9 @@ public:
 
     TForm1& w() { return *window_; }
     ScriptedPrompter& prompter() { return prompter_; }
+    // Documents the window asked the system to open, and whether the system manages to.
+    std::vector<QUrl>& openedUrls() { return openedUrls_; }
+    void setOpenUrlSucceeds(bool ok) { openUrlSucceeds_ = ok; }
     ManualClock& clock() { return clock_; }
     QString dataDir() const { return dataDir_; }
 
@@ -85,6 +100,8 @@ private:
     QString dataDir_;
     ScriptedPrompter prompter_;
     ManualClock clock_;
+    std::vector<QUrl> openedUrls_;
+    bool openUrlSucceeds_ = true;
     std::unique_ptr<TForm1> window_;
 };
 

@@ -89,9 +89,16 @@ GeoPosition CAxisData::ScreenToGeo(int x, int y) const {
 }
 
 double CAxisData::UnwrapLongitude(double lon) const {
-    if (east > 180 && lon < 0) return lon + 360;
-    if (west < -180 && lon > 0) return lon - 360;
-    return lon;
+    if (!(east > 180) && !(west < -180)) return lon;
+    // The view passes the antimeridian: of the three places of the same meridian (lon, lon + 360,
+    // lon - 360) the one nearest the centre is the one the view shows. A view wider than 360
+    // degrees (the widest levels far north) passes it on both sides; moving every western
+    // longitude east would then put the position beyond the east edge.
+    double best = lon;
+    for (const double candidate : {lon + 360, lon - 360}) {
+        if (std::abs(candidate - centreLon) < std::abs(best - centreLon)) best = candidate;
+    }
+    return best;
 }
 
 double CAxisData::UnwrapLongitudeOutside(double lon) const {

@@ -47,7 +47,8 @@ struct CAxisData {
 
     ScreenPoint GeoToScreen(double lon, double lat) const;
     GeoPosition ScreenToGeo(int x, int y) const;
-    // Moves a longitude by 360 so that it lands in a view that passes the antimeridian.
+    // Moves a longitude by 360 so that it lands in a view that passes the antimeridian (the place
+    // nearest the centre, so a view wider than 360 degrees shows it too).
     double UnwrapLongitude(double lon) const;
     // The destination marker's (and the GEO names') form of the same rule.
     double UnwrapLongitudeOutside(double lon) const;

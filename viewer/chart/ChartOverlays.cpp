@@ -21,6 +21,12 @@ QFont gridFont() {
     return f;
 }
 
+// Grid positions in hundred-thousandths of a minute: every step of the scale table (down to
+// 1/384 degree, 0.15625') is a whole number of them.
+constexpr double kGridUnitsPerDegree = 6.0e6;
+long long gridUnits(double degrees) { return std::llround(degrees * kGridUnitsPerDegree); }
+double fromGridUnits(long long units) { return static_cast<double>(units) / kGridUnitsPerDegree; }
+
 void drawLabel(QPainter& p, int x, int y, const QString& text) {
     p.drawText(QPoint(x, y + p.fontMetrics().ascent()), text);
 }
@@ -28,19 +34,31 @@ void drawLabel(QPainter& p, int x, int y, const QString& text) {
 }  // namespace
 
 QString FormatAngle(double value, int format, int /*language*/) {
+    // Minutes and seconds are rounded to the shown digit (a binary fraction such as 49.99999' is
+    // 50'), carrying into the next minute and degree. A value no view can hold is not turned
+    // into an integer (that would overflow).
+    if (!std::isfinite(value)) value = 0;
+    value = std::clamp(value, -1.0e6, 1.0e6);
     const double d = std::trunc(value);
-    const double frac = std::abs(value - d) * 60.0;
-    const int m = static_cast<int>(std::trunc(frac));
-    const int s = static_cast<int>(std::trunc((frac - m) * 60.0));
-    const int f = static_cast<int>(std::trunc((frac - m) * 10000.0));
-    const int deg = static_cast<int>(std::abs(d));
+    const double frac = std::abs(value - d);
+    auto deg = static_cast<long long>(std::abs(d));
     switch (format) {
-    case 1: return QString::asprintf("%3d", deg) + kDegree + QString::asprintf("%02u'", static_cast<unsigned>(m));
-    case 2:
-        return QString::asprintf("%3d", deg) + kDegree +
-               QString::asprintf("%02u'%02u\"", static_cast<unsigned>(m), static_cast<unsigned>(s));
-    case 3: return QString::asprintf("%3d", deg) + kDegree + QString::asprintf("%02d.%04d'", m, f);
-    default: return QString::asprintf("%3d", deg) + kDegree;
+    case 1: {
+        long long m = std::llround(frac * 60.0);
+        if (m >= 60) { ++deg; m -= 60; }
+        return QString::asprintf("%3lld", deg) + kDegree + QString::asprintf("%02lld'", m);
+    }
+    case 2: {
+        long long total = std::llround(frac * 3600.0);
+        if (total >= 3600) { ++deg; total -= 3600; }
+        return QString::asprintf("%3lld", deg) + kDegree + QString::asprintf("%02lld'%02lld\"", total / 60, total % 60);
+    }
+    case 3: {
+        long long total = std::llround(frac * 600000.0);   // ten-thousandths of a minute
+        if (total >= 600000) { ++deg; total -= 600000; }
+        return QString::asprintf("%3lld", deg) + kDegree + QString::asprintf("%02lld.%04lld'", total / 10000, total % 10000);
+    }
+    default: return QString::asprintf("%3lld", deg) + kDegree;
     }
 }
 
@@ -54,41 +72,50 @@ std::vector<GridLine> GridLines(const CAxisData& axis) {
     const ScaleRow& row = scaleRow(level);
     const int format = level < 8 ? 1 : 3;
 
-    // Latitude lines, from the first step at or above the north edge downwards.
-    const double latStep = row.gridLatStep;
+    // Latitude lines, from the first step at or above the north edge downwards. Each line is the
+    // first one less its index times the step, in whole hundred-thousandths of a minute, so a
+    // fine step added up a hundred times still lands on the minute it names.
+    const long long latStep = gridUnits(row.gridLatStep);
     double r = std::trunc(axis.north);
-    if (latStep > 1) {
+    if (row.gridLatStep > 1) {
         const int ri = static_cast<int>(r);
-        const int st = static_cast<int>(std::trunc(latStep));
+        const int st = static_cast<int>(std::trunc(row.gridLatStep));
         r = ri + st - (ri % st);
         if (r > 90) r = 90;
     } else {
         r = r + 1;
     }
-    for (int guard = 0; r > axis.south && guard < kMaxGridLines; ++guard, r -= latStep) {
-        if (r < -90 || r > 90) continue;
-        const int y = static_cast<int>(std::trunc((axis.north - r) * axis.pxPerDegLat));
+    const long long latFirst = gridUnits(r);
+    for (int k = 0; k < kMaxGridLines; ++k) {
+        const double lat = fromGridUnits(latFirst - k * latStep);
+        if (!(lat > axis.south)) break;
+        if (lat < -90 || lat > 90) continue;
+        const int y = static_cast<int>(std::trunc((axis.north - lat) * axis.pxPerDegLat));
         if (y < 0) continue;
-        lines.push_back(GridLine{true, y, FormatAngle(r, format) + QLatin1Char(r > 0 ? 'N' : 'S'), QPoint(2, y - 16)});
+        lines.push_back(GridLine{true, y, FormatAngle(lat, format) + QLatin1Char(lat > 0 ? 'N' : 'S'), QPoint(2, y - 16)});
     }
 
     // Longitude lines; near the poles at the wider levels every second line only.
-    double lonStep = row.gridLonStep;
-    if (row.ringInterval <= 96.0f && std::abs(axis.centreLat) >= 70) lonStep *= 2;
+    double lonStepDeg = row.gridLonStep;
+    if (row.ringInterval <= 96.0f && std::abs(axis.centreLat) >= 70) lonStepDeg *= 2;
+    const long long lonStep = gridUnits(lonStepDeg);
     double s = std::trunc(axis.west);
-    if (lonStep > 1) {
-        const int st = static_cast<int>(std::trunc(lonStep));
+    if (lonStepDeg > 1) {
+        const int st = static_cast<int>(std::trunc(lonStepDeg));
         s = s - (st - (static_cast<int>(std::trunc(std::abs(s))) % st));
     } else {
         s = s - 1;
     }
-    for (int guard = 0; s < axis.east && guard < kMaxGridLines; ++guard, s += lonStep) {
-        const int x = static_cast<int>(std::trunc((s - axis.west) * axis.pxPerDegLon));
+    const long long lonFirst = gridUnits(s);
+    for (int k = 0; k < kMaxGridLines; ++k) {
+        const double lon = fromGridUnits(lonFirst + k * lonStep);
+        if (!(lon < axis.east)) break;
+        const int x = static_cast<int>(std::trunc((lon - axis.west) * axis.pxPerDegLon));
         if (x < 0) continue;
         QString label;
-        if (s < -180) label = FormatAngle(s + 360, format) + QLatin1Char('E');
-        else if (s > 180) label = FormatAngle(s - 360, format) + QLatin1Char('W');
-        else label = FormatAngle(s, format) + QLatin1Char(s > 0 ? 'E' : 'W');
+        if (lon < -180) label = FormatAngle(lon + 360, format) + QLatin1Char('E');
+        else if (lon > 180) label = FormatAngle(lon - 360, format) + QLatin1Char('W');
+        else label = FormatAngle(lon, format) + QLatin1Char(lon > 0 ? 'E' : 'W');
         lines.push_back(GridLine{false, x, label, QPoint(x - 20, 2)});
     }
     return lines;

@@ -113,8 +113,13 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
             const GeoPosition c = chart_.centre();
             const double lon = c.lon + (downPoint_.x() - up.x()) / a.pxPerDegLon;
             const double lat = c.lat + (up.y() - downPoint_.y()) / a.pxPerDegLat;
+            if (chart_.centerView()) {
+                chart_.SetCenterView(false);
+                Q_EMIT centerViewSwitchedOff();
+            }
             CentreOnUser(lon, lat);
             downPoint_ = up;
+            Q_EMIT viewMovedByUser();
         } else if (event->button() == Qt::RightButton) {
             const GeoPosition g = chart_.ScreenToGeo(up.x(), up.y());
             Q_EMIT chartContextMenuRequested(event->globalPosition().toPoint(), g.lon, g.lat);
@@ -138,7 +143,13 @@ void ChartWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ChartWidget::wheelEvent(QWheelEvent* event) {
-    const int steps = event->angleDelta().y() / 120;
+    // Touchpads and fine wheels send parts of a notch (120 eighths of a degree): they add up, and
+    // every whole notch is one level. A turn the other way starts the count afresh.
+    const int delta = event->angleDelta().y();
+    if ((delta > 0 && wheelRest_ < 0) || (delta < 0 && wheelRest_ > 0)) wheelRest_ = 0;
+    wheelRest_ += delta;
+    const int steps = wheelRest_ / kWheelNotch;
+    wheelRest_ -= steps * kWheelNotch;
     for (int i = 0; i < std::abs(steps); ++i) {
         if (steps > 0) ZoomIn();
         else ZoomOut();

@@ -51,6 +51,7 @@ Q_SIGNALS:
     void viewChanged();                           // centre or scale changed by the user; symbols placed
     void scaleLevelChanged(int level);
     void centerViewSwitchedOff();
+    void viewMovedByUser();                       // a drag panned the view (a double-click says centerViewSwitchedOff)
     void symbolClicked(int slot);
     void symbolContextMenuRequested(int slot, QPoint globalPos);   // never for slot 0
     void chartContextMenuRequested(QPoint globalPos, double lon, double lat);
@@ -72,6 +73,8 @@ private:
     QPoint downPoint_;
     bool pressed_ = false;
     int lastTrackPosition_ = -1;
+    static constexpr int kWheelNotch = 120;
+    int wheelRest_ = 0;   // wheel turn not yet worth a whole notch
 };
 
 // The scale track bar (TrackBarScale) and its label (lblScale), bound to a chart widget.

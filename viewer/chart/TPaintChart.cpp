@@ -95,7 +95,9 @@ void TPaintChart::CentreOnShips() {
     slots_[0].lon = static_cast<float>(lon);
     slots_[0].lat = static_cast<float>(lat);
     PlaceSymbol(0);
-    if (axis_.setCentre(lon, lat)) moved();
+    // The centre keeps the latitude limit of the level, as every centre the view takes does:
+    // following a ship far north at a wide level must not turn the view over the pole.
+    if (axis_.setCentre(lon, ClampCentreLatitude(lat, axis_.scaleLevel))) moved();
 }
 
 void TPaintChart::SetSymbol(int slot, double lon, double lat, float heading, float cog, const ShipSymbolState& flags) {
@@ -144,6 +146,14 @@ void TPaintChart::SelectSymbol(int slot) {
     slots_[static_cast<std::size_t>(slot)].state.setFlag(SymbolFlag::Selected, true);
     if (slotValid(previous)) PlaceSymbol(previous);
     PlaceSymbol(slot);
+}
+
+void TPaintChart::ClearSelection() {
+    const int previous = selected_;
+    selected_ = -1;
+    if (!slotValid(previous)) return;
+    slots_[static_cast<std::size_t>(previous)].state.setFlag(SymbolFlag::Selected, false);
+    PlaceSymbol(previous);
 }
 
 void TPaintChart::SetSymbolCount(int count) { symbolCount_ = std::clamp(count, 0, kSymbolSlots); }

@@ -54,6 +54,7 @@ public:
     void ClearSymbol(int slot);
     void HideSymbol(int slot);
     void SelectSymbol(int slot);
+    void ClearSelection();   // no symbol selected
     int selectedSymbol() const { return selected_; }
     void SetSymbolCount(int count);   // number of symbol slots in use (the controls created)
     int symbolCount() const { return symbolCount_; }

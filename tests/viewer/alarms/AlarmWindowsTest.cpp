@@ -128,6 +128,8 @@ TEST(MobAlarm, ListedDeviceAlarmsUntilSilenceAndAgesOutAfter18Minutes) {
     EXPECT_EQ(list->cell(1, 1), "Smith");
     EXPECT_FALSE(list->isVisible());
 
+    // An own position, so the device's range can be measured.
+    v.feed(rmcAt(5.20, 52.75));
     // The first report makes a target; the next with status 14 reaches the device list.
     v.feed(positionReport(972000001, 14, 52.75, 5.25, 0.4, 90));
     v.feed(positionReport(972000001, 14, 52.75, 5.25, 0.4, 90));
