@@ -29,6 +29,12 @@ std::vector<std::string> SimProtocol::productInfo() const {
         text("$PVXQ,R,TXT,FIRMWARE=" + config.firmware),
         text("$PVXQ,R,TXT,BAUD RATE=" + std::to_string(config.baud.at(-1))),
         text("$PVXQ,R,TXT,MMSI=" + format("%09u", config.mmsi)),
+        // the items the configuration program's device-data reader takes, so a Read Device that
+        // cleared its device data gets serial number, firmware and identity back
+        text("$PVXQ,R,TXT,MMSI:(" + format("%09u", config.mmsi) + ")"),
+        text("$PVXQ,R,TXT,IMO:(" + format("%u", config.imo) + ")"),
+        text("$PVXQ,R,TXT,Firmware:" + config.firmware),
+        text("$PVXQ,R,TXT,S/N:(" + config.serialNumber + ")"),
         text("$PVXQ,R,TXT,PROD. INFO. END"),
     };
 }
