@@ -219,7 +219,12 @@ const std::vector<Row>& rows() {
         }
         for (std::size_t i = 0; i < 50; ++i) {
             r.push_back({"mob." + std::to_string(i + 1), Page::AisMob,
-                         [i](const P& p) { return p.mob.mmsi[i].empty() && p.mob.name[i].empty() ? std::string() : p.mob.mmsi[i] + "," + p.mob.name[i]; },
+                         [i](const P& p) {
+                             // an empty row, or the first row's preset number with nothing else, is no entry
+                             const bool preset = p.mob.mmsi[i] == "972000000" && p.mob.name[i].empty();
+                             return (p.mob.mmsi[i].empty() && p.mob.name[i].empty()) || preset ? std::string()
+                                                                                               : p.mob.mmsi[i] + "," + p.mob.name[i];
+                         },
                          [i](std::string_view v, P& p) {
                              if (v.empty()) {
                                  p.mob.mmsi[i].clear();
