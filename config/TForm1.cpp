@@ -2,6 +2,8 @@
 #include "TForm1.h"
 
 #include <QCloseEvent>
+#include <QFile>
+#include <QSaveFile>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,7 +18,9 @@
 
 #include "AboutBox.h"
 #include "ConfPages.h"
+#include "ConfigCommandLine.h"
 #include "ConfigCore.h"
+#include "ConfigFile.h"
 #include "ConfigSettings.h"
 #include "ConfigTexts.h"
 #include "Prompter.h"
@@ -111,6 +115,11 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
     // menus
     QMenu* file = menuBar()->addMenu(QString());
     mnuFile = file->menuAction();
+    mnuSaveConfig = file->addAction(QStringLiteral("Save Configuration..."), this, &TForm1::SaveConfigurationClick);
+    mnuSaveConfig->setObjectName(QStringLiteral("mnuSaveConfig"));
+    mnuLoadConfig = file->addAction(QStringLiteral("Load Configuration..."), this, &TForm1::LoadConfigurationClick);
+    mnuLoadConfig->setObjectName(QStringLiteral("mnuLoadConfig"));
+    file->addSeparator();
     mnuExit = file->addAction(QString(), this, &QWidget::close);
     QMenu* option = menuBar()->addMenu(QString());
     mnuOption = option->menuAction();
@@ -247,6 +256,63 @@ void TForm1::refreshWait() {
     } else {
         wait->hide();
     }
+}
+
+void TForm1::SaveConfigurationClick() {
+    pages->storeAll(core.pages);
+    const QString name = QString::fromStdString(core.pages.ship.mmsi.empty() ? std::string("transponder") : core.pages.ship.mmsi);
+    const QString path = prompter.saveFileName(this, QStringLiteral("Save Configuration"), name + QStringLiteral(".cfg"),
+                                               QStringLiteral("Configuration File (*.cfg)"), QStringLiteral("cfg"));
+    if (path.isEmpty()) return;
+    const std::string text = FormatConfigFile(core.pages);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text.data(), static_cast<qint64>(text.size())) < 0 || !out.commit()) {
+        prompter.tell(this, texts.text("OTHER_MSG", "Error"), QStringLiteral("Cannot write %1").arg(path), Prompter::Icon::Error);
+    }
+}
+
+void TForm1::LoadConfigurationClick() {
+    const QString path = prompter.openFileName(this, QStringLiteral("Load Configuration"), QString(),
+                                               QStringLiteral("Configuration File (*.cfg);;All Files (*)"));
+    if (path.isEmpty()) return;
+    QFile f(path);
+    const QString error = texts.text("OTHER_MSG", "Error");
+    if (!f.open(QIODevice::ReadOnly)) {
+        prompter.tell(this, error, QStringLiteral("Cannot read %1").arg(path), Prompter::Icon::Error);
+        return;
+    }
+    const QByteArray bytes = f.read(1024 * 1024);
+    const ConfigFileRead read = ParseConfigFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!read.pages) {
+        prompter.tell(this, error,
+                      QStringLiteral("%1 is refused and nothing was sent:\n%2").arg(path, QString::fromStdString(read.error)),
+                      Prompter::Icon::Error);
+        return;
+    }
+    if (!core.isConnected()) {
+        prompter.tell(this, texts.text("OTHER_MSG", "Warning"),
+                      QStringLiteral("Connect to the transponder and read it first; the file is written to it then."),
+                      Prompter::Icon::Warning);
+        return;
+    }
+    pages->storeAll(core.pages);
+    const std::vector<FieldChange> changes = DiffConfig(core.pages, *read.pages);
+    if (changes.empty()) {
+        prompter.tell(this, QStringLiteral("Configuration"), QStringLiteral("The transponder already holds this configuration."),
+                      Prompter::Icon::Information);
+        return;
+    }
+    QStringList list;
+    for (const FieldChange& c : changes)
+        list << QStringLiteral("%1: %2 -> %3").arg(QString::fromStdString(c.key), QString::fromStdString(c.oldValue),
+                                                   QString::fromStdString(c.newValue));
+    if (!prompter.ask(this, QStringLiteral("Configuration"),
+                      QStringLiteral("These settings will change:\n%1\n\nWrite them to the transponder?").arg(list.join(QLatin1Char('\n'))),
+                      Prompter::Icon::Warning, false))
+        return;
+    QString failure;
+    if (!writeChangedPages(core, *read.pages, failure)) prompter.tell(this, error, failure, Prompter::Icon::Error);
+    pages->load(core.pages);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -57,6 +57,8 @@ private:
     void refreshWait();
     void PageControlMainChange();
     void takeManualChoice();
+    void SaveConfigurationClick();
+    void LoadConfigurationClick();
 
     ConfigCore& core;
     ConfigTexts& texts;
@@ -83,6 +85,8 @@ private:
     QAction* mnuOption;
     QAction* mnuFile;
     QAction* mnuExit;
+    QAction* mnuSaveConfig;
+    QAction* mnuLoadConfig;
     QAction* mnuHelp;
     QAction* mnuAbout;
     bool exitConfirmed = false;

@@ -29,8 +29,9 @@ public:
         return answer;
     }
     void tell(QWidget*, const QString& caption, const QString& text, Icon) override { told.push_back({caption, text}); }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return {}; }
+    QString filePath;  // what the file dialogs answer
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return filePath; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return filePath; }
     [[nodiscard]] bool wasTold(const QString& caption, const QString& text) const {
         for (const Told& t : told) {
             if (t.caption == caption && t.text == text) return true;

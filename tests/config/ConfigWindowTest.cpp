@@ -1,1 +1,155 @@
+// The configuration program's main window under the offscreen platform, driven like a user.
+#include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+#include "ConfPages.h"
+#include "ConfigFile.h"
+#include "ConfigFixture.h"
+#include "IniFile.h"
+#include "TForm1.h"
+
+namespace corvane::test {
+namespace {
+
+using config::TForm1;
+
+config::WindowOptions options(const QTemporaryDir& dir, int language = 0) {
+    config::WindowOptions o;
+    o.programFolder = QStringLiteral(CORVANE_BINARY_DIR "/config/");
+    o.settingsFile = dir.filePath(QStringLiteral("CorvaneConfig.ini"));
+    o.language = language;
+    return o;
+}
+
+template <class T>
+T* child(QWidget& w, const char* name) {
+    T* c = w.findChild<T*>(QLatin1String(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+bool connectWindow(TForm1& w, DeviceRig& rig) {
+    child<QComboBox>(w, "cbxComPort")->setEditText(rig.sim->address);
+    child<QComboBox>(w, "cbxBaudRate")->setCurrentIndex(DeviceRig::indexOf(38400));
+    QTest::mouseClick(child<QPushButton>(w, "OpenPort"), Qt::LeftButton);
+    return waitFor([&] { return child<QLabel>(w, "LabelConnectionStatus")->text() == QStringLiteral("Connected..."); }, 20000);
+}
+
+TEST(ConfigWindow, ConnectReadChangeAndExit) {
+    DeviceRig rig(38400);
+    TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
+    w.show();
+    EXPECT_EQ(child<QLabel>(w, "LabelConnectionStatus")->text(), QStringLiteral("Disconnect..."));
+    ASSERT_TRUE(connectWindow(w, rig));
+    EXPECT_EQ(child<QPushButton>(w, "OpenPort")->text(), QStringLiteral("Disconnect"));
+    EXPECT_FALSE(child<QWidget>(w, "GroupBoxConnectionMode")->isEnabled());
+
+    QTest::mouseClick(child<QPushButton>(w, "SpeedButtonReload"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] {
+        return child<QLineEdit>(w, "lblEdtName")->text() == QStringLiteral("CORVANE TEST") && rig.core.reportCountdown() == 255;
+    }));
+    EXPECT_EQ(child<QLineEdit>(w, "MaskEditMMSI")->text(), QStringLiteral("244123456"));
+    EXPECT_EQ(child<QSpinBox>(w, "CSpinEditA")->value(), 50);
+    EXPECT_EQ(child<QComboBox>(w, "cbxShipType")->currentText(), QStringLiteral("70 = Cargo ship"));
+    EXPECT_EQ(child<QLineEdit>(w, "MaskEditCPA")->text(), QStringLiteral("02.0"));
+
+    // CPA page: change TCPA and press Config Device
+    auto* conf = child<QTabWidget>(w, "PageControlConf");
+    conf->setCurrentIndex(static_cast<int>(config::Page::Cpa));
+    child<QSpinBox>(w, "CSpinEditTCPA")->setValue(33);
+    QTest::mouseClick(child<QPushButton>(w, "SpeedButtonSetting"), Qt::LeftButton);
+    EXPECT_EQ(rig.prompter.asked.back(), QStringLiteral("Do you want to configure the device?"));
+    ASSERT_TRUE(waitFor([&] { return rig.state(QStringLiteral("tcpa_limit")) == QStringLiteral("33"); }));
+
+    // the Diagnosis tab is there, empty, and hides the two device buttons
+    auto* main = child<QTabWidget>(w, "PageControlMain");
+    main->setCurrentIndex(1);
+    EXPECT_TRUE(child<QPushButton>(w, "SpeedButtonReload")->isHidden());
+    EXPECT_EQ(child<QTabWidget>(w, "PageControlDiagnosis")->count(), 0);
+    main->setCurrentIndex(0);
+    EXPECT_FALSE(child<QPushButton>(w, "SpeedButtonSetting")->isHidden());
+
+    rig.prompter.answer = false;
+    w.close();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(rig.prompter.asked.back(), QStringLiteral("Are you sure to exit?"));
+    rig.prompter.answer = true;
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(rig.core.portOpen());
+    EXPECT_EQ(IniFile(rig.dir.filePath(QStringLiteral("CorvaneConfig.ini")).toStdString()).readInteger("VIEW", "Language", -1), 0);
+}
+
+TEST(ConfigWindow, StartsInTheStoredLanguage) {
+    struct Row {
+        int language;
+        const char* readDevice;
+        const char* configuration;
+    };
+    const Row rows[] = {{0, "Read Device", "Configuration"}, {1, "讀取設備", "設定"}, {2, "读取设备", "设置"}, {3, "Считать", "Настройка"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.language);
+        FakePrompter prompter;
+        config::ConfigTexts texts;
+        config::ConfigCore core(prompter, texts);
+        core.lister = [] { return SerialPortLists{}; };
+        QTemporaryDir dir;
+        TForm1 w(core, texts, prompter, options(dir, r.language));
+        EXPECT_EQ(child<QPushButton>(w, "SpeedButtonReload")->text(), QString::fromUtf8(r.readDevice));
+        EXPECT_EQ(child<QTabWidget>(w, "PageControlMain")->tabText(0), QString::fromUtf8(r.configuration));
+    }
+}
+
+TEST(ConfigWindow, LoadedConfigurationShowsTheChangesBeforeWriting) {
+    DeviceRig rig(38400);
+    TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
+    w.show();
+    ASSERT_TRUE(connectWindow(w, rig));
+    QTest::mouseClick(child<QPushButton>(w, "SpeedButtonReload"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return rig.core.reportCountdown() == 255 && rig.core.reportFilled; }));
+
+    // save what was read, change one value in the file, load it
+    rig.prompter.filePath = rig.dir.filePath(QStringLiteral("unit.cfg"));
+    w.findChild<QAction*>(QStringLiteral("mnuSaveConfig"))->trigger();
+    QFile saved(rig.prompter.filePath);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(saved.readAll());
+    saved.close();
+    ASSERT_TRUE(text.contains(QStringLiteral("\ntcpa = 10\n")));
+
+    // a damaged file is refused with its line; nothing is sent
+    QFile damaged(rig.dir.filePath(QStringLiteral("damaged.cfg")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QString(text).replace(QStringLiteral("\ntcpa = 10\n"), QStringLiteral("\ntcpa = 1000\n")).toUtf8());
+    damaged.close();
+    rig.prompter.filePath = damaged.fileName();
+    w.findChild<QAction*>(QStringLiteral("mnuLoadConfig"))->trigger();
+    ASSERT_FALSE(rig.prompter.told.empty());
+    EXPECT_TRUE(rig.prompter.told.back().text.contains(QStringLiteral("line 16: bad value for tcpa")));
+
+    QFile changed(rig.dir.filePath(QStringLiteral("changed.cfg")));
+    ASSERT_TRUE(changed.open(QIODevice::WriteOnly));
+    changed.write(text.replace(QStringLiteral("\ntcpa = 10\n"), QStringLiteral("\ntcpa = 44\n")).toUtf8());
+    changed.close();
+    rig.prompter.filePath = changed.fileName();
+    rig.prompter.answer = false;  // shown, not confirmed: nothing is written
+    w.findChild<QAction*>(QStringLiteral("mnuLoadConfig"))->trigger();
+    EXPECT_TRUE(rig.prompter.asked.back().contains(QStringLiteral("tcpa: 10 -> 44")));
+    settle(300);
+    EXPECT_EQ(rig.state(QStringLiteral("tcpa_limit")), QStringLiteral("10"));
+    rig.prompter.answer = true;
+    w.findChild<QAction*>(QStringLiteral("mnuLoadConfig"))->trigger();
+    ASSERT_TRUE(waitFor([&] { return rig.state(QStringLiteral("tcpa_limit")) == QStringLiteral("44"); }));
+    EXPECT_EQ(child<QSpinBox>(w, "CSpinEditTCPA")->value(), 44);
+    w.hide();
+}
+
+}  // namespace
+}  // namespace corvane::test
