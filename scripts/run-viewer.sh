@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Builds the viewer and starts it with live traffic from the transponder simulator.
 # Installs missing Debian packages first. Extra arguments go to the viewer.
+# With --config first, starts the configuration program against the simulator instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = "--config" ]; then
+  shift
+  exec scripts/run-config.sh "$@"
+fi
 scripts/install-deps.sh
 scripts/build-chart-data.sh
 cmake --preset default >/dev/null
