@@ -39,10 +39,12 @@ int usage(const QString& text) {
     return 2;
 }
 
-bool wantsJob(int argc, char** argv) {
+bool needsNoWindow(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view a(argv[i]);
-        if (a == "--read" || a == "--write" || a.starts_with("--read=") || a.starts_with("--write=")) return true;
+        if (a == "--read" || a == "--write" || a.starts_with("--read=") || a.starts_with("--write=") || a == "--help" ||
+            a == "-h" || a == "-?")
+            return true;
     }
     return false;
 }
@@ -50,9 +52,9 @@ bool wantsJob(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // a job runs without a display: no windows are made
+    // a job (or the help text) runs without a display: no windows are made
     std::unique_ptr<QCoreApplication> app;
-    if (wantsJob(argc, argv)) {
+    if (needsNoWindow(argc, argv)) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     } else {
         app = std::make_unique<QApplication>(argc, argv);
