@@ -2,6 +2,9 @@
 #include "TForm1.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFile>
 #include <QSaveFile>
 #include <QComboBox>
@@ -21,6 +24,7 @@
 #include "ConfigCommandLine.h"
 #include "ConfigCore.h"
 #include "ConfigFile.h"
+#include "ConfigReport.h"
 #include "ConfigSettings.h"
 #include "ConfigTexts.h"
 #include "Prompter.h"
@@ -155,6 +159,7 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
                                                                                         static_cast<qsizetype>(textOf(core.device.firmware).size())));
         if ((items & kItemInlandMode) != 0) pages->showInland(core.pages.inlandMode);
     });
+    connect(&core, &ConfigCore::reportDue, this, &TForm1::SaveReport);
     connect(&core, &ConfigCore::cursorRequested, this, [this](int page, int row) { pages->selectGridRow(static_cast<Page>(page), row); });
 
     core.EnumeratePorts();
@@ -258,12 +263,41 @@ void TForm1::refreshWait() {
     }
 }
 
+bool TForm1::mayWrite(const QString& path) {
+    return !QFile::exists(path) || prompter.ask(this, texts.text("OTHER_MSG", "Warning"),
+                                                QStringLiteral("File already exists. Do you want to overwrite?"),
+                                                Prompter::Icon::Warning, true);
+}
+
+void TForm1::SaveReport() {
+    if (!prompter.ask(this, QStringLiteral("Save"), QStringLiteral("Do you want to save report?"), Prompter::Icon::Information, false))
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const ReportClock clock{now.date().year(), now.date().month(), now.date().day(), now.time().hour(), now.time().minute(),
+                            now.time().second()};
+    QStringList lines;
+    for (const std::string& l : ConfigReportLines(core.report, core.device, clock)) lines << QString::fromStdString(l);
+    reportText = lines.join(QLatin1Char('\n'));
+    std::uint32_t mmsi = 0;
+    ParseDecimal(core.report.ship.mmsi, mmsi, 9);
+    const QString path = prompter.saveFileName(this, QStringLiteral("Save"), QStringLiteral("%1.TXT").arg(mmsi, 9, 10, QLatin1Char('0')),
+                                               QStringLiteral("Report File (*.TXT)"), QStringLiteral("TXT"));
+    if (path.isEmpty() || !mayWrite(path)) return;
+    QSaveFile out(path);
+    const QByteArray bytes = (reportText + QLatin1Char('\n')).toUtf8();
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) < 0 || !out.commit()) {
+        prompter.tell(this, texts.text("OTHER_MSG", "Error"), QStringLiteral("Cannot write %1").arg(path), Prompter::Icon::Error);
+        return;
+    }
+    if (openReports) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 void TForm1::SaveConfigurationClick() {
     pages->storeAll(core.pages);
     const QString name = QString::fromStdString(core.pages.ship.mmsi.empty() ? std::string("transponder") : core.pages.ship.mmsi);
     const QString path = prompter.saveFileName(this, QStringLiteral("Save Configuration"), name + QStringLiteral(".cfg"),
                                                QStringLiteral("Configuration File (*.cfg)"), QStringLiteral("cfg"));
-    if (path.isEmpty()) return;
+    if (path.isEmpty() || !mayWrite(path)) return;
     const std::string text = FormatConfigFile(core.pages);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(text.data(), static_cast<qint64>(text.size())) < 0 || !out.commit()) {

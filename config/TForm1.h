@@ -43,6 +43,8 @@ public:
     [[nodiscard]] ConfPages* configurationPages() const { return pages; }
     [[nodiscard]] QTabWidget* diagnosisPages() const { return PageControlDiagnosis; }
     [[nodiscard]] WaitWindow* waitWindow() const { return wait; }
+    [[nodiscard]] QString lastReport() const { return reportText; }
+    bool openReports = true;  // open a saved report with the system's text viewer
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -58,6 +60,8 @@ private:
     void PageControlMainChange();
     void takeManualChoice();
     void SaveConfigurationClick();
+    void SaveReport();
+    bool mayWrite(const QString& path);
     void LoadConfigurationClick();
 
     ConfigCore& core;
@@ -90,6 +94,7 @@ private:
     QAction* mnuHelp;
     QAction* mnuAbout;
     bool exitConfirmed = false;
+    QString reportText;
 };
 
 }  // namespace corvane::config

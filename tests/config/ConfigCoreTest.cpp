@@ -230,6 +230,21 @@ TEST(ConfigConnection, PullingTheDeviceStopsTheConnection) {
     EXPECT_FALSE(rig.core.RunConfig(Page::Cpa));  // nothing to write to, no crash
 }
 
+TEST(ConfigConnection, RemovingAnotherPortOnlyRefreshesTheLists) {
+    DeviceRig rig(38400);
+    QStringList system{QStringLiteral("ttyUSB0"), QStringLiteral("ttyUSB1")};
+    rig.core.lister = [&] { return SerialPortLists{system, {}}; };
+    rig.core.EnumeratePorts();
+    ASSERT_TRUE(rig.connectManual(38400));
+    system.removeAll(QStringLiteral("ttyUSB1"));
+    rig.core.PortRemoved(QStringLiteral("ttyUSB1"));
+    EXPECT_TRUE(rig.core.isConnected());
+    EXPECT_FALSE(rig.core.presentPorts().contains(QStringLiteral("ttyUSB1")));
+    rig.core.PortRemoved(rig.sim->address);  // the port of the connection
+    EXPECT_FALSE(rig.core.buttonDown());
+    EXPECT_FALSE(rig.core.portOpen());
+}
+
 TEST(ConfigConnection, HostileRepliesNeverCrashNorShowWrongValues) {
     PtyPair pty;
     ASSERT_TRUE(pty.ok());

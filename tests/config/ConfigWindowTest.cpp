@@ -87,6 +87,37 @@ TEST(ConfigWindow, ConnectReadChangeAndExit) {
     EXPECT_EQ(IniFile(rig.dir.filePath(QStringLiteral("CorvaneConfig.ini")).toStdString()).readInteger("VIEW", "Language", -1), 0);
 }
 
+TEST(ConfigWindow, ReportFollowsReadDevice) {
+    DeviceRig rig(38400);
+    TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
+    w.openReports = false;
+    w.show();
+    ASSERT_TRUE(connectWindow(w, rig));
+    rig.prompter.answer = false;  // Cancel: no report
+    QTest::mouseClick(child<QPushButton>(w, "SpeedButtonReload"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !rig.prompter.asked.empty() && rig.prompter.asked.back() == QStringLiteral("Do you want to save report?"); }));
+    EXPECT_TRUE(w.lastReport().isEmpty());
+
+    rig.prompter.answer = true;
+    rig.prompter.filePath = rig.dir.filePath(QStringLiteral("244123456.TXT"));
+    QTest::mouseClick(child<QPushButton>(w, "SpeedButtonReload"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(rig.prompter.filePath); }));
+    QFile f(rig.prompter.filePath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    ASSERT_GT(lines.size(), 50);
+    EXPECT_EQ(lines[0], QString(42, QLatin1Char('=')));
+    EXPECT_EQ(lines[1], QStringLiteral(" Corvane AIS Class A Configuration Report "));
+    EXPECT_EQ(lines[2], QStringLiteral("      Ver 1.1 Build20150320"));
+    EXPECT_EQ(lines[5], QStringLiteral("   Serial Number = CV26A1000123"));
+    for (const char* expected : {"Ship MMSI = 244123456", "Ship Type = 70 = Cargo ship", "  Internal: A =  50, B =  20, C =   5, D =   5",
+                                 "Draught = 05.4", "ETA = 6/15 14:30", "CPA = 02.0", "ALARM = ON", "    USB    Baud Rate = 38400",
+                                 "LR RESPONSE = Automatic", "  On  On  On  On  On  On  On  On  On  On "}) {
+        EXPECT_TRUE(lines.contains(QLatin1String(expected))) << expected;
+    }
+    w.hide();
+}
+
 TEST(ConfigWindow, StartsInTheStoredLanguage) {
     struct Row {
         int language;
