@@ -197,6 +197,12 @@ void TForm1::ApplyLanguage(int index) {
 void TForm1::takeManualChoice() {
     core.manualPort = cbxComPort->currentText().trimmed();
     core.manualBaudIndex = cbxBaudRate->currentIndex();
+    // a typed device path (a pseudo-terminal, a port the system does not list) is tried by Auto too
+    if (core.manualPort.startsWith(QLatin1Char('/')) && QFile::exists(core.manualPort) && !core.extraPorts.contains(core.manualPort)) {
+        core.extraPorts.append(core.manualPort);
+        core.EnumeratePorts();
+        core.manualPort = cbxComPort->currentText().trimmed();
+    }
 }
 
 void TForm1::OpenPortClick() {
@@ -206,6 +212,7 @@ void TForm1::OpenPortClick() {
 }
 
 void TForm1::ConnectionModeClick() {
+    takeManualChoice();
     core.mode = RadioButtonConnectionModeAuto->isChecked() ? ConnectionMode::Automatic : ConnectionMode::Manual;
     modePages->setCurrentIndex(core.mode == ConnectionMode::Automatic ? 0 : 1);
     core.EnumeratePorts();

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -115,6 +116,22 @@ TEST(ConfigWindow, ReportFollowsReadDevice) {
                                  "LR RESPONSE = Automatic", "  On  On  On  On  On  On  On  On  On  On "}) {
         EXPECT_TRUE(lines.contains(QLatin1String(expected))) << expected;
     }
+    w.hide();
+}
+
+TEST(ConfigWindow, AutoTriesATypedDevicePath) {
+    DeviceRig rig(4800);
+    rig.core.extraPorts.clear();  // the program knows only what is typed
+    rig.core.setTimerIntervals(250, 40, 20);
+    TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
+    w.show();
+    child<QComboBox>(w, "cbxComPort")->setEditText(rig.sim->address);
+    QTest::mouseClick(child<QRadioButton>(w, "RadioButtonConnectionModeAuto"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "OpenPort"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return child<QLabel>(w, "LabelConnectionStatus")->text() == QStringLiteral("Connected..."); }, 30000));
+    EXPECT_EQ(child<QLineEdit>(w, "EditAutoDetectComPort")->text(), rig.sim->address);
+    EXPECT_EQ(child<QLineEdit>(w, "EditAutoDetectBaudRate")->text(), QStringLiteral("4800"));
+    EXPECT_TRUE(rig.prompter.told.empty());
     w.hide();
 }
 
