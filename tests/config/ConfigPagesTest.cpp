@@ -346,3 +346,42 @@ TEST(PageConfig, LongRangeLine) {
 
 }  // namespace
 }  // namespace corvane::config
+
+namespace corvane::config {
+namespace {
+
+TEST(PageConfig, EveryRefusalNamesItsMessageAndSendsNothing) {
+    struct Row {
+        const char* legend;
+        Page page;
+        void (*edit)(ConfigPages&);
+        ConfigMessage message;
+    };
+    const Row rows[] = {
+        {"ship: MMSI not a number", Page::ShipData, [](ConfigPages& p) { p.ship.mmsi = "12a"; }, ConfigMessage::BadNumber},
+        {"ship: IMO not a number", Page::ShipData, [](ConfigPages& p) { p.ship.imo = "x"; }, ConfigMessage::BadNumber},
+        {"ship: call sign with '*'", Page::ShipData, [](ConfigPages& p) { p.ship.callSign = "AB*C"; }, ConfigMessage::BadText},
+        {"ship: inland box empty", Page::ShipData, [](ConfigPages& p) { p.inlandMode = true; }, ConfigMessage::InlandDimensions},
+        {"voyage: draught text", Page::Voyage, [](ConfigPages& p) { p.voyage.draught = "5,4"; }, ConfigMessage::NotANumber},
+        {"voyage: draught too deep", Page::Voyage, [](ConfigPages& p) { p.voyage.draught = "26"; }, ConfigMessage::DraughtRange},
+        {"voyage: destination with '$'", Page::Voyage, [](ConfigPages& p) { p.voyage.destination = "$PORT"; }, ConfigMessage::BadText},
+        {"CPA: not a number", Page::Cpa, [](ConfigPages& p) { p.cpa.cpa = "a.b"; }, ConfigMessage::NotANumber},
+        {"transceiver: no instance", Page::Transceiver, [](ConfigPages& p) { p.transceiver.deviceInstance = "x"; }, ConfigMessage::BadNumber},
+        {"LR: channel B empty", Page::LongRange, [](ConfigPages& p) { p.longRange.channelB.clear(); }, ConfigMessage::BadNumber},
+        {"destination with '!'", Page::Destination, [](ConfigPages& p) { p.destinations.rows[4] = "A!B"; }, ConfigMessage::BadText},
+        {"MOB: name with ','", Page::AisMob, [](ConfigPages& p) { p.mob.name[0] = "A,B"; }, ConfigMessage::BadText},
+        {"MOB: row 50 outside 972", Page::AisMob, [](ConfigPages& p) { p.mob.mmsi[49] = "244000001"; }, ConfigMessage::MobWrongMmsi},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.legend);
+        SentenceLayer layer(Variant::Config);
+        ConfigPages pages;
+        r.edit(pages);
+        const ConfigPlan plan = PlanConfig(r.page, pages, layer);
+        EXPECT_EQ(plan.message, r.message);
+        EXPECT_TRUE(plan.steps.empty());
+    }
+}
+
+}  // namespace
+}  // namespace corvane::config
