@@ -13,6 +13,7 @@
 #include "ConfPages.h"
 #include "ConfigFile.h"
 #include "ConfigFixture.h"
+#include "ConfigSettings.h"
 #include "IniFile.h"
 #include "TForm1.h"
 
@@ -149,7 +150,13 @@ TEST(ConfigWindow, StartsInTheStoredLanguage) {
         config::ConfigCore core(prompter, texts);
         core.lister = [] { return SerialPortLists{}; };
         QTemporaryDir dir;
-        TForm1 w(core, texts, prompter, options(dir, r.language));
+        QFile ini(dir.filePath(QStringLiteral("CorvaneConfig.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[VIEW]\nLanguage=%1\n").arg(r.language).toUtf8());
+        ini.close();
+        const int stored = config::readSettings(ini.fileName()).language;
+        EXPECT_EQ(stored, r.language);
+        TForm1 w(core, texts, prompter, options(dir, stored));
         EXPECT_EQ(child<QPushButton>(w, "SpeedButtonReload")->text(), QString::fromUtf8(r.readDevice));
         EXPECT_EQ(child<QTabWidget>(w, "PageControlMain")->tabText(0), QString::fromUtf8(r.configuration));
     }
