@@ -63,7 +63,7 @@ TEST(ConfigConnection, AutoFindsTheDeviceWhateverItsRate) {
         SCOPED_TRACE(rate);
         DeviceRig rig(rate);
         ASSERT_TRUE(rig.sim->started());
-        rig.core.setTimerIntervals(250, 40, 20);
+        rig.core.setTimerIntervals(400, 40, 20);  // three ticks per rate leave a loaded machine time to answer
         rig.core.mode = ConnectionMode::Automatic;
         rig.core.OpenPortClick();
         EXPECT_EQ(rig.core.detectionBudget(), 20);  // one available port

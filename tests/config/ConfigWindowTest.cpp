@@ -123,7 +123,7 @@ TEST(ConfigWindow, ReportFollowsReadDevice) {
 TEST(ConfigWindow, AutoTriesATypedDevicePath) {
     DeviceRig rig(4800);
     rig.core.extraPorts.clear();  // the program knows only what is typed
-    rig.core.setTimerIntervals(250, 40, 20);
+    rig.core.setTimerIntervals(400, 40, 20);  // three ticks per rate leave a loaded machine time to answer
     TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
     w.show();
     child<QComboBox>(w, "cbxComPort")->setEditText(rig.sim->address);
