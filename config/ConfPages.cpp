@@ -50,6 +50,25 @@ QComboBox* combo(QWidget* parent, const char* name, const QStringList& items) {
     return c;
 }
 
+}  // namespace
+
+QString GridCellText(const QString& typed) {
+    QString out;
+    for (const QChar ch : typed) {
+        const char16_t c = ch.unicode();
+        if ((c >= u' ' && c <= u')') || (c >= u'+' && c <= u'`')) {
+            out += ch;
+        } else if (c >= u'a' && c <= u'z') {
+            out += QChar(static_cast<char16_t>(c - u'a' + u'A'));
+        } else {
+            out += QLatin1Char('?');
+        }
+    }
+    return out.left(20);
+}
+
+namespace {
+
 // Grid cells: MMSI nine digits, texts upper case and at most 20 characters of what a sentence can carry.
 class CellDelegate final : public QStyledItemDelegate {
 public:
@@ -61,7 +80,14 @@ public:
             e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), e));
         } else {
             e->setMaxLength(20);
-            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[ -)+-`a-z{|}]{0,20}")), e));
+            QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& typed) {
+                const QString kept = GridCellText(typed);
+                if (kept != typed) {
+                    const int at = e->cursorPosition();
+                    e->setText(kept);
+                    e->setCursorPosition(at);
+                }
+            });
         }
         return e;
     }

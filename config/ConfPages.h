@@ -18,6 +18,10 @@ namespace corvane::config {
 
 class ConfigTexts;
 
+// A destination or MOB name cell as typed: kept from the space to ')' and from '+' to '`', lower-case
+// letters in upper case, anything else (the asterisk, characters above 'z', control keys) as '?'.
+QString GridCellText(const QString& typed);
+
 class ConfPages final : public QTabWidget {
     Q_OBJECT
 public:

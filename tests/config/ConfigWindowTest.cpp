@@ -136,6 +136,13 @@ TEST(ConfigWindow, AutoTriesATypedDevicePath) {
     w.hide();
 }
 
+TEST(ConfigWindow, GridCellsKeepWhatASentenceCanCarry) {
+    EXPECT_EQ(config::GridCellText(QStringLiteral("hamburg 1")), QStringLiteral("HAMBURG 1"));
+    EXPECT_EQ(config::GridCellText(QStringLiteral("a*b{c~")), QStringLiteral("A?B?C?"));
+    EXPECT_EQ(config::GridCellText(QString::fromUtf8("k\xc3\xb6ln\t")), QStringLiteral("K?LN?"));
+    EXPECT_EQ(config::GridCellText(QString(30, QLatin1Char('x'))), QString(20, QLatin1Char('X')));
+}
+
 TEST(ConfigWindow, StartsInTheStoredLanguage) {
     struct Row {
         int language;
