@@ -130,6 +130,12 @@ ConfPages::ConfPages(ConfigTexts& t, QWidget* parent) : QTabWidget(parent), text
     showInland(false);
 }
 
+QLabel* ConfPages::caption(const char* section, const char* key) {
+    auto* l = new QLabel(texts.text(section, key));
+    captions.push_back({l, section, key});
+    return l;
+}
+
 QPushButton* ConfPages::configButton(Page page) {
     auto* b = new QPushButton(QStringLiteral("Config"));
     b->setObjectName(QStringLiteral("btnConfig%1").arg(static_cast<int>(page)));
@@ -144,10 +150,10 @@ QWidget* ConfPages::shipPage() {
     MaskEditIMO = edit(w, "MaskEditIMO", 9, "[0-9]{0,9}");
     lblEdtName = edit(w, "lblEdtName", 20);
     lblEdtCallSign = edit(w, "lblEdtCallSign", 7);
-    form->addRow(QStringLiteral("MMSI"), MaskEditMMSI);
-    form->addRow(QStringLiteral("IMO"), MaskEditIMO);
-    form->addRow(QStringLiteral("NAME"), lblEdtName);
-    form->addRow(QStringLiteral("CALL SIGN"), lblEdtCallSign);
+    form->addRow(caption("TAB_STATIC", "MMSI"), MaskEditMMSI);
+    form->addRow(caption("TAB_STATIC", "IMO"), MaskEditIMO);
+    form->addRow(caption("TAB_STATIC", "NAME"), lblEdtName);
+    form->addRow(caption("TAB_STATIC", "CALLSIGN"), lblEdtCallSign);
 
     spinPanel = new QWidget(w);
     auto* grid = new QGridLayout(spinPanel);
@@ -161,8 +167,8 @@ QWidget* ConfPages::shipPage() {
         grid->addWidget(internal[static_cast<std::size_t>(i)], 1, i + 1);
         grid->addWidget(external[static_cast<std::size_t>(i)], 2, i + 1);
     }
-    grid->addWidget(new QLabel(QStringLiteral("Internal")), 1, 0);
-    grid->addWidget(new QLabel(QStringLiteral("External")), 2, 0);
+    grid->addWidget(caption("TAB_STATIC", "IntGPSPosition"), 1, 0);
+    grid->addWidget(caption("TAB_STATIC", "ExtGPSPosition"), 2, 0);
 
     inlandPanel = new QWidget(w);
     auto* ig = new QGridLayout(inlandPanel);
@@ -182,8 +188,8 @@ QWidget* ConfPages::shipPage() {
         ig->addWidget(inland[static_cast<std::size_t>(kInlandIntA + i)], 1, i + 1);
         ig->addWidget(inland[static_cast<std::size_t>(kInlandExtA + i)], 2, i + 1);
     }
-    ig->addWidget(new QLabel(QStringLiteral("Internal")), 1, 0);
-    ig->addWidget(new QLabel(QStringLiteral("External")), 2, 0);
+    ig->addWidget(caption("TAB_STATIC", "IntGPSPosition"), 1, 0);
+    ig->addWidget(caption("TAB_STATIC", "ExtGPSPosition"), 2, 0);
 
     lblFirmVer = new QLabel(w);
     lblFirmVer->setObjectName(QStringLiteral("lblFirmVer"));
@@ -237,14 +243,14 @@ QWidget* ConfPages::voyagePage() {
     auto* typeRow = new QHBoxLayout;
     typeRow->addWidget(cbxShipType, 1);
     typeRow->addWidget(stShipCargoType);
-    form->addRow(QStringLiteral("Ship Type"), typeRow);
-    form->addRow(QStringLiteral("Draught"), edtDraught);
-    form->addRow(QStringLiteral("POB"), CSpinEditPOB);
-    form->addRow(QStringLiteral("Destination"), lblEdtDestination);
+    form->addRow(caption("TAB_VOYAGE", "ShipType"), typeRow);
+    form->addRow(caption("TAB_VOYAGE", "Draught"), edtDraught);
+    form->addRow(caption("TAB_VOYAGE", "POB"), CSpinEditPOB);
+    form->addRow(caption("TAB_VOYAGE", "Destination"), lblEdtDestination);
     auto* eta = new QHBoxLayout;
     for (QSpinBox* b : {CSpinEditMonth, CSpinEditDay, CSpinEditHour, CSpinEditMinute}) eta->addWidget(b);
-    form->addRow(QStringLiteral("ETA"), eta);
-    form->addRow(QStringLiteral("Nav. Status"), ComboBoxNavStatus);
+    form->addRow(caption("TAB_VOYAGE", "ETA"), eta);
+    form->addRow(caption("TAB_VOYAGE", "NAVSTATUS"), ComboBoxNavStatus);
     auto* v = new QVBoxLayout(w);
     v->addLayout(form);
     v->addStretch();
@@ -258,9 +264,9 @@ QWidget* ConfPages::cpaPage() {
     MaskEditCPA = edit(w, "MaskEditCPA", 4, "[0-9]{0,2}(\\.[0-9]?)?");
     CSpinEditTCPA = spin(w, "CSpinEditTCPA", 0, 99);
     ComboBoxCpaAlarmType = combo(w, "ComboBoxCpaAlarmType", {QStringLiteral("ON"), QStringLiteral("OFF")});
-    form->addRow(QStringLiteral("CPA"), MaskEditCPA);
-    form->addRow(QStringLiteral("TCPA"), CSpinEditTCPA);
-    form->addRow(QStringLiteral("Alarm"), ComboBoxCpaAlarmType);
+    form->addRow(caption("TAB_CPA", "CPA"), MaskEditCPA);
+    form->addRow(caption("TAB_CPA", "TCPA"), CSpinEditTCPA);
+    form->addRow(caption("TAB_CPA", "Alarm_Type"), ComboBoxCpaAlarmType);
     auto* v = new QVBoxLayout(w);
     v->addLayout(form);
     v->addStretch();
@@ -279,9 +285,9 @@ QWidget* ConfPages::transceiverPage() {
         const QString clean = q(DeviceInstanceText(s(t)));
         if (clean != t) Edit_N2K_DeviceInstance->setText(clean);
     });
-    form->addRow(QStringLiteral("AIS TX"), ComboBox_Tran_AisTx);
-    form->addRow(QStringLiteral("DSC RX"), ComboBox_Tran_DscRx);
-    form->addRow(QStringLiteral("GPS Antenna Voltage"), ComboBoxGpsVoltage);
+    form->addRow(caption("TAB_TRANSCEIVER", "AISTx"), ComboBox_Tran_AisTx);
+    form->addRow(caption("TAB_TRANSCEIVER", "DSCRx"), ComboBox_Tran_DscRx);
+    form->addRow(caption("TAB_TRANSCEIVER", "GPSAntVol"), ComboBoxGpsVoltage);
     form->addRow(QStringLiteral("NMEA 2000 Device Instance"), Edit_N2K_DeviceInstance);
     auto* v = new QVBoxLayout(w);
     v->addLayout(form);
@@ -295,7 +301,7 @@ QWidget* ConfPages::baudPage() {
     auto* form = new QFormLayout;
     static constexpr std::array<const char*, 8> kNames{"cbxBaud_Pilot", "cbxBaud_Disp", "cbxBaud_LR", "cbxBaud_DGPS",
                                                        "cbxBaud_Sen1", "cbxBaud_Sen2", "cbxBaud_Sen3", "cbxBaud_USB"};
-    static constexpr std::array<const char*, 8> kLabels{"PILOT", "DISP", "LONG RANGE", "DGPS", "SENSOR1", "SENSOR2", "SENSOR3", "USB"};
+    static constexpr std::array<const char*, 8> kLabels{"PILOT", "DISP", "LONGRANGE", "DGPS", "SEN1", "SEN2", "SEN3", "USB"};
     for (std::size_t i = 0; i < 8; ++i) {
         QStringList rates;
         if (i == 7) {
@@ -304,7 +310,7 @@ QWidget* ConfPages::baudPage() {
             for (int r : kPortRates) rates << QString::number(r);
         }
         baud[i] = combo(w, kNames[i], rates);
-        form->addRow(QLatin1String(kLabels[i]), baud[i]);
+        form->addRow(caption("TAB_BAUD", kLabels[i]), baud[i]);
     }
     auto* v = new QVBoxLayout(w);
     v->addLayout(form);
@@ -317,8 +323,9 @@ QWidget* ConfPages::longRangePage() {
     auto* w = new QWidget;
     auto* form = new QFormLayout;
     ComboBox_LR_Response = combo(w, "ComboBox_LR_Response", {QStringLiteral("Automatic"), QStringLiteral("Manual")});
-    form->addRow(QStringLiteral("LR Response"), ComboBox_LR_Response);
-    auto* box = new QGroupBox(QStringLiteral("Function Reply"), w);
+    form->addRow(caption("TAB_LR", "Response"), ComboBox_LR_Response);
+    auto* box = new QGroupBox(w);
+    captions.push_back({box, "TAB_LR", "FunReply"});
     box->setObjectName(QStringLiteral("GroupBoxFunReply"));
     auto* bl = new QVBoxLayout(box);
     static constexpr std::array<const char*, 10> kLetters{"A", "B", "C", "E", "F", "I", "O", "P", "U", "W"};
@@ -334,8 +341,8 @@ QWidget* ConfPages::longRangePage() {
     LabeledEdit_LR_ChA->setText(QStringLiteral("2002"));
     LabeledEdit_LR_ChB->setText(QStringLiteral("2003"));
     form->addRow(CheckBox_LR_Msg27);
-    form->addRow(QStringLiteral("Ch A"), LabeledEdit_LR_ChA);
-    form->addRow(QStringLiteral("Ch B"), LabeledEdit_LR_ChB);
+    form->addRow(caption("TAB_LR", "ChANo"), LabeledEdit_LR_ChA);
+    form->addRow(caption("TAB_LR", "ChBNo"), LabeledEdit_LR_ChB);
     auto* v = new QVBoxLayout(w);
     v->addLayout(form);
     v->addWidget(box);
@@ -395,6 +402,10 @@ void ConfPages::applyTexts() {
     CheckBox_LR_Msg27->setText(texts.text("TAB_LR", "Enable27"));
     static constexpr std::array<const char*, 10> kItems{"ItemA", "ItemB", "ItemC", "ItemE", "ItemF", "ItemI", "ItemO", "ItemP", "ItemU", "ItemW"};
     for (std::size_t i = 0; i < 10; ++i) lrFlags[i]->setText(texts.text("TAB_LR", kItems[i]));
+    for (const Caption& c : captions) {
+        if (auto* l = qobject_cast<QLabel*>(c.widget)) l->setText(texts.text(c.section, c.key));
+        if (auto* g = qobject_cast<QGroupBox*>(c.widget)) g->setTitle(texts.text(c.section, c.key));
+    }
     edtDraught->setToolTip(texts.text("TAB_VOYAGE", "DraughtText"));
     CSpinEditPOB->setToolTip(texts.text("TAB_VOYAGE", "POBText"));
 }

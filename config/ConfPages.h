@@ -3,6 +3,7 @@
 #include <QTabWidget>
 
 #include <array>
+#include <vector>
 
 #include "ConfigPages.h"
 
@@ -51,10 +52,17 @@ private:
     QWidget* destinationPage();
     QWidget* mobPage();
     QPushButton* configButton(Page page);
+    QLabel* caption(const char* section, const char* key);  // a label that follows the language
     void inlandEdited(int box);
 
     ConfigTexts& texts;
     bool loading = false;
+    struct Caption {
+        QWidget* widget;
+        const char* section;
+        const char* key;
+    };
+    std::vector<Caption> captions;
     // SHIP DATA
     QLineEdit* MaskEditMMSI;
     QLineEdit* MaskEditIMO;

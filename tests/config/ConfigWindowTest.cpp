@@ -148,8 +148,10 @@ TEST(ConfigWindow, StartsInTheStoredLanguage) {
         int language;
         const char* readDevice;
         const char* configuration;
+        const char* draught;  // a caption on a page
     };
-    const Row rows[] = {{0, "Read Device", "Configuration"}, {1, "讀取設備", "設定"}, {2, "读取设备", "设置"}, {3, "Считать", "Настройка"}};
+    const Row rows[] = {{0, "Read Device", "Configuration", "Draught (m)"}, {1, "讀取設備", "設定", "吃水 (公尺)"},
+                        {2, "读取设备", "设置", "吃水 (米)"}, {3, "Считать", "Настройка", "Осадка (м)"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.language);
         FakePrompter prompter;
@@ -166,6 +168,8 @@ TEST(ConfigWindow, StartsInTheStoredLanguage) {
         TForm1 w(core, texts, prompter, options(dir, stored));
         EXPECT_EQ(child<QPushButton>(w, "SpeedButtonReload")->text(), QString::fromUtf8(r.readDevice));
         EXPECT_EQ(child<QTabWidget>(w, "PageControlMain")->tabText(0), QString::fromUtf8(r.configuration));
+        const auto labels = w.findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* l) { return l->text() == QString::fromUtf8(r.draught); }));
     }
 }
 
