@@ -10,8 +10,13 @@
 #   --speed N        the scenario (or log) runs N times as fast
 #   --log FILE       replay the VDM sentences of a recorded log instead of a scenario
 # Every other argument goes to the viewer.
+# With --config first, starts the configuration program against the simulator instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = "--config" ]; then
+  shift
+  exec scripts/run-config.sh "$@"
+fi
 scenario=elbe
 seed=
 speed=

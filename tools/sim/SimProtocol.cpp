@@ -29,6 +29,12 @@ std::vector<std::string> SimProtocol::productInfo() const {
         text("$PVXQ,R,TXT,FIRMWARE=" + config.firmware),
         text("$PVXQ,R,TXT,BAUD RATE=" + std::to_string(config.baud.at(-1))),
         text("$PVXQ,R,TXT,MMSI=" + format("%09u", config.mmsi)),
+        // the items the configuration program's device-data reader takes, so a Read Device that
+        // cleared its device data gets serial number, firmware and identity back
+        text("$PVXQ,R,TXT,MMSI:(" + format("%09u", config.mmsi) + ")"),
+        text("$PVXQ,R,TXT,IMO:(" + format("%u", config.imo) + ")"),
+        text("$PVXQ,R,TXT,Firmware:" + config.firmware),
+        text("$PVXQ,R,TXT,S/N:(" + config.serialNumber + ")"),
         text("$PVXQ,R,TXT,PROD. INFO. END"),
     };
 }
@@ -140,9 +146,10 @@ void SimProtocol::applyPairs(const NmeaSentence& s, Result& out) {
 }
 
 // Lines the sentence layer has no parser for, or refuses although the device acts on them:
-// the inland dimensions line, and a destination entry sent empty to clear it. Both are checked
+// the inland dimensions line, a destination entry sent empty to clear it, and a MOB list entry
+// whose name was left empty. Both are checked
 // by the layer's checksum first.
-bool SimProtocol::fallback(std::string_view line, Result& out) {
+bool SimProtocol::fallback(std::string_view line, Result& out, std::int64_t nowMs) {
     if (!SentenceIo::checksumOk(line)) return false;
     const auto star = line.find('*');
     std::string_view body = line.substr(0, star);
@@ -155,6 +162,15 @@ bool SimProtocol::fallback(std::string_view line, Result& out) {
         auto& entry = config.destinations[static_cast<std::size_t>(index - 1)];
         out.configChanged = out.configChanged || !entry.empty();
         entry.clear();
+        return true;
+    }
+    constexpr std::string_view kMobNoName = "$PVXQ,C,MBL,";
+    if (body.starts_with(kMobNoName) && body.ends_with(",")) {
+        const std::string_view number = body.substr(kMobNoName.size(), body.size() - kMobNoName.size() - 1);
+        std::uint32_t mmsi = 0;
+        const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), mmsi);
+        if (ec != std::errc() || end != number.data() + number.size()) return false;
+        takeMobEntry(mmsi, std::string(), nowMs, out);
         return true;
     }
     constexpr std::string_view kInland = "$PIWWSSD,";
@@ -187,6 +203,23 @@ bool SimProtocol::fallback(std::string_view line, Result& out) {
     return false;
 }
 
+void SimProtocol::takeMobEntry(std::uint32_t mmsi, const std::string& name, std::int64_t nowMs, Result& out) {
+    if (nowMs - lastMobCommandMs > kMobSeriesGapMs) {
+        out.configChanged = out.configChanged || !config.mobList.empty();
+        config.mobList.clear();  // a new list begins
+    }
+    lastMobCommandMs = nowMs;
+    if (mmsi == 0 || mmsi == 999 || mmsi >= kIdentityEmpty) return;
+    const auto it = std::find_if(config.mobList.begin(), config.mobList.end(), [mmsi](const MobEntry& m) { return m.mmsi == mmsi; });
+    if (it != config.mobList.end()) {
+        out.configChanged = out.configChanged || it->name != name;
+        it->name = name;
+    } else if (config.mobList.size() < TransponderConfig::kMaxMob) {
+        config.mobList.push_back({mmsi, name});
+        out.configChanged = true;
+    }
+}
+
 SimProtocol::Result SimProtocol::handleLine(std::string_view line, std::int64_t nowMs) {
     Result out;
     const auto start = line.find('$');
@@ -204,7 +237,7 @@ SimProtocol::Result SimProtocol::handleLine(std::string_view line, std::int64_t 
 
     const NmeaSentence* parsed = io.parse(line, &prefill);
     if (parsed == nullptr) {
-        fallback(line, out);
+        fallback(line, out, nowMs);
         return out;
     }
     const NmeaSentence& s = *parsed;
@@ -262,19 +295,7 @@ SimProtocol::Result SimProtocol::handleLine(std::string_view line, std::int64_t 
         const int index = s.body.des.index;
         if (index >= 1 && index <= 10) config.destinations[static_cast<std::size_t>(index - 1)] = fieldText(textOf(s.body.des.text));
     } else if (formatter == "MBL" && command) {
-        if (nowMs - lastMobCommandMs > kMobSeriesGapMs) config.mobList.clear();  // a new list begins
-        lastMobCommandMs = nowMs;
-        const std::uint32_t mmsi = s.body.mbl.mmsi;
-        if (mmsi != 0 && mmsi != 999 && mmsi < kIdentityEmpty) {
-            const std::string name = fieldText(textOf(s.body.mbl.name));
-            const auto it = std::find_if(config.mobList.begin(), config.mobList.end(),
-                                         [mmsi](const MobEntry& m) { return m.mmsi == mmsi; });
-            if (it != config.mobList.end()) {
-                it->name = name;
-            } else if (config.mobList.size() < TransponderConfig::kMaxMob) {
-                config.mobList.push_back({mmsi, name});
-            }
-        }
+        takeMobEntry(s.body.mbl.mmsi, fieldText(textOf(s.body.mbl.name)), nowMs, out);
     } else if (formatter == "CLR") {
         const auto& b = s.body.clr;
         config.lrManual = b.responseMode != 0 ? 1 : 0;

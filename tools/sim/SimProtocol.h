@@ -32,7 +32,8 @@ public:
 private:
     void query(std::string_view requested, Result& out) const;
     void applyPairs(const NmeaSentence& s, Result& out);
-    bool fallback(std::string_view line, Result& out);
+    bool fallback(std::string_view line, Result& out, std::int64_t nowMs);
+    void takeMobEntry(std::uint32_t mmsi, const std::string& name, std::int64_t nowMs, Result& out);
     [[nodiscard]] std::string text(const std::string& body) const { return io.checksummed(body); }
 
     TransponderConfig& config;

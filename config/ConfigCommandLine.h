@@ -1,0 +1,33 @@
+// Reading a transponder's configuration into a file and writing a file to a transponder, without
+// windows: for installers' scripts, and the same steps the windows take.
+#pragma once
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+#include "ConfigFile.h"
+
+namespace corvane::config {
+
+class ConfigCore;
+
+// Connects in manual mode on `port` at `baud` and waits for the device-data block. False with
+// `error` set when the port cannot be opened or the device does not answer.
+bool connectForJob(ConfigCore& core, const QString& port, int baud, QString& error);
+// Asks for every page and waits until each has answered (the lists may be empty). False with
+// `error` naming the pages that did not answer.
+bool readAllPages(ConfigCore& core, QString& error);
+// Writes the pages whose values differ from what the device holds, the baud rates last.
+bool writeChangedPages(ConfigCore& core, const ConfigPages& next, QString& error);
+
+struct CommandLineJob {
+    enum class Kind { Read, Write } kind = Kind::Read;
+    QString file;
+    QString port;
+    int baud = 38400;
+};
+// Runs the job; the exit code (0 done, 1 failed) and its messages on standard output and error.
+int runCommandLine(const CommandLineJob& job, ConfigCore& core);
+
+}  // namespace corvane::config

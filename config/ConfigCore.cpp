@@ -1,0 +1,563 @@
+// Connection, detection, receive path and sending of the configuration program.
+#include "ConfigCore.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+
+#include "Builders.h"
+#include "Prompter.h"
+#include "TComm.h"
+
+namespace corvane::config {
+
+namespace {
+
+// Lines longer than this are dropped; the receive buffer keeps no more of a line than it may use.
+constexpr std::size_t kMaxProcessedLine = 82;
+constexpr std::size_t kMaxKeptLine = 512;
+
+ClockReading clockNow() {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    ClockReading c;
+    const qint64 s = now.toSecsSinceEpoch();
+    c.seconds = s < 0 ? 0U : static_cast<std::uint32_t>(s);
+    const QDate d = now.date();
+    const QTime t = now.time();
+    c.date = ReportDate{static_cast<std::uint16_t>(d.year()), static_cast<std::uint8_t>(d.month()),
+                        static_cast<std::uint8_t>(d.day())};
+    c.time = ReportTime{static_cast<std::uint8_t>(t.hour()), static_cast<std::uint8_t>(t.minute()),
+                        static_cast<std::uint8_t>(t.second())};
+    return c;
+}
+
+SerialPortLists systemPorts() { return EnumeratePorts(); }
+
+}  // namespace
+
+ConfigCore::ConfigCore(Prompter& p, ConfigTexts& t, QObject* parent)
+    : QObject(parent), prompter(p), texts(t), comm(new TComm(this)), timer1(new QTimer(this)),
+      timerConnection(new QTimer(this)), timer2(new QTimer(this)) {
+    lister = systemPorts;
+    pause = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+    comm->SetDeviceName(QStringLiteral("COM1"));
+    comm->SetBaudRate(TBaudRate::br115200);
+    comm->SetParity(TParity::paNone);
+    comm->SetDataBits(TDataBits::da8);
+    comm->SetStopBits(TStopBits::sb10);
+    connect(comm, &TComm::OnRxChar, this, &ConfigCore::onRxChar);
+    connect(comm, &TComm::OnPortLost, this, [this](TThreadComm*) { onPortLost(); });
+    timer1->setInterval(1000);
+    timerConnection->setInterval(200);
+    timer2->setInterval(100);
+    connect(timer1, &QTimer::timeout, this, &ConfigCore::DetectionStep);
+    connect(timerConnection, &QTimer::timeout, this, &ConfigCore::TimerConnectionTick);
+    connect(timer2, &QTimer::timeout, this, &ConfigCore::Timer2Tick);
+    timer2->start();
+    initTargetTable(table, clockNow());
+}
+
+ConfigCore::~ConfigCore() { comm->Close(); }
+
+void ConfigCore::setTimerIntervals(int timer1Ms, int connectionMs, int timer2Ms) {
+    timer1->setInterval(timer1Ms);
+    timerConnection->setInterval(connectionMs);
+    timer2->setInterval(timer2Ms);
+}
+
+// ---- ports -----------------------------------------------------------------------------------
+
+void ConfigCore::EnumeratePorts() {
+    SerialPortLists lists = lister ? lister() : SerialPortLists{};
+    for (const QString& extra : extraPorts) {
+        if (!lists.present.contains(extra)) lists.present.append(extra);
+        if (QFileInfo::exists(extra) && !lists.openable.contains(extra)) lists.openable.append(extra);
+    }
+    present = lists.present;
+    available = lists.openable;
+    if (manualPort.isEmpty() || !present.contains(manualPort)) manualPort = present.isEmpty() ? QString() : present.first();
+    Q_EMIT portsChanged();
+}
+
+QString ConfigCore::portName() const { return comm->DeviceName(); }
+int ConfigCore::lineSpeed() const { return BaudRateValue(comm->BaudRate()); }
+bool ConfigCore::portOpen() const { return comm->IsOpen(); }
+
+bool ConfigCore::openPort(const QString& name, int index) {
+    comm->Close();
+    comm->SetDeviceName(name);
+    const auto rate = BaudRateFromValue(kBaudTable[static_cast<std::size_t>(std::clamp(index, 0, 5))]);
+    comm->SetBaudRate(rate.value_or(TBaudRate::br115200));
+    comm->Open();
+    return comm->IsOpen();
+}
+
+void ConfigCore::closePort() { comm->Close(); }
+
+// ---- connection ------------------------------------------------------------------------------
+
+void ConfigCore::resetConnectionState() {
+    state = 0;
+    tick = 0;
+    aisSeen = gpsSeen = deviceComplete = connected = failed = false;
+    autoPortText.clear();
+    autoBaudText.clear();
+    timer1->stop();
+    timerConnection->stop();
+    linkStatus = LinkStatus::Disconnected;
+    blinkRed = false;
+    device = DeviceData{};
+    report = ConfigPages{};
+    reportFilled = false;
+    pages.inlandMode = false;
+    Q_EMIT deviceDataChanged(kItemInlandMode);
+    Q_EMIT connectionChanged();
+}
+
+void ConfigCore::OpenPortClick() {
+    bool starting = false;
+    if (button) {
+        button = false;
+        closePort();
+    } else if (comm->IsOpen()) {
+        button = false;
+    } else {
+        button = true;
+        starting = true;
+    }
+    resetConnectionState();
+    if (!starting) {
+        closePort();
+        Q_EMIT connectionChanged();
+        return;
+    }
+    state = 1;
+    if (mode == ConnectionMode::Manual) {
+        if (!available.contains(manualPort) &&
+            !prompter.ask(dialogParent, texts.text("OTHER_MSG", "Warning"), texts.slot(TextSlot::ForceConnect),
+                          Prompter::Icon::Warning, false)) {
+            button = false;
+            state = 0;
+            Q_EMIT connectionChanged();
+            return;
+        }
+    } else {
+        EnumeratePorts();
+        if (!present.isEmpty()) manualPort = present.first();
+        autoPortText = available.isEmpty() ? QStringLiteral("N/A") : available.first();
+        autoBaudText = available.isEmpty() ? QStringLiteral("N/A") : QStringLiteral("115200");
+    }
+    linkStatus = LinkStatus::Connecting;
+    DetectionStep();
+    if (!button) return;  // the first step may already have ended it
+    tick = 1;
+    timer1->start();
+    timerConnection->start();
+    Q_EMIT connectionChanged();
+}
+
+void ConfigCore::StopConnection() {
+    button = false;
+    closePort();
+    resetConnectionState();
+}
+
+void ConfigCore::failDetection(TextSlot message, bool warning) {
+    state = 0;
+    failed = true;
+    Q_EMIT connectionChanged();
+    tell(message, texts.slot(message), warning);
+}
+
+// $PTST,,,,,00016: asks the transponder for its device-data block.
+void ConfigCore::sendDetectionCommand() {
+    DeviceState& d = layer.device;
+    d.tstFirstValue = 99999;
+    d.tstSecondValue = 99;
+    d.tstFirstLetter = 0;
+    d.tstSecondLetter = 0;
+    d.tstCommandCode = 16;
+    BuildAndSend("P", "TST");
+}
+
+void ConfigCore::DetectionStep() {
+    if (state == 0) {
+        if (connected || failed) {
+            StopConnection();
+        }
+        connected = failed = false;
+        return;
+    }
+    if (state == 2) return;
+    const int step = tick;
+    if (mode == ConnectionMode::Automatic) {
+        if (step == 0) {
+            const auto n = available.size();
+            if (n == 0) {
+                failDetection(TextSlot::NoPort, true);
+                return;
+            }
+            budget = n == 1 ? 20 : static_cast<int>(18 * n + 2);
+            baudIndex = 5;
+            portCursor = -1;
+        }
+        if (step > budget) {
+            failDetection(TextSlot::AutoDetectFailed, false);
+            return;
+        }
+        if (step % 3 == 0) {
+            if (baudIndex == 5) {
+                closePort();
+                portCursor = (portCursor + 1) % static_cast<int>(std::max<qsizetype>(available.size(), 1));
+                const QString port = available.value(portCursor);
+                autoPortText = port;
+                comm->SetDeviceName(port);
+                aisSeen = false;
+                deviceComplete = false;
+            }
+            const auto rate = BaudRateFromValue(kBaudTable[static_cast<std::size_t>(baudIndex)]);
+            comm->SetBaudRate(rate.value_or(TBaudRate::br115200));
+            if (!comm->IsOpen()) comm->Open();
+            autoBaudText = QString::number(kBaudTable[static_cast<std::size_t>(baudIndex)]);
+            sendDetectionCommand();
+            baudIndex = baudIndex == 0 ? 5 : baudIndex - 1;
+            Q_EMIT connectionChanged();
+        } else if (step % 3 == 2) {
+            sendDetectionCommand();
+        }
+    } else {
+        if (step == 0) {
+            budget = 20;
+            if (!comm->IsOpen()) openPort(manualPort, manualBaudIndex);
+            if (comm->IsOpen()) {
+                sendDetectionCommand();
+            } else {
+                failDetection(TextSlot::PortOpenError, false);
+                return;
+            }
+        } else if (step > 20) {
+            failDetection(TextSlot::ManualTimeout, false);
+            return;
+        } else if (step % 3 == 0 || step % 3 == 2) {
+            sendDetectionCommand();
+        }
+    }
+    ++tick;
+}
+
+void ConfigCore::TimerConnectionTick() {
+    if (!connected) {
+        frame += frameStep;
+        if (frame >= 7) frameStep = -1;
+        if (frame <= 2) frameStep = 1;
+        blinkCount = (blinkCount + 1) % 8;
+        blinkRed = blinkCount < 3;
+        Q_EMIT connectionChanged();
+        return;
+    }
+    linkStatus = LinkStatus::Connected;
+    blinkRed = false;
+    timerConnection->stop();
+    timer1->stop();
+    Q_EMIT connectionChanged();
+    Q_EMIT connectionMade();
+}
+
+QString ConfigCore::statusText() const {
+    switch (linkStatus) {
+        case LinkStatus::Disconnected: return texts.slot(TextSlot::Disconnected);
+        case LinkStatus::Connecting: return texts.slot(TextSlot::Connecting);
+        case LinkStatus::Connected: return texts.slot(TextSlot::Connected);
+    }
+    return {};
+}
+
+void ConfigCore::Timer2Tick() {
+    if (countdown >= 1 && countdown <= 254) {
+        --countdown;
+    } else if (countdown == 0) {
+        countdown = 255;
+        Q_EMIT reportDue();
+    }
+    if (waitShown) stepWait();
+}
+
+void ConfigCore::onPortLost() {
+    // The device went away (adapter pulled, device switched off): a running link ends cleanly;
+    // automatic detection moves on to the next port by itself.
+    if (button && (connected || mode == ConnectionMode::Manual)) StopConnection();
+}
+
+void ConfigCore::PortRemoved(const QString& name) {
+    EnumeratePorts();
+    if (button && connected && (TThreadComm::SystemPortName(comm->DeviceName()) == name || !present.contains(comm->DeviceName())))
+        StopConnection();
+}
+
+// ---- receive path ----------------------------------------------------------------------------
+
+void ConfigCore::onRxChar(TThreadComm* sender, quint32 count) {
+    std::array<char, 1024> buf{};
+    quint32 left = count;
+    while (left > 0 && sender->IsOpen()) {
+        const int want = static_cast<int>(std::min<quint32>(left, buf.size()));
+        const int n = sender->Read(buf.data(), want);
+        if (n <= 0) break;
+        ReceiveBytes(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+        left -= static_cast<quint32>(n);
+    }
+}
+
+void ConfigCore::ReceiveBytes(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (c == '\0' || c == '\r') continue;
+        if (c != '\n') {
+            if (rxLine.size() < kMaxKeptLine) rxLine.push_back(c);
+            ++rxLength;
+            continue;
+        }
+        Q_EMIT lineReceived(QString::fromLatin1(rxLine.data(), static_cast<qsizetype>(rxLine.size())));
+        if (rxLength <= kMaxProcessedLine) {
+            std::string line = rxLine;
+            line += "\r\n";
+            ProcessLine(line);
+        }
+        rxLine.clear();
+        rxLength = 0;
+        if (!comm->IsOpen() && !button) break;  // the line ended the link
+    }
+}
+
+void ConfigCore::ProcessLine(std::string_view line) {
+    // sentence intake
+    if (!line.empty() && (line.front() == '$' || line.front() == '!') && line.size() <= kMaxProcessedLine) {
+        intake.setNow(clockNow());
+        if (ProcessSentence(layer, line, &intake)) {
+            const SentenceFamily family = layer.sentence.family;
+            if (family == SentenceFamily::Gnss) {
+                Q_EMIT gnssSentence();
+            } else if (family == SentenceFamily::Transponder || family == SentenceFamily::Device) {
+                if (line.front() == '!') {
+                    const bool own = layer.sentence.formatterText() == "VDO";
+                    Q_EMIT encapsulatedAccepted(QChar::fromLatin1(layer.transponder.channel), own);
+                } else {
+                    const int page = ApplyReply(pages, layer);
+                    if (page >= 0) {
+                        report = pages;
+                        reportFilled = true;
+                        Q_EMIT pageUpdated(page);
+                    }
+                }
+            }
+        }
+    }
+    // detection by content
+    if (state == 0) {
+        if (!(connected && button)) {
+            aisSeen = gpsSeen = deviceComplete = false;
+            state = 1;
+            tick = 0;
+        }
+    } else if (state == 1 && !connected) {
+        if (line.find("!AI") != std::string_view::npos) {
+            aisSeen = true;
+        } else if (line.find("$GP") != std::string_view::npos) {
+            gpsSeen = true;
+        } else if (line.find("[DEVICE DATA END]") != std::string_view::npos) {
+            deviceComplete = true;
+        }
+        if (deviceComplete) {
+            connected = true;
+            tick = 0;
+            state = 2;
+            Q_EMIT connectionChanged();
+            PageShown(currentPage);
+        }
+    }
+    // device-data reader
+    const unsigned items = ReadDeviceDataLine(device, line);
+    if (items != kItemNone) {
+        ApplyDeviceData(pages, device, items);
+        Q_EMIT deviceDataChanged(items);
+        Q_EMIT pageUpdated(static_cast<int>(Page::ShipData));
+        if ((items & kItemInstance) != 0) Q_EMIT pageUpdated(static_cast<int>(Page::Transceiver));
+    }
+}
+
+// ---- sending ---------------------------------------------------------------------------------
+
+bool ConfigCore::writeLine(const std::string& line) {
+    if (line.empty() || !comm->IsOpen()) return false;
+    const int n = comm->Write(line.data(), static_cast<int>(line.size()));
+    return n == static_cast<int>(line.size());
+}
+
+bool ConfigCore::SendSentence(std::string_view text) {
+    std::array<char, kMaxOutgoingLength + 1> buf{};
+    if (!ComposeSentence(buf, text)) return false;
+    return writeLine(std::string(buf.data()));
+}
+
+bool ConfigCore::BuildAndSend(std::string_view talker, std::string_view formatter) {
+    std::array<char, kMaxOutgoingLength + 1> buf{};
+    if (!BuildSentence(layer, buf, talker, formatter)) return false;
+    if (writeLine(std::string(buf.data()))) return true;
+    if (mode == ConnectionMode::Automatic) return true;
+    if (button) StopConnection();
+    tell(TextSlot::PortOpenError, texts.slot(TextSlot::PortOpenError), false);
+    return false;
+}
+
+void ConfigCore::RequestSet(int flags) {
+    std::array<char, kMaxOutgoingLength + 1> buf{};
+    const auto send = [&](bool ok) {
+        if (ok) writeLine(std::string(buf.data()));
+    };
+    if ((flags & 1) != 0) send(ComposeProductInfoRequest(buf));
+    static constexpr std::array<const char*, 4> kFirst{"SSD", "VSD", "CPA", "TSV"};
+    for (std::size_t i = 0; i < kFirst.size(); ++i) {
+        if ((flags & (2 << i)) != 0) send(ComposeConfigQuery(buf, kFirst[i]));
+    }
+    if ((flags & 32) != 0) {
+        for (int port = -1; port <= 9; ++port) send(ComposeBaudQuery(buf, port));
+    }
+    if ((flags & 64) != 0) send(ComposeConfigQuery(buf, "CLR"));
+    if ((flags & 128) != 0) send(ComposeConfigQuery(buf, "DES"));
+    if ((flags & 256) != 0) send(ComposeConfigQuery(buf, "MBL"));
+}
+
+bool ConfigCore::SendRaw(const QString& text) {
+    const QByteArray bytes = text.toLatin1() + "\r\n";
+    if (writeLine(bytes.toStdString())) return true;
+    if (button) StopConnection();
+    tell(TextSlot::PortOpenError, texts.slot(TextSlot::PortOpenError), false);
+    return false;
+}
+
+// ---- pages -----------------------------------------------------------------------------------
+
+void ConfigCore::PageShown(Page page) {
+    currentPage = page;
+    if (!connected) return;
+    if (page == Page::Destination) pages.destinations = DestinationPage{};
+    if (page == Page::AisMob) pages.mob.clear();
+    if (page == Page::Destination || page == Page::AisMob) Q_EMIT pageUpdated(static_cast<int>(page));
+    RequestSet(PageRequestFlags(page));
+    showWait(QStringLiteral("Collecting Data. Please wait..."), page == Page::AisMob ? 50 : 10);
+}
+
+void ConfigCore::SpeedButtonReloadClick() {
+    if (!deviceComplete) return;
+    report = ConfigPages{};
+    reportFilled = false;
+    device = DeviceData{};
+    // every page is read, the two lists too, so that a saved configuration is complete
+    pages.destinations = DestinationPage{};
+    pages.mob.clear();
+    Q_EMIT pageUpdated(static_cast<int>(Page::Destination));
+    Q_EMIT pageUpdated(static_cast<int>(Page::AisMob));
+    RequestSet(127 | 128 | 256);
+    showWait(QStringLiteral("Collecting Data. Please wait..."), 30);
+    countdown = 35;
+}
+
+void ConfigCore::SpeedButtonSettingClick() {
+    if (!prompter.ask(dialogParent, QStringLiteral("Configuration"), QStringLiteral("Do you want to configure the device?"),
+                      Prompter::Icon::Information, false))
+        return;
+    RunConfig(currentPage);
+}
+
+bool ConfigCore::RunConfig(Page page) { return executePlan(page, PlanConfig(page, pages, layer)); }
+
+bool ConfigCore::executePlan(Page page, ConfigPlan plan) {
+    Q_EMIT pageUpdated(static_cast<int>(page));  // Config may have adjusted the values shown
+    if (plan.message != ConfigMessage::None) {
+        QString text;
+        const QString arg = QString::fromStdString(plan.messageArgument);
+        switch (plan.message) {
+            case ConfigMessage::MobSameMmsi: text = QStringLiteral("MMSI number is the same, please change the MMSI"); break;
+            case ConfigMessage::MobWrongMmsi: text = QStringLiteral("Please key in correctly AIS MOB MMSI (972xxxxxx)"); break;
+            case ConfigMessage::NotANumber: text = QStringLiteral("'%1' is not a valid floating point value").arg(arg); break;
+            case ConfigMessage::DraughtRange: text = QStringLiteral("Draught '%1' is out of range (0 to 25.5 m)").arg(arg); break;
+            case ConfigMessage::BadText: text = QStringLiteral("'%1' holds a character the device cannot take").arg(arg); break;
+            case ConfigMessage::BadNumber: text = QStringLiteral("'%1' is not a valid number").arg(arg); break;
+            case ConfigMessage::InlandDimensions: text = QStringLiteral("'%1' is not a valid dimension").arg(arg); break;
+            case ConfigMessage::BuildFailed: text = QStringLiteral("The settings could not be put into a sentence"); break;
+            case ConfigMessage::None: break;
+        }
+        if (plan.cursorRow >= 0) Q_EMIT cursorRequested(static_cast<int>(page), plan.cursorRow);
+        tell(TextSlot::PortOpenError, text, true);
+        return false;
+    }
+    if (plan.steps.empty()) return false;
+    if (plan.showWait) showWait(QStringLiteral("Setting Data. Please wait..."), plan.waitMax);
+    bool all = true;
+    for (const SendStep& step : plan.steps) {
+        if (step.pauseBeforeMs > 0 && pause) pause(step.pauseBeforeMs);
+        if (!step.line.empty()) {
+            const bool ok = writeLine(step.line);
+            if (!ok) {
+                all = false;
+                if (step.stopOnFailure) return false;  // the waiting window stays, as the device may be half set
+                if (step.built && mode == ConnectionMode::Manual) {
+                    if (button) StopConnection();
+                    tell(TextSlot::PortOpenError, texts.slot(TextSlot::PortOpenError), false);
+                    hideWait();
+                    return false;
+                }
+            }
+        }
+        if (step.pauseAfterMs > 0 && pause) pause(step.pauseAfterMs);
+        if (step.progress) stepWait();
+    }
+    if (plan.showWait) hideWait();
+    if (plan.endsConnection) {
+        StopConnection();
+        // the next connection uses the USB port's new rate
+        const int usb = pages.baud.rate(7);
+        const auto it = std::find(kBaudTable.begin(), kBaudTable.end(), usb);
+        if (it != kBaudTable.end()) manualBaudIndex = static_cast<int>(it - kBaudTable.begin());
+        Q_EMIT connectionChanged();
+        prompter.tell(dialogParent, texts.text("OTHER_MSG", "Warning"), texts.slot(TextSlot::BaudRatesChanged),
+                      Prompter::Icon::Information);
+    }
+    if (plan.requestAfter != 0) RequestSet(plan.requestAfter);
+    return all;
+}
+
+// ---- waiting window --------------------------------------------------------------------------
+
+void ConfigCore::showWait(const QString& text, int maximum) {
+    waitShown = true;
+    waitMessage = text;
+    waitMax = maximum;
+    waitPos = 0;
+    Q_EMIT waitChanged();
+}
+
+void ConfigCore::stepWait() {
+    if (!waitShown) return;
+    ++waitPos;
+    if (waitPos >= waitMax) {
+        hideWait();
+        return;
+    }
+    Q_EMIT waitChanged();
+}
+
+void ConfigCore::hideWait() {
+    waitShown = false;
+    Q_EMIT waitChanged();
+}
+
+void ConfigCore::tell(TextSlot, const QString& text, bool warning) {
+    prompter.tell(dialogParent, warning ? texts.text("OTHER_MSG", "Warning") : texts.text("OTHER_MSG", "Error"), text,
+                  warning ? Prompter::Icon::Warning : Prompter::Icon::Error);
+}
+
+}  // namespace corvane::config

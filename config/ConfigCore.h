@@ -1,0 +1,181 @@
+// The configuration program's context: the sentence layer, the serial link, port detection, the
+// device data, the page values and the report record. The windows show it; tests drive it.
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "AisIntake.h"
+#include "ConfigPages.h"
+#include "ConfigTexts.h"
+#include "DeviceData.h"
+#include "SentenceLayer.h"
+#include "SerialPorts.h"
+#include "TargetTable.h"
+
+class QTimer;
+class QWidget;
+
+namespace corvane {
+class Prompter;
+class TComm;
+class TThreadComm;
+}
+
+namespace corvane::config {
+
+enum class ConnectionMode { Automatic, Manual };
+enum class LinkStatus { Disconnected, Connecting, Connected };
+
+// Line speeds of the baud-rate box, index 0 to 5.
+inline constexpr std::array<int, 6> kBaudTable{4800, 9600, 19200, 38400, 57600, 115200};
+
+class ConfigCore final : public QObject {
+    Q_OBJECT
+public:
+    ConfigCore(Prompter& prompter, ConfigTexts& texts, QObject* parent = nullptr);
+    ~ConfigCore() override;
+    ConfigCore(const ConfigCore&) = delete;
+    ConfigCore& operator=(const ConfigCore&) = delete;
+
+    // ---- the shared core, as Part of the context ----
+    SentenceLayer layer{Variant::Config};
+    TargetTable table{Variant::Config};
+    AisIntake intake{table, Variant::Config};
+    DeviceData device;
+    ConfigPages pages;
+    ConfigPages report;  // the report record: the page values as last read
+    bool reportFilled = false;
+
+    // ---- settings of the run ----
+    QWidget* dialogParent = nullptr;
+    // Ports that the system does not list (pseudo-terminals, typed paths): taken as present and,
+    // when they exist, as available.
+    QStringList extraPorts;
+    // Port lists; replaceable (tests). Default: the system's lists.
+    std::function<SerialPortLists()> lister;
+    // The blocking pause between the sentences of a Config; replaceable (tests).
+    std::function<void(int ms)> pause;
+    void setTimerIntervals(int timer1Ms, int connectionMs, int timer2Ms);
+
+    // ---- ports ----
+    void EnumeratePorts();
+    [[nodiscard]] const QStringList& presentPorts() const { return present; }
+    [[nodiscard]] const QStringList& availablePorts() const { return available; }
+
+    // ---- connection ----
+    ConnectionMode mode = ConnectionMode::Manual;
+    QString manualPort;          // cbxComPort's text
+    int manualBaudIndex = 5;     // cbxBaudRate's index
+    QString autoPortText, autoBaudText;
+    void OpenPortClick();        // the Connect button
+    void StopConnection();       // as the Connect button does while connected
+    void DetectionStep();        // Timer1
+    void TimerConnectionTick();  // 200 ms
+    void Timer2Tick();           // 100 ms
+    [[nodiscard]] bool buttonDown() const { return button; }
+    [[nodiscard]] bool isConnected() const { return connected; }
+    [[nodiscard]] bool deviceDataComplete() const { return deviceComplete; }
+    [[nodiscard]] int detectionState() const { return state; }
+    [[nodiscard]] int tickCounter() const { return tick; }
+    [[nodiscard]] int detectionBudget() const { return budget; }
+    [[nodiscard]] LinkStatus status() const { return linkStatus; }
+    [[nodiscard]] QString statusText() const;
+    [[nodiscard]] bool statusBlinkRed() const { return blinkRed; }
+    [[nodiscard]] int statusFrame() const { return frame; }
+    [[nodiscard]] QString portName() const;   // the device the link has open (or last had)
+    [[nodiscard]] int lineSpeed() const;      // bit/s of the link
+    [[nodiscard]] bool portOpen() const;
+
+    // ---- receive path ----
+    void ReceiveBytes(std::string_view bytes);  // the receive handler
+    void ProcessLine(std::string_view line);    // one line of at most 82 characters plus CR LF
+
+    // ---- sending ----
+    bool SendSentence(std::string_view text);  // appends the checksum and writes
+    bool BuildAndSend(std::string_view talker, std::string_view formatter);
+    void RequestSet(int flags);
+    // The free command line: the text and CR LF, no checksum. A failed write stops the link.
+    bool SendRaw(const QString& text);
+
+    // ---- pages ----
+    Page currentPage = Page::ShipData;
+    bool configurationTabShown = true;
+    void PageShown(Page page);     // request its data when connected
+    void SpeedButtonReloadClick(); // Read Device
+    void SpeedButtonSettingClick();  // Config Device (asks first)
+    bool RunConfig(Page page);     // a page's Config button; true when every line went out
+    [[nodiscard]] int reportCountdown() const { return countdown; }
+
+    // ---- waiting window ----
+    [[nodiscard]] bool waitActive() const { return waitShown; }
+    [[nodiscard]] QString waitText() const { return waitMessage; }
+    [[nodiscard]] int waitMaximum() const { return waitMax; }
+    [[nodiscard]] int waitPosition() const { return waitPos; }
+
+    // ---- diagnosis counters (kept here so every page reads one set) ----
+    void PortRemoved(const QString& name);
+
+Q_SIGNALS:
+    void lineReceived(const QString& line);            // every received line, as received
+    void encapsulatedAccepted(QChar channel, bool own);  // CountEncapsulated
+    void gnssSentence();                                // UpdateGpsStatus
+    void pageUpdated(int page);                         // a reply or the device data changed values
+    void deviceDataChanged(unsigned items);
+    void connectionChanged();                           // state, status text, button
+    void connectionMade();                              // start of TimerUpdateSysChk
+    void portsChanged();
+    void waitChanged();
+    void reportDue();
+    void cursorRequested(int page, int row);            // a Config refused a grid row
+
+private:
+    void resetConnectionState();
+    void sendDetectionCommand();
+    void failDetection(TextSlot message, bool warning);
+    bool openPort(const QString& name, int baudIndex);
+    void closePort();
+    bool writeLine(const std::string& line);
+    bool executePlan(Page page, ConfigPlan plan);
+    void showWait(const QString& text, int maximum);
+    void stepWait();
+    void hideWait();
+    void tell(TextSlot caption, const QString& text, bool warning);
+    void onRxChar(TThreadComm* sender, quint32 count);
+    void onPortLost();
+
+    Prompter& prompter;
+    ConfigTexts& texts;
+    TComm* comm;          // child
+    QTimer* timer1;       // child, 1 s
+    QTimer* timerConnection;  // child, 200 ms
+    QTimer* timer2;       // child, 100 ms
+    QStringList present, available;
+    std::string rxLine;
+    std::size_t rxLength = 0;  // characters of the line under assembly, also beyond what is kept
+
+    bool button = false;
+    int state = 0;
+    int tick = 0;
+    int budget = 0;
+    int baudIndex = 5;
+    int portCursor = -1;
+    bool aisSeen = false, gpsSeen = false, deviceComplete = false, connected = false, failed = false;
+    LinkStatus linkStatus = LinkStatus::Disconnected;
+    int frame = 2;
+    int frameStep = 1;
+    int blinkCount = 0;
+    bool blinkRed = false;
+    int countdown = 255;
+    bool waitShown = false;
+    QString waitMessage;
+    int waitMax = 0;
+    int waitPos = 0;
+};
+
+}  // namespace corvane::config

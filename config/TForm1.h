@@ -1,0 +1,100 @@
+// The configuration program's main window: connection panel, Read/Config Device, the
+// Configuration and Diagnosis tabs. It only shows the context and passes on what the user does.
+#pragma once
+#include <QMainWindow>
+
+#include "ConfigPages.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTabWidget;
+
+namespace corvane {
+class Prompter;
+}
+
+namespace corvane::config {
+
+class ConfigCore;
+class ConfigTexts;
+class ConfPages;
+class TfrmAbout;
+class WaitWindow;
+
+struct WindowOptions {
+    QString programFolder;  // ends in '/'
+    QString settingsFile;
+    int language = 0;
+};
+
+class TForm1 final : public QMainWindow {
+    Q_OBJECT
+public:
+    TForm1(ConfigCore& core, ConfigTexts& texts, Prompter& prompter, WindowOptions options, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    void ApplyLanguage(int index);
+    [[nodiscard]] int language() const { return options.language; }
+    [[nodiscard]] ConfPages* configurationPages() const { return pages; }
+    [[nodiscard]] QTabWidget* diagnosisPages() const { return PageControlDiagnosis; }
+    [[nodiscard]] WaitWindow* waitWindow() const { return wait; }
+    [[nodiscard]] QString lastReport() const { return reportText; }
+    bool openReports = true;  // open a saved report with the system's text viewer
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void OpenPortClick();
+    void SpeedButtonReloadClick();
+    void SpeedButtonSettingClick();
+    void ConnectionModeClick();
+    void refreshConnection();
+    void refreshPorts();
+    void refreshWait();
+    void PageControlMainChange();
+    void takeManualChoice();
+    void SaveConfigurationClick();
+    void SaveReport();
+    bool mayWrite(const QString& path);
+    void LoadConfigurationClick();
+
+    ConfigCore& core;
+    ConfigTexts& texts;
+    Prompter& prompter;
+    WindowOptions options;
+    QPushButton* OpenPort;
+    QPushButton* btnExit;
+    QRadioButton* RadioButtonConnectionModeAuto;
+    QRadioButton* RadioButtonConnectionModeManual;
+    QStackedWidget* modePages;
+    QLineEdit* EditAutoDetectComPort;
+    QLineEdit* EditAutoDetectBaudRate;
+    QComboBox* cbxComPort;
+    QComboBox* cbxBaudRate;
+    QLabel* LabelConnectionStatus;
+    QLabel* ImageStatus;
+    QPushButton* SpeedButtonReload;
+    QPushButton* SpeedButtonSetting;
+    QTabWidget* PageControlMain;
+    ConfPages* pages;
+    QTabWidget* PageControlDiagnosis;
+    WaitWindow* wait;
+    TfrmAbout* about;
+    QAction* mnuOption;
+    QAction* mnuFile;
+    QAction* mnuExit;
+    QAction* mnuSaveConfig;
+    QAction* mnuLoadConfig;
+    QAction* mnuHelp;
+    QAction* mnuAbout;
+    bool exitConfirmed = false;
+    QString reportText;
+};
+
+}  // namespace corvane::config

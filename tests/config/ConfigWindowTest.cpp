@@ -1,0 +1,221 @@
+// The configuration program's main window under the offscreen platform, driven like a user.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+#include "ConfPages.h"
+#include "ConfigFile.h"
+#include "ConfigFixture.h"
+#include "ConfigSettings.h"
+#include "IniFile.h"
+#include "TForm1.h"
+
+namespace corvane::test {
+namespace {
+
+using config::TForm1;
+
+config::WindowOptions options(const QTemporaryDir& dir, int language = 0) {
+    config::WindowOptions o;
+    o.programFolder = QStringLiteral(CORVANE_BINARY_DIR "/config/");
+    o.settingsFile = dir.filePath(QStringLiteral("CorvaneConfig.ini"));
+    o.language = language;
+    return o;
+}
+
+template <class T>
+T* child(QWidget& w, const char* name) {
+    T* c = w.findChild<T*>(QLatin1String(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+bool connectWindow(TForm1& w, DeviceRig& rig) {
+    child<QComboBox>(w, "cbxComPort")->setEditText(rig.sim->address);
+    child<QComboBox>(w, "cbxBaudRate")->setCurrentIndex(DeviceRig::indexOf(38400));
+    QTest::mouseClick(child<QPushButton>(w, "OpenPort"), Qt::LeftButton);
+    return waitFor([&] { return child<QLabel>(w, "LabelConnectionStatus")->text() == QStringLiteral("Connected..."); }, 20000);
+}
+
+TEST(ConfigWindow, ConnectReadChangeAndExit) {
+    DeviceRig rig(38400);
+    TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
+    w.show();
+    EXPECT_EQ(child<QLabel>(w, "LabelConnectionStatus")->text(), QStringLiteral("Disconnect..."));
+    ASSERT_TRUE(connectWindow(w, rig));
+    EXPECT_EQ(child<QPushButton>(w, "OpenPort")->text(), QStringLiteral("Disconnect"));
+    EXPECT_FALSE(child<QWidget>(w, "GroupBoxConnectionMode")->isEnabled());
+
+    QTest::mouseClick(child<QPushButton>(w, "SpeedButtonReload"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] {
+        return child<QLineEdit>(w, "lblEdtName")->text() == QStringLiteral("CORVANE TEST") && rig.core.reportCountdown() == 255;
+    }));
+    EXPECT_EQ(child<QLineEdit>(w, "MaskEditMMSI")->text(), QStringLiteral("244123456"));
+    EXPECT_EQ(child<QSpinBox>(w, "CSpinEditA")->value(), 50);
+    EXPECT_EQ(child<QComboBox>(w, "cbxShipType")->currentText(), QStringLiteral("70 = Cargo ship"));
+    EXPECT_EQ(child<QLineEdit>(w, "MaskEditCPA")->text(), QStringLiteral("02.0"));
+
+    // CPA page: change TCPA and press Config Device
+    auto* conf = child<QTabWidget>(w, "PageControlConf");
+    conf->setCurrentIndex(static_cast<int>(config::Page::Cpa));
+    child<QSpinBox>(w, "CSpinEditTCPA")->setValue(33);
+    QTest::mouseClick(child<QPushButton>(w, "SpeedButtonSetting"), Qt::LeftButton);
+    EXPECT_EQ(rig.prompter.asked.back(), QStringLiteral("Do you want to configure the device?"));
+    ASSERT_TRUE(waitFor([&] { return rig.state(QStringLiteral("tcpa_limit")) == QStringLiteral("33"); }));
+
+    // the Diagnosis tab is there, empty, and hides the two device buttons
+    auto* main = child<QTabWidget>(w, "PageControlMain");
+    main->setCurrentIndex(1);
+    EXPECT_TRUE(child<QPushButton>(w, "SpeedButtonReload")->isHidden());
+    EXPECT_EQ(child<QTabWidget>(w, "PageControlDiagnosis")->count(), 0);
+    main->setCurrentIndex(0);
+    EXPECT_FALSE(child<QPushButton>(w, "SpeedButtonSetting")->isHidden());
+
+    rig.prompter.answer = false;
+    w.close();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(rig.prompter.asked.back(), QStringLiteral("Are you sure to exit?"));
+    rig.prompter.answer = true;
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(rig.core.portOpen());
+    EXPECT_EQ(IniFile(rig.dir.filePath(QStringLiteral("CorvaneConfig.ini")).toStdString()).readInteger("VIEW", "Language", -1), 0);
+}
+
+TEST(ConfigWindow, ReportFollowsReadDevice) {
+    DeviceRig rig(38400);
+    TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
+    w.openReports = false;
+    w.show();
+    ASSERT_TRUE(connectWindow(w, rig));
+    rig.prompter.answer = false;  // Cancel: no report
+    QTest::mouseClick(child<QPushButton>(w, "SpeedButtonReload"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !rig.prompter.asked.empty() && rig.prompter.asked.back() == QStringLiteral("Do you want to save report?"); }));
+    EXPECT_TRUE(w.lastReport().isEmpty());
+
+    rig.prompter.answer = true;
+    rig.prompter.filePath = rig.dir.filePath(QStringLiteral("244123456.TXT"));
+    QTest::mouseClick(child<QPushButton>(w, "SpeedButtonReload"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(rig.prompter.filePath); }));
+    QFile f(rig.prompter.filePath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    ASSERT_GT(lines.size(), 50);
+    EXPECT_EQ(lines[0], QString(42, QLatin1Char('=')));
+    EXPECT_EQ(lines[1], QStringLiteral(" Corvane AIS Class A Configuration Report "));
+    EXPECT_EQ(lines[2], QStringLiteral("      Ver 1.1 Build20150320"));
+    EXPECT_EQ(lines[5], QStringLiteral("   Serial Number = CV26A1000123"));
+    for (const char* expected : {"Ship MMSI = 244123456", "Ship Type = 70 = Cargo ship", "  Internal: A =  50, B =  20, C =   5, D =   5",
+                                 "Draught = 05.4", "ETA = 6/15 14:30", "CPA = 02.0", "ALARM = ON", "    USB    Baud Rate = 38400",
+                                 "LR RESPONSE = Automatic", "  On  On  On  On  On  On  On  On  On  On "}) {
+        EXPECT_TRUE(lines.contains(QLatin1String(expected))) << expected;
+    }
+    w.hide();
+}
+
+TEST(ConfigWindow, AutoTriesATypedDevicePath) {
+    DeviceRig rig(4800);
+    rig.core.extraPorts.clear();  // the program knows only what is typed
+    rig.core.setTimerIntervals(400, 40, 20);  // three ticks per rate leave a loaded machine time to answer
+    TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
+    w.show();
+    child<QComboBox>(w, "cbxComPort")->setEditText(rig.sim->address);
+    QTest::mouseClick(child<QRadioButton>(w, "RadioButtonConnectionModeAuto"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "OpenPort"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return child<QLabel>(w, "LabelConnectionStatus")->text() == QStringLiteral("Connected..."); }, 30000));
+    EXPECT_EQ(child<QLineEdit>(w, "EditAutoDetectComPort")->text(), rig.sim->address);
+    EXPECT_EQ(child<QLineEdit>(w, "EditAutoDetectBaudRate")->text(), QStringLiteral("4800"));
+    EXPECT_TRUE(rig.prompter.told.empty());
+    w.hide();
+}
+
+TEST(ConfigWindow, GridCellsKeepWhatASentenceCanCarry) {
+    EXPECT_EQ(config::GridCellText(QStringLiteral("hamburg 1")), QStringLiteral("HAMBURG 1"));
+    EXPECT_EQ(config::GridCellText(QStringLiteral("a*b{c~")), QStringLiteral("A?B?C?"));
+    EXPECT_EQ(config::GridCellText(QString::fromUtf8("k\xc3\xb6ln\t")), QStringLiteral("K?LN?"));
+    EXPECT_EQ(config::GridCellText(QString(30, QLatin1Char('x'))), QString(20, QLatin1Char('X')));
+}
+
+TEST(ConfigWindow, StartsInTheStoredLanguage) {
+    struct Row {
+        int language;
+        const char* readDevice;
+        const char* configuration;
+        const char* draught;  // a caption on a page
+    };
+    const Row rows[] = {{0, "Read Device", "Configuration", "Draught (m)"}, {1, "讀取設備", "設定", "吃水 (公尺)"},
+                        {2, "读取设备", "设置", "吃水 (米)"}, {3, "Считать", "Настройка", "Осадка (м)"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.language);
+        FakePrompter prompter;
+        config::ConfigTexts texts;
+        config::ConfigCore core(prompter, texts);
+        core.lister = [] { return SerialPortLists{}; };
+        QTemporaryDir dir;
+        QFile ini(dir.filePath(QStringLiteral("CorvaneConfig.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[VIEW]\nLanguage=%1\n").arg(r.language).toUtf8());
+        ini.close();
+        const int stored = config::readSettings(ini.fileName()).language;
+        EXPECT_EQ(stored, r.language);
+        TForm1 w(core, texts, prompter, options(dir, stored));
+        EXPECT_EQ(child<QPushButton>(w, "SpeedButtonReload")->text(), QString::fromUtf8(r.readDevice));
+        EXPECT_EQ(child<QTabWidget>(w, "PageControlMain")->tabText(0), QString::fromUtf8(r.configuration));
+        const auto labels = w.findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* l) { return l->text() == QString::fromUtf8(r.draught); }));
+    }
+}
+
+TEST(ConfigWindow, LoadedConfigurationShowsTheChangesBeforeWriting) {
+    DeviceRig rig(38400);
+    TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
+    w.show();
+    ASSERT_TRUE(connectWindow(w, rig));
+    QTest::mouseClick(child<QPushButton>(w, "SpeedButtonReload"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return rig.core.reportCountdown() == 255 && rig.core.reportFilled; }));
+
+    // save what was read, change one value in the file, load it
+    rig.prompter.filePath = rig.dir.filePath(QStringLiteral("unit.cfg"));
+    w.findChild<QAction*>(QStringLiteral("mnuSaveConfig"))->trigger();
+    QFile saved(rig.prompter.filePath);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(saved.readAll());
+    saved.close();
+    ASSERT_TRUE(text.contains(QStringLiteral("\ntcpa = 10\n")));
+
+    // a damaged file is refused with its line; nothing is sent
+    QFile damaged(rig.dir.filePath(QStringLiteral("damaged.cfg")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QString(text).replace(QStringLiteral("\ntcpa = 10\n"), QStringLiteral("\ntcpa = 1000\n")).toUtf8());
+    damaged.close();
+    rig.prompter.filePath = damaged.fileName();
+    w.findChild<QAction*>(QStringLiteral("mnuLoadConfig"))->trigger();
+    ASSERT_FALSE(rig.prompter.told.empty());
+    EXPECT_TRUE(rig.prompter.told.back().text.contains(QStringLiteral("line 16: bad value for tcpa")));
+
+    QFile changed(rig.dir.filePath(QStringLiteral("changed.cfg")));
+    ASSERT_TRUE(changed.open(QIODevice::WriteOnly));
+    changed.write(text.replace(QStringLiteral("\ntcpa = 10\n"), QStringLiteral("\ntcpa = 44\n")).toUtf8());
+    changed.close();
+    rig.prompter.filePath = changed.fileName();
+    rig.prompter.answer = false;  // shown, not confirmed: nothing is written
+    w.findChild<QAction*>(QStringLiteral("mnuLoadConfig"))->trigger();
+    EXPECT_TRUE(rig.prompter.asked.back().contains(QStringLiteral("tcpa: 10 -> 44")));
+    settle(300);
+    EXPECT_EQ(rig.state(QStringLiteral("tcpa_limit")), QStringLiteral("10"));
+    rig.prompter.answer = true;
+    w.findChild<QAction*>(QStringLiteral("mnuLoadConfig"))->trigger();
+    ASSERT_TRUE(waitFor([&] { return rig.state(QStringLiteral("tcpa_limit")) == QStringLiteral("44"); }));
+    EXPECT_EQ(child<QSpinBox>(w, "CSpinEditTCPA")->value(), 44);
+    w.hide();
+}
+
+}  // namespace
+}  // namespace corvane::test
