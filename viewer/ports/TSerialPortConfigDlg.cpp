@@ -24,24 +24,6 @@ constexpr int kUnlockClicks = 6;
 
 }  // namespace
 
-void keepDigitsOnly(QLineEdit* field) {
-    const QString text = field->text();
-    QString digits;
-    int removedBeforeCaret = 0;
-    const int caret = field->cursorPosition();
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i].isDigit()) {
-            digits += text[i];
-        } else if (i < caret) {
-            ++removedBeforeCaret;
-        }
-    }
-    if (digits != text) {
-        field->setText(digits);
-        field->setCursorPosition(std::max(0, caret - removedBeforeCaret));
-    }
-}
-
 TSerialPortConfigDlg::TSerialPortConfigDlg(TSysSensorControl& sensors, const LangTexts& texts, Prompter& prompter,
                                            QWidget* parent)
     : QDialog(parent), sensors_(sensors), texts_(texts), prompter_(prompter) {
@@ -59,70 +41,7 @@ TSerialPortConfigDlg::TSerialPortConfigDlg(TSysSensorControl& sensors, const Lan
     top->addLayout(inputRow);
 
     pages_ = new QStackedWidget(this);
-    // Serial page.
-    auto* serial = new QWidget(pages_);
-    auto* sg = new QGridLayout(serial);
-    lblSerialPort = new QLabel(serial);
-    lblBaudRate = new QLabel(serial);
-    cbxComPort = new QComboBox(serial);
-    cbxComPort->setObjectName(QStringLiteral("cbxComPort"));
-    cbxComPort->setEditable(true);  // a port the system does not list (a device path) can be typed
-    cbxBaudRate = new QComboBox(serial);
-    cbxBaudRate->setObjectName(QStringLiteral("cbxBaudRate"));
-    for (const char* b : kBaudChoiceTexts) {
-        cbxBaudRate->addItem(QString::fromLatin1(b));
-    }
-    sg->addWidget(lblSerialPort, 0, 0);
-    sg->addWidget(cbxComPort, 0, 1);
-    sg->addWidget(lblBaudRate, 1, 0);
-    sg->addWidget(cbxBaudRate, 1, 1);
-    pages_->addWidget(serial);
-    // TCP page: the address bytes first to fourth (edtTcpIp4 holds the first), or a host name.
-    auto* tcp = new QWidget(pages_);
-    auto* tg = new QGridLayout(tcp);
-    lblTcpIp = new QLabel(tcp);
-    lblTcpPort = new QLabel(tcp);
-    lblTcpHost = new QLabel(tcp);
-    auto* ipRow = new QHBoxLayout;
-    for (int i = 3; i >= 0; --i) {
-        auto* e = new QLineEdit(tcp);
-        e->setObjectName(QStringLiteral("edtTcpIp%1").arg(i + 1));
-        e->setMaxLength(3);
-        connect(e, &QLineEdit::textEdited, this, [e] { keepDigitsOnly(e); });
-        edtTcpIp[static_cast<std::size_t>(i)] = e;
-        ipRow->addWidget(e);
-        if (i > 0) {
-            ipRow->addWidget(new QLabel(QStringLiteral("."), tcp));
-        }
-    }
-    edtTcpHost = new QLineEdit(tcp);
-    edtTcpHost->setObjectName(QStringLiteral("edtTcpHost"));
-    edtTcpHost->setMaxLength(253);
-    edtTcpPort = new QLineEdit(tcp);
-    edtTcpPort->setObjectName(QStringLiteral("edtTcpPort"));
-    edtTcpPort->setMaxLength(5);
-    connect(edtTcpPort, &QLineEdit::textEdited, this, [this] { keepDigitsOnly(edtTcpPort); });
-    tg->addWidget(lblTcpIp, 0, 0);
-    tg->addLayout(ipRow, 0, 1);
-    tg->addWidget(lblTcpHost, 1, 0);
-    tg->addWidget(edtTcpHost, 1, 1);
-    tg->addWidget(lblTcpPort, 2, 0);
-    tg->addWidget(edtTcpPort, 2, 1);
-    pages_->addWidget(tcp);
-    // UDP page.
-    auto* udp = new QWidget(pages_);
-    auto* ug = new QGridLayout(udp);
-    lblUdpPort = new QLabel(udp);
-    edtUdpPort = new QLineEdit(udp);
-    edtUdpPort->setObjectName(QStringLiteral("edtUdpPort"));
-    edtUdpPort->setMaxLength(5);
-    connect(edtUdpPort, &QLineEdit::textEdited, this, [this] { keepDigitsOnly(edtUdpPort); });
-    lblUdpNote = new QLabel(udp);
-    lblUdpNote->setWordWrap(true);
-    ug->addWidget(lblUdpPort, 0, 0);
-    ug->addWidget(edtUdpPort, 0, 1);
-    ug->addWidget(lblUdpNote, 1, 0, 1, 2);
-    pages_->addWidget(udp);
+    fields_ = PortFieldPages::addTo(pages_, true);
     top->addWidget(pages_);
 
     lblNote = new QLabel(this);
@@ -157,13 +76,7 @@ void TSerialPortConfigDlg::retranslate() {
     auto t = [this](const char* section, const char* key) { return texts_.text(section, key); };
     setWindowTitle(t("CONFIG_AIS_SERIAL_PORT", kTitleKeys[static_cast<std::size_t>(port_)]));
     lblInputSensor->setText(t("SENSOR_PORT", "InputSensorPort"));
-    lblSerialPort->setText(t("SENSOR_PORT", "Serial_Port"));
-    lblBaudRate->setText(t("SENSOR_PORT", "Baud_Rate"));
-    lblTcpIp->setText(t("CONFIG_AIS_SERIAL_PORT", "TcpIpAddress"));
-    lblTcpPort->setText(t("CONFIG_AIS_SERIAL_PORT", "TcpPort"));
-    lblTcpHost->setText(t("SENSOR_LINKS", "TcpHost"));
-    lblUdpPort->setText(t("SENSOR_LINKS", "UdpPort"));
-    lblUdpNote->setText(t("SENSOR_LINKS", "UdpNote"));
+    fields_.retranslate(texts_);
     lblNote->setText(t("CONFIG_AIS_SERIAL_PORT", "Note"));
     btnClose->setText(t("CONFIG_AIS_SERIAL_PORT", "Close"));
     if (isVisible()) refresh();
@@ -192,30 +105,14 @@ void TSerialPortConfigDlg::setPort(int port) {
     updating_ = false;
 
     fillPorts();
-    for (std::size_t i = 0; i < 4; ++i) {
-        edtTcpIp[i]->setText(QString::number(s.ip[i]));
-    }
-    edtTcpHost->setText(QString::fromStdString(s.tcpHost));
-    edtTcpPort->setText(QString::number(s.tcpPort));
-    edtUdpPort->setText(QString::number(s.udpPort));
     setTcpEnabled();
     refresh();
 }
 
 void TSerialPortConfigDlg::fillPorts() {
     const SensorPortSettings& s = sensors_.settings(port_);
-    const SerialPortLists& lists = sensors_.EnumeratePorts();
-    cbxComPort->clear();
-    if (lists.present.isEmpty()) {
-        cbxComPort->addItem(QStringLiteral("N/A"));
-    } else {
-        cbxComPort->addItems(lists.present);
-    }
-    if (!s.port.empty()) {
-        cbxComPort->setCurrentText(QString::fromStdString(s.port));
-    }
-    const int choice = baudChoiceOfMember(s.baudRate);
-    cbxBaudRate->setCurrentIndex(choice >= 0 ? choice : static_cast<int>(kBaudChoiceMembers.size()) - 1);
+    fields_.fillPortList(sensors_.EnumeratePorts().present, QString::fromStdString(s.port));
+    fields_.showSettings(s);
 }
 
 int TSerialPortConfigDlg::inputType() const {
@@ -250,9 +147,9 @@ void TSerialPortConfigDlg::refresh() {
     }
     // The fields can be changed only while the port is closed.
     cbxInputSensor->setEnabled(!connected);
-    cbxComPort->setEnabled(!connected);
-    cbxBaudRate->setEnabled(!connected);
-    edtUdpPort->setEnabled(!connected);
+    fields_.cbxComPort->setEnabled(!connected);
+    fields_.cbxBaudRate->setEnabled(!connected);
+    fields_.edtUdpPort->setEnabled(!connected);
     setTcpEnabled();
     const std::uint8_t link = sensors_.state(port_).linkState;
     btnClose->setEnabled(link == kLinkClosed || link == kLinkConnected || !connected);
@@ -270,12 +167,7 @@ void TSerialPortConfigDlg::setStatus(int linkState) {
 
 void TSerialPortConfigDlg::setTcpEnabled() {
     const bool editable = unlocked_ && !tcpActive(sensors_);
-    for (QLineEdit* e : edtTcpIp) e->setEnabled(editable);
-    edtTcpHost->setEnabled(editable);
-    edtTcpPort->setEnabled(editable);
-    lblTcpIp->setEnabled(unlocked_);
-    lblTcpHost->setEnabled(unlocked_);
-    lblTcpPort->setEnabled(unlocked_);
+    fields_.setTcpEnabled(editable, unlocked_);
 }
 
 void TSerialPortConfigDlg::lblInputSensorDblClick() {
@@ -317,9 +209,9 @@ void TSerialPortConfigDlg::connectSerial(bool down) {
     sensors_.PortSwitch(port_);
     if (down && st.switchedOn) {
         sensors_.ClosePort(port_);
-        const QString typed = cbxComPort->currentText().trimmed();
+        const QString typed = fields_.cbxComPort->currentText().trimmed();
         if (typed.isEmpty() || typed == QStringLiteral("N/A") ||
-            !sensors_.OpenSerialPort(port_, typed, cbxBaudRate->currentIndex())) {
+            !sensors_.OpenSerialPort(port_, typed, fields_.cbxBaudRate->currentIndex())) {
             st.switchedOn = false;
             st.phase = DetectPhase::Finished;
             st.linkState = kLinkClosed;
@@ -328,7 +220,7 @@ void TSerialPortConfigDlg::connectSerial(bool down) {
             return;
         }
         s.port = typed.toStdString();
-        s.baudRate = kBaudChoiceMembers[static_cast<std::size_t>(std::clamp(cbxBaudRate->currentIndex(), 0, 5))];
+        s.baudRate = kBaudChoiceMembers[static_cast<std::size_t>(std::clamp(fields_.cbxBaudRate->currentIndex(), 0, 5))];
         s.parity = 0;
         s.dataBits = 8;
         s.stopBits = 0;
@@ -344,13 +236,7 @@ void TSerialPortConfigDlg::connectSerial(bool down) {
 }
 
 void TSerialPortConfigDlg::connectTcp() {
-    TcpFields fields;
-    for (std::size_t i = 0; i < 4; ++i) {
-        fields.ip[i] = edtTcpIp[i]->text();
-    }
-    fields.host = edtTcpHost->text();
-    fields.port = edtTcpPort->text();
-    if (toggleTcp(sensors_, fields) == TcpAction::BadFields) {
+    if (toggleTcp(sensors_, fields_.tcpFields()) == TcpAction::BadFields) {
         // A field left empty or out of range: nothing is connected, and the user is told why.
         prompter_.tell(this, texts_.text("OTHER_MSG", "Error"), texts_.text("SENSOR_LINKS", "TcpAddressError"),
                        Prompter::Icon::Error);
@@ -362,7 +248,7 @@ void TSerialPortConfigDlg::connectUdp(bool down) {
         stopPort(sensors_, port_);
         return;
     }
-    if (!startUdp(sensors_, port_, edtUdpPort->text())) {
+    if (!startUdp(sensors_, port_, fields_.edtUdpPort->text())) {
         prompter_.tell(this, texts_.text("OTHER_MSG", "Error"), texts_.text("SENSOR_LINKS", "UdpOpenError"),
                        Prompter::Icon::Error);
     }

@@ -2,7 +2,7 @@
 #pragma once
 #include <QDialog>
 
-#include <array>
+#include "PortFieldPages.h"
 
 class QComboBox;
 class QLabel;
@@ -40,13 +40,13 @@ public:
     void lblInputSensorDblClick();
 
     [[nodiscard]] QComboBox* inputSensor() const { return cbxInputSensor; }
-    [[nodiscard]] QComboBox* comPort() const { return cbxComPort; }
-    [[nodiscard]] QComboBox* baudRate() const { return cbxBaudRate; }
+    [[nodiscard]] QComboBox* comPort() const { return fields_.cbxComPort; }
+    [[nodiscard]] QComboBox* baudRate() const { return fields_.cbxBaudRate; }
     [[nodiscard]] QPushButton* connectButton() const { return SpeedButtonConnect; }
-    [[nodiscard]] QLineEdit* tcpIp(int i) const { return edtTcpIp.at(static_cast<std::size_t>(i)); }  // 0 = edtTcpIp1
-    [[nodiscard]] QLineEdit* tcpHost() const { return edtTcpHost; }
-    [[nodiscard]] QLineEdit* tcpPort() const { return edtTcpPort; }
-    [[nodiscard]] QLineEdit* udpPort() const { return edtUdpPort; }
+    [[nodiscard]] QLineEdit* tcpIp(int i) const { return fields_.edtTcpIp.at(static_cast<std::size_t>(i)); }  // 0 = edtTcpIp1
+    [[nodiscard]] QLineEdit* tcpHost() const { return fields_.edtTcpHost; }
+    [[nodiscard]] QLineEdit* tcpPort() const { return fields_.edtTcpPort; }
+    [[nodiscard]] QLineEdit* udpPort() const { return fields_.edtUdpPort; }
     [[nodiscard]] QString statusText() const;
     [[nodiscard]] bool tcpUnlocked() const { return unlocked_; }
 
@@ -79,26 +79,11 @@ private:
     QLabel* lblInputSensor = nullptr;
     QComboBox* cbxInputSensor = nullptr;
     QStackedWidget* pages_ = nullptr;
-    QLabel* lblSerialPort = nullptr;
-    QLabel* lblBaudRate = nullptr;
-    QComboBox* cbxComPort = nullptr;
-    QComboBox* cbxBaudRate = nullptr;
-    QLabel* lblTcpIp = nullptr;
-    QLabel* lblTcpPort = nullptr;
-    QLabel* lblTcpHost = nullptr;
-    std::array<QLineEdit*, 4> edtTcpIp{};
-    QLineEdit* edtTcpHost = nullptr;
-    QLineEdit* edtTcpPort = nullptr;
-    QLabel* lblUdpPort = nullptr;
-    QLabel* lblUdpNote = nullptr;
-    QLineEdit* edtUdpPort = nullptr;
+    PortFieldPages fields_;
     QLabel* lblNote = nullptr;
     QLabel* LabelConnectionStatus = nullptr;
     QPushButton* SpeedButtonConnect = nullptr;
     QPushButton* btnClose = nullptr;
 };
-
-// Removes every character that is not a digit from a field, keeping the caret in place.
-void keepDigitsOnly(QLineEdit* field);
 
 }  // namespace corvane

@@ -22,7 +22,6 @@
 #include "Prompter.h"
 #include "SerialPorts.h"
 #include "TComm.h"
-#include "TSerialPortConfigDlg.h"
 #include "TSysSensorControl.h"
 
 namespace corvane {
@@ -114,63 +113,7 @@ TfrmWizardStartup::TfrmWizardStartup(TSysSensorControl& sensors, const LangTexts
     ag->addWidget(EditAutoDetectBaudRate, 1, 1);
     pages_->addWidget(autoPage);
 
-    auto* manualPage = new QWidget(pages_);
-    auto* mg = new QGridLayout(manualPage);
-    lblSerialPort = new QLabel(manualPage);
-    lblBaudRate = new QLabel(manualPage);
-    cbxComPort = new QComboBox(manualPage);
-    cbxComPort->setObjectName(QStringLiteral("cbxComPort"));
-    cbxComPort->setEditable(true);  // a port the system does not list can be typed
-    cbxBaudRate = new QComboBox(manualPage);
-    cbxBaudRate->setObjectName(QStringLiteral("cbxBaudRate"));
-    for (const char* b : kBaudChoiceTexts) {
-        cbxBaudRate->addItem(QString::fromLatin1(b));
-    }
-    mg->addWidget(lblSerialPort, 0, 0);
-    mg->addWidget(cbxComPort, 0, 1);
-    mg->addWidget(lblBaudRate, 1, 0);
-    mg->addWidget(cbxBaudRate, 1, 1);
-    pages_->addWidget(manualPage);
-
-    auto* tcpPage = new QWidget(pages_);
-    auto* tg = new QGridLayout(tcpPage);
-    lblTcpIp = new QLabel(tcpPage);
-    lblTcpHost = new QLabel(tcpPage);
-    lblTcpPort = new QLabel(tcpPage);
-    auto* ipRow = new QHBoxLayout;
-    for (int i = 3; i >= 0; --i) {
-        auto* e = new QLineEdit(tcpPage);
-        e->setObjectName(QStringLiteral("edtTcpIp%1").arg(i + 1));
-        e->setMaxLength(3);
-        connect(e, &QLineEdit::textEdited, this, [e] { keepDigitsOnly(e); });
-        edtTcpIp[static_cast<std::size_t>(i)] = e;
-        ipRow->addWidget(e);
-    }
-    edtTcpHost = new QLineEdit(tcpPage);
-    edtTcpHost->setObjectName(QStringLiteral("edtTcpHost"));
-    edtTcpHost->setMaxLength(253);
-    edtTcpPort = new QLineEdit(tcpPage);
-    edtTcpPort->setObjectName(QStringLiteral("edtTcpPort"));
-    edtTcpPort->setMaxLength(5);
-    connect(edtTcpPort, &QLineEdit::textEdited, this, [this] { keepDigitsOnly(edtTcpPort); });
-    tg->addWidget(lblTcpIp, 0, 0);
-    tg->addLayout(ipRow, 0, 1);
-    tg->addWidget(lblTcpHost, 1, 0);
-    tg->addWidget(edtTcpHost, 1, 1);
-    tg->addWidget(lblTcpPort, 2, 0);
-    tg->addWidget(edtTcpPort, 2, 1);
-    pages_->addWidget(tcpPage);
-
-    auto* udpPage = new QWidget(pages_);
-    auto* ug = new QGridLayout(udpPage);
-    lblUdpPort = new QLabel(udpPage);
-    edtUdpPort = new QLineEdit(udpPage);
-    edtUdpPort->setObjectName(QStringLiteral("edtUdpPort"));
-    edtUdpPort->setMaxLength(5);
-    connect(edtUdpPort, &QLineEdit::textEdited, this, [this] { keepDigitsOnly(edtUdpPort); });
-    ug->addWidget(lblUdpPort, 0, 0);
-    ug->addWidget(edtUdpPort, 0, 1);
-    pages_->addWidget(udpPage);
+    fields_ = PortFieldPages::addTo(pages_, false);  // pages 1 manual, 2 TCP, 3 UDP
     top->addWidget(pages_);
 
     auto* statusRow = new QHBoxLayout;
@@ -239,11 +182,8 @@ void TfrmWizardStartup::retranslate(const QString& heading) {
     RadioButtonConnectionModeAuto->setText(t("QUICK_START", "Auto"));
     RadioButtonConnectionModeManual->setText(t("QUICK_START", "Manual"));
     LabelAutoComPort->setText(t("SENSOR_PORT", "Serial_Port"));
-    lblSerialPort->setText(t("SENSOR_PORT", "Serial_Port"));
     LabelAutoBaudRate->setText(t("SENSOR_PORT", "Baud_Rate"));
-    lblBaudRate->setText(t("SENSOR_PORT", "Baud_Rate"));
-    lblTcpHost->setText(t("SENSOR_LINKS", "TcpHost"));
-    lblUdpPort->setText(t("SENSOR_LINKS", "UdpPort"));
+    fields_.retranslate(texts_);
     btnClose->setText(t("QUICK_START", "Close"));
     setNotes();
 }
@@ -297,7 +237,7 @@ void TfrmWizardStartup::FormShow() {
         EditAutoDetectBaudRate->setText(QStringLiteral("N/A"));
     } else {
         EditAutoDetectComPort->setText(QString::fromStdString(s.port));
-        EditAutoDetectBaudRate->setText(cbxBaudRate->currentText());
+        EditAutoDetectBaudRate->setText(fields_.cbxBaudRate->currentText());
     }
     const int type = static_cast<int>(s.inputType);
     cbxInputSensor->setCurrentIndex(type == 1 ? InputWiFi : (type == 2 ? InputUdp : InputSerial));
@@ -307,46 +247,26 @@ void TfrmWizardStartup::FormShow() {
     } else {
         tcpPageSetup();
     }
-    for (QLineEdit* e : edtTcpIp) e->setEnabled(unlocked_);
-    edtTcpHost->setEnabled(unlocked_);
-    edtTcpPort->setEnabled(unlocked_);
+    fields_.setTcpEnabled(unlocked_, unlocked_);
 }
 
 void TfrmWizardStartup::fillPortList() {
     const SerialPortLists& lists = sensors_.EnumeratePorts();
-    const QString typed = cbxComPort->currentText();
-    cbxComPort->clear();
-    if (lists.present.isEmpty()) {
-        cbxComPort->addItem(QStringLiteral("N/A"));
-    } else {
-        cbxComPort->addItems(lists.present);
-    }
-    if (!typed.isEmpty() && typed != QStringLiteral("N/A")) {
-        cbxComPort->setCurrentText(typed);
-    }
+    fields_.fillPortList(lists.present, fields_.cbxComPort->currentText());
 }
 
 void TfrmWizardStartup::fillFromSettings() {
     const SensorPortSettings& s = sensors_.settings(kAisPort);
     if (!s.port.empty()) {
-        cbxComPort->setCurrentText(QString::fromStdString(s.port));
+        fields_.cbxComPort->setCurrentText(QString::fromStdString(s.port));
     }
-    const int choice = baudChoiceOfMember(s.baudRate);
-    cbxBaudRate->setCurrentIndex(choice >= 0 ? choice : kLastRate);
-    for (std::size_t i = 0; i < 4; ++i) {
-        edtTcpIp[i]->setText(QString::number(s.ip[i]));
-    }
-    edtTcpHost->setText(QString::fromStdString(s.tcpHost));
-    edtTcpPort->setText(QString::number(s.tcpPort));
-    edtUdpPort->setText(QString::number(s.udpPort));
+    fields_.showSettings(s);
 }
 
 void TfrmWizardStartup::setNotes() {
     auto q = [this](const char* key) { return texts_.text("QUICK_START", key); };
     const int in = input();
     if (in == InputWiFi) {
-        lblTcpIp->setText(texts_.text("CONFIG_AIS_SERIAL_PORT", "TcpIpAddress"));
-        lblTcpPort->setText(texts_.text("CONFIG_AIS_SERIAL_PORT", "TcpPort"));
         lblNote[0]->setText(QStringLiteral("1. ") + q("TcpConnect1"));
         lblNote[1]->setText(QStringLiteral("2. ") + q("TcpConnect2"));
         lblNote[2]->clear();
@@ -409,9 +329,9 @@ void TfrmWizardStartup::setInputsEnabled(bool on) {
     cbxInputSensor->setEnabled(on);
     RadioButtonConnectionModeAuto->setEnabled(on);
     RadioButtonConnectionModeManual->setEnabled(on);
-    cbxComPort->setEnabled(on);
-    cbxBaudRate->setEnabled(on);
-    edtUdpPort->setEnabled(on);
+    fields_.cbxComPort->setEnabled(on);
+    fields_.cbxBaudRate->setEnabled(on);
+    fields_.edtUdpPort->setEnabled(on);
 }
 
 void TfrmWizardStartup::setButton(bool down) {
@@ -466,7 +386,7 @@ void TfrmWizardStartup::serialPageSetup() {
         setButton(false);
     }
     if (!s.port.empty()) {
-        cbxComPort->setCurrentText(QString::fromStdString(s.port));
+        fields_.cbxComPort->setCurrentText(QString::fromStdString(s.port));
     }
     updateClose();
 }
@@ -488,7 +408,7 @@ void TfrmWizardStartup::tcpPageSetup() {
     }
     setButton(down);
     cbxInputSensor->setEnabled(!down);
-    edtUdpPort->setEnabled(!down);
+    fields_.edtUdpPort->setEnabled(!down);
     updateClose();
 }
 
@@ -497,7 +417,7 @@ void TfrmWizardStartup::tcpPageSetup() {
 void TfrmWizardStartup::connectNetwork() {
     if (input() == InputUdp) {
         if (SpeedButtonConnect->isChecked()) {
-            if (!startUdp(sensors_, kAisPort, edtUdpPort->text())) {
+            if (!startUdp(sensors_, kAisPort, fields_.edtUdpPort->text())) {
                 prompter_.tell(this, texts_.text("OTHER_MSG", "Error"), texts_.text("SENSOR_LINKS", "UdpOpenError"),
                                Prompter::Icon::Error);
             }
@@ -505,13 +425,7 @@ void TfrmWizardStartup::connectNetwork() {
             stopPort(sensors_, kAisPort);
         }
     } else {
-        TcpFields fields;
-        for (std::size_t i = 0; i < 4; ++i) {
-            fields.ip[i] = edtTcpIp[i]->text();
-        }
-        fields.host = edtTcpHost->text();
-        fields.port = edtTcpPort->text();
-        if (toggleTcp(sensors_, fields) == TcpAction::BadFields) {
+        if (toggleTcp(sensors_, fields_.tcpFields()) == TcpAction::BadFields) {
             prompter_.tell(this, texts_.text("OTHER_MSG", "Error"), texts_.text("SENSOR_LINKS", "TcpAddressError"),
                            Prompter::Icon::Error);
         } else if (tcpActive(sensors_)) {
@@ -537,7 +451,7 @@ void TfrmWizardStartup::SpeedButtonConnectClick(bool fromUser) {
         // Automatic search through every free port at every speed.
         fillPortList();
         lineHook(std::nullopt);
-        if (cbxComPort->count() > 0) cbxComPort->setCurrentIndex(0);
+        if (fields_.cbxComPort->count() > 0) fields_.cbxComPort->setCurrentIndex(0);
         const QStringList& openable = sensors_.portLists().openable;
         if (openable.isEmpty()) {
             EditAutoDetectComPort->setText(QStringLiteral("N/A"));
@@ -556,7 +470,7 @@ void TfrmWizardStartup::SpeedButtonConnectClick(bool fromUser) {
     } else if (st.switchedOn) {
         // A typed port: it must name a device; one that is not free asks first.
         fillPortList();
-        const QString typed = cbxComPort->currentText().trimmed();
+        const QString typed = fields_.cbxComPort->currentText().trimmed();
         if (!serialPortExists(sensors_, typed)) {
             st.switchedOn = false;
             setButton(false);
@@ -572,7 +486,7 @@ void TfrmWizardStartup::SpeedButtonConnectClick(bool fromUser) {
             return;
         }
         sensors_.ClosePort(kAisPort);
-        if (!sensors_.OpenSerialPort(kAisPort, typed, cbxBaudRate->currentIndex())) {
+        if (!sensors_.OpenSerialPort(kAisPort, typed, fields_.cbxBaudRate->currentIndex())) {
             st.switchedOn = false;
             st.phase = DetectPhase::Finished;
             st.linkState = kLinkClosed;
@@ -584,7 +498,7 @@ void TfrmWizardStartup::SpeedButtonConnectClick(bool fromUser) {
         st.switchedOn = true;
         SensorPortSettings& s = sensors_.settings(kAisPort);
         s.port = typed.toStdString();
-        s.baudRate = kBaudChoiceMembers[static_cast<std::size_t>(std::clamp(cbxBaudRate->currentIndex(), 0, kLastRate))];
+        s.baudRate = kBaudChoiceMembers[static_cast<std::size_t>(std::clamp(fields_.cbxBaudRate->currentIndex(), 0, kLastRate))];
         s.parity = 0;
         s.dataBits = 8;
         s.stopBits = 0;
@@ -685,13 +599,13 @@ void TfrmWizardStartup::searchStep(int t) {
     if (t == 0) {
         const auto at = openable.indexOf(QString::fromStdString(s.port));
         portPosition_ = at >= 0 ? static_cast<int>(at) : 0;
-        cbxComPort->setCurrentText(QString::fromStdString(s.port));
+        fields_.cbxComPort->setCurrentText(QString::fromStdString(s.port));
         const int choice = baudChoiceOfMember(s.baudRate);
         rateIndex_ = choice >= 0 ? choice : kLastRate;
     }
     if (t % kTicksPerRate == 0) {
-        cbxBaudRate->setCurrentIndex(rateIndex_);
-        EditAutoDetectBaudRate->setText(cbxBaudRate->currentText());
+        fields_.cbxBaudRate->setCurrentIndex(rateIndex_);
+        EditAutoDetectBaudRate->setText(fields_.cbxBaudRate->currentText());
         if (TComm* c = sensors_.comm(kAisPort)) {
             c->SetBaudRate(*BaudRateFromIndex(kBaudChoiceMembers[static_cast<std::size_t>(rateIndex_)]));
         }
@@ -702,10 +616,10 @@ void TfrmWizardStartup::searchStep(int t) {
             const QString name = openable.value(portPosition_);
             sensors_.comm(kAisPort)->Close();
             if (sensors_.OpenSerialPort(kAisPort, name, rateIndex_)) {
-                cbxComPort->setCurrentText(name);
+                fields_.cbxComPort->setCurrentText(name);
             }
             ++portPosition_;
-            EditAutoDetectComPort->setText(cbxComPort->currentText());
+            EditAutoDetectComPort->setText(fields_.cbxComPort->currentText());
         }
         sendProbes();
         rateIndex_ = rateIndex_ == 0 ? kLastRate : rateIndex_ - 1;
@@ -745,8 +659,8 @@ void TfrmWizardStartup::lineHook(std::optional<std::string_view> line) {
         return;
     }
     SensorPortSettings& s = sensors_.settings(kAisPort);
-    s.port = cbxComPort->currentText().toStdString();
-    s.baudRate = kBaudChoiceMembers[static_cast<std::size_t>(std::clamp(cbxBaudRate->currentIndex(), 0, kLastRate))];
+    s.port = fields_.cbxComPort->currentText().toStdString();
+    s.baudRate = kBaudChoiceMembers[static_cast<std::size_t>(std::clamp(fields_.cbxBaudRate->currentIndex(), 0, kLastRate))];
     s.parity = 0;
     s.dataBits = 8;
     s.stopBits = 0;
@@ -821,12 +735,7 @@ void TfrmWizardStartup::lblInputSensorDblClick() {
     if (++unlockCount_ % kUnlockClicks == 0) {
         unlocked_ = !unlocked_;
     }
-    for (QLineEdit* e : edtTcpIp) e->setEnabled(unlocked_);
-    edtTcpHost->setEnabled(unlocked_);
-    edtTcpPort->setEnabled(unlocked_);
-    lblTcpIp->setEnabled(unlocked_);
-    lblTcpHost->setEnabled(unlocked_);
-    lblTcpPort->setEnabled(unlocked_);
+    fields_.setTcpEnabled(unlocked_, unlocked_);
 }
 
 // ---- Hot plug ----------------------------------------------------------------------------------------------

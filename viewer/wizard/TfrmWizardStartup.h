@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "PortFieldPages.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -60,15 +62,15 @@ public:
     [[nodiscard]] QString autoBaudText() const;
     [[nodiscard]] QString note(int i) const;  // 1..4
     [[nodiscard]] QComboBox* inputSensor() const { return cbxInputSensor; }
-    [[nodiscard]] QComboBox* comPort() const { return cbxComPort; }
-    [[nodiscard]] QComboBox* baudRate() const { return cbxBaudRate; }
+    [[nodiscard]] QComboBox* comPort() const { return fields_.cbxComPort; }
+    [[nodiscard]] QComboBox* baudRate() const { return fields_.cbxBaudRate; }
     [[nodiscard]] QPushButton* connectButton() const { return SpeedButtonConnect; }
     [[nodiscard]] QRadioButton* autoButton() const { return RadioButtonConnectionModeAuto; }
     [[nodiscard]] QRadioButton* manualButton() const { return RadioButtonConnectionModeManual; }
-    [[nodiscard]] QLineEdit* tcpIp(int i) const { return edtTcpIp.at(static_cast<std::size_t>(i)); }
-    [[nodiscard]] QLineEdit* tcpHost() const { return edtTcpHost; }
-    [[nodiscard]] QLineEdit* tcpPort() const { return edtTcpPort; }
-    [[nodiscard]] QLineEdit* udpPort() const { return edtUdpPort; }
+    [[nodiscard]] QLineEdit* tcpIp(int i) const { return fields_.edtTcpIp.at(static_cast<std::size_t>(i)); }
+    [[nodiscard]] QLineEdit* tcpHost() const { return fields_.edtTcpHost; }
+    [[nodiscard]] QLineEdit* tcpPort() const { return fields_.edtTcpPort; }
+    [[nodiscard]] QLineEdit* udpPort() const { return fields_.edtUdpPort; }
     [[nodiscard]] bool searchTimerActive() const;
     // The search steps at this interval (1000 ms; shorter in demonstrations and tests).
     void setTickInterval(int ms);
@@ -125,20 +127,9 @@ private:
     QStackedWidget* pages_ = nullptr;  // 0 auto, 1 manual, 2 TCP, 3 UDP
     QLineEdit* EditAutoDetectComPort = nullptr;
     QLineEdit* EditAutoDetectBaudRate = nullptr;
-    QComboBox* cbxComPort = nullptr;
-    QComboBox* cbxBaudRate = nullptr;
     QLabel* LabelAutoComPort = nullptr;
     QLabel* LabelAutoBaudRate = nullptr;
-    QLabel* lblSerialPort = nullptr;
-    QLabel* lblBaudRate = nullptr;
-    QLabel* lblTcpIp = nullptr;
-    QLabel* lblTcpPort = nullptr;
-    QLabel* lblTcpHost = nullptr;
-    std::array<QLineEdit*, 4> edtTcpIp{};  // edtTcpIp4 is the first byte of the address
-    QLineEdit* edtTcpHost = nullptr;
-    QLineEdit* edtTcpPort = nullptr;
-    QLabel* lblUdpPort = nullptr;
-    QLineEdit* edtUdpPort = nullptr;
+    PortFieldPages fields_;  // manual serial page, TCP and UDP
     QPushButton* SpeedButtonConnect = nullptr;
     QLabel* LabelConnectionStatus = nullptr;
     QLabel* ImageConnectTwoWay = nullptr;
