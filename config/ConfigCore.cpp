@@ -320,7 +320,7 @@ void ConfigCore::ReceiveBytes(std::string_view bytes) {
             ++rxLength;
             continue;
         }
-        Q_EMIT lineReceived(QString::fromLatin1(rxLine.data(), static_cast<qsizetype>(rxLine.size())));
+        Q_EMIT lineReceived(QByteArray(rxLine.data(), static_cast<qsizetype>(rxLine.size())));
         if (rxLength <= kMaxProcessedLine) {
             std::string line = rxLine;
             line += "\r\n";
@@ -339,11 +339,13 @@ void ConfigCore::ProcessLine(std::string_view line) {
         if (ProcessSentence(layer, line, &intake)) {
             const SentenceFamily family = layer.sentence.family;
             if (family == SentenceFamily::Gnss) {
-                Q_EMIT gnssSentence();
+                const std::string_view talker = layer.sentence.talkerText();
+                Q_EMIT gnssSentence(QByteArray(talker.data(), static_cast<qsizetype>(talker.size())));
             } else if (family == SentenceFamily::Transponder || family == SentenceFamily::Device) {
                 if (line.front() == '!') {
-                    const bool own = layer.sentence.formatterText() == "VDO";
-                    Q_EMIT encapsulatedAccepted(QChar::fromLatin1(layer.transponder.channel), own);
+                    const std::string_view formatter = layer.sentence.formatterText();
+                    Q_EMIT encapsulatedAccepted(QByteArray(formatter.data(), static_cast<qsizetype>(formatter.size())),
+                                                layer.transponder.channel);
                 } else {
                     const int page = ApplyReply(pages, layer);
                     if (page >= 0) {
@@ -430,13 +432,7 @@ void ConfigCore::RequestSet(int flags) {
     if ((flags & 256) != 0) send(ComposeConfigQuery(buf, "MBL"));
 }
 
-bool ConfigCore::SendRaw(const QString& text) {
-    const QByteArray bytes = text.toLatin1() + "\r\n";
-    if (writeLine(bytes.toStdString())) return true;
-    if (button) StopConnection();
-    tell(TextSlot::PortOpenError, texts.slot(TextSlot::PortOpenError), false);
-    return false;
-}
+bool ConfigCore::SendLine(const QByteArray& bytes) { return writeLine(bytes.toStdString()); }
 
 // ---- pages -----------------------------------------------------------------------------------
 

@@ -100,8 +100,8 @@ public:
     bool SendSentence(std::string_view text);  // appends the checksum and writes
     bool BuildAndSend(std::string_view talker, std::string_view formatter);
     void RequestSet(int flags);
-    // The free command line: the text and CR LF, no checksum. A failed write stops the link.
-    bool SendRaw(const QString& text);
+    // A finished line (the Diagnosis tab's command line) written as it is; false when it was not.
+    bool SendLine(const QByteArray& bytes);
 
     // ---- pages ----
     Page currentPage = Page::ShipData;
@@ -118,13 +118,15 @@ public:
     [[nodiscard]] int waitMaximum() const { return waitMax; }
     [[nodiscard]] int waitPosition() const { return waitPos; }
 
-    // ---- diagnosis counters (kept here so every page reads one set) ----
+    // ---- device changes ----
     void PortRemoved(const QString& name);
 
 Q_SIGNALS:
-    void lineReceived(const QString& line);            // every received line, as received
-    void encapsulatedAccepted(QChar channel, bool own);  // CountEncapsulated
-    void gnssSentence();                                // UpdateGpsStatus
+    void lineReceived(const QByteArray& line);          // every received line without CR LF, also a long one
+    // An accepted encapsulated sentence (VDM, VDO): its formatter and channel letter (0 when none).
+    void encapsulatedAccepted(const QByteArray& formatter, char channel);
+    // A sentence of the GNSS family: its talker; the state is layer.selectedGnss().
+    void gnssSentence(const QByteArray& talker);
     void pageUpdated(int page);                         // a reply or the device data changed values
     void deviceDataChanged(unsigned items);
     void connectionChanged();                           // state, status text, button

@@ -1,19 +1,13 @@
-// The configuration report that follows Read Device: the report record as readable lines.
+// The configuration report that follows Read Device, from what the program holds: the report
+// record (the page values as last read) and the device data, in the form the Diagnosis tab prints.
 #pragma once
-#include <string>
-#include <vector>
-
 #include "ConfigPages.h"
 #include "DeviceData.h"
+#include "DiagnosisLogic.h"
 
 namespace corvane::config {
 
-inline constexpr const char* kVersionLabel = "Ver 1.1 Build20150320";
-
-struct ReportClock {
-    int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
-};
-
-std::vector<std::string> ConfigReportLines(const ConfigPages& report, const DeviceData& device, const ReportClock& now);
+ConfigReportRecord reportRecordFrom(const ConfigPages& report);
+DiagnosisDevice diagnosisDeviceFrom(const DeviceData& device);
 
 }  // namespace corvane::config

@@ -28,9 +28,59 @@
 #include "ConfigSettings.h"
 #include "ConfigTexts.h"
 #include "Prompter.h"
+#include "TDiagnosisTab.h"
+#include "TargetTable.h"
 #include "WaitWindow.h"
 
 namespace corvane::config {
+
+namespace {
+
+DiagnosisTexts diagnosisTexts(const ConfigTexts& t) {
+    DiagnosisTexts d;
+    d.systemCheck = t.text("TAB_SYS_CHECK", "SYSCHK");
+    d.firmware = t.text("TAB_SYS_CHECK", "FirmVer");
+    d.mmsi = t.text("TAB_STATIC", "MMSI");
+    d.serialNumber = t.text("TAB_SYS_CHECK", "ProductSN");
+    d.gps = t.text("TAB_SYS_CHECK", "GPS");
+    d.txReports = t.text("TAB_SYS_CHECK", "TxReports");
+    d.rxReports = t.text("TAB_SYS_CHECK", "RxReports");
+    d.channelA = t.text("TAB_SYS_CHECK", "ChA");
+    d.channelB = t.text("TAB_SYS_CHECK", "ChB");
+    d.resetChecks = t.text("TAB_SYS_CHECK", "ResetCheck");
+    d.gpsStatus = t.text("TAB_GPS_STATUS", "GPSSTATUS");
+    d.utcDate = t.text("TAB_GPS_STATUS", "UTCDate");
+    d.utcTime = t.text("TAB_GPS_STATUS", "UTCTime");
+    d.fixMode = t.text("TAB_GPS_STATUS", "FixMode");
+    d.hdop = t.text("TAB_GPS_STATUS", "HDOP");
+    d.latitude = t.text("TAB_GPS_STATUS", "Lat");
+    d.longitude = t.text("TAB_GPS_STATUS", "Lon");
+    d.sog = t.text("TAB_GPS_STATUS", "SOG");
+    d.cog = t.text("TAB_GPS_STATUS", "COG");
+    d.inView = t.text("TAB_GPS_STATUS", "SatView");
+    d.inUse = t.text("TAB_GPS_STATUS", "SatUse");
+    d.satelliteId = t.text("TAB_GPS_STATUS", "SatID");
+    d.snr = t.text("TAB_GPS_STATUS", "SNR");
+    d.dataLog = t.text("TAB_DATA_LOG", "DATALOG");
+    d.commandHint = t.text("TAB_DATA_LOG", "HINTTEXT");
+    d.save = t.text("TAB_DATA_LOG", "Save");
+    d.clear = t.text("TAB_DATA_LOG", "Clear");
+    d.sendCommand = t.text("TAB_DATA_LOG", "SendCMD");
+    d.enableLog = t.text("TAB_DATA_LOG", "EnLog");
+    d.addTimeStamp = t.text("TAB_DATA_LOG", "AddTimeStamp");
+    d.warning = t.text("OTHER_MSG", "Warning");
+    d.error = t.text("OTHER_MSG", "Error");
+    d.logExistsCaption = d.warning.toUpper();
+    d.fileExists = t.text("OTHER_MSG", "FileExists");
+    d.clearLogQuery = t.text("OTHER_MSG", "ClearLogQuery");
+    d.saveReportQuery = t.text("OTHER_MSG", "SaveReportQuery");
+    d.cannotWrite = t.text("OTHER_MSG", "CannotWrite");
+    d.badCommand = t.text("OTHER_MSG", "BadCommand");
+    d.portOpenError = t.slot(TextSlot::PortOpenError);
+    return d;
+}
+
+}  // namespace
 
 TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWidget* parent)
     : QMainWindow(parent), core(c), texts(t), prompter(p), options(std::move(o)) {
@@ -106,8 +156,7 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
     PageControlMain = new QTabWidget(central);
     PageControlMain->setObjectName(QStringLiteral("PageControlMain"));
     pages = new ConfPages(texts, PageControlMain);
-    PageControlDiagnosis = new QTabWidget(PageControlMain);
-    PageControlDiagnosis->setObjectName(QStringLiteral("PageControlDiagnosis"));
+    wireDiagnosis();
     PageControlMain->addTab(pages, QString());
     PageControlMain->addTab(PageControlDiagnosis, QString());
 
@@ -189,6 +238,7 @@ void TForm1::ApplyLanguage(int index) {
     RadioButtonConnectionModeManual->setText(texts.text("CONFIG_SERIAL_PORT", "Manual"));
     findChild<QGroupBox*>(QStringLiteral("GroupBoxConnectionMode"))->setTitle(texts.text("CONFIG_SERIAL_PORT", "Setting"));
     pages->applyTexts();
+    PageControlDiagnosis->applyTexts(diagnosisTexts(texts), options.language);
     about->setTexts(texts.text("ABOUT", "Product"), texts.text("ABOUT", "OK"));
     about->loadReadMe(options.programFolder + QLatin1String(languageFilesFor(options.language).readMeFile));
     refreshConnection();
@@ -271,33 +321,35 @@ void TForm1::refreshWait() {
 }
 
 bool TForm1::mayWrite(const QString& path) {
-    return !QFile::exists(path) || prompter.ask(this, texts.text("OTHER_MSG", "Warning"),
-                                                QStringLiteral("File already exists. Do you want to overwrite?"),
-                                                Prompter::Icon::Warning, true);
+    return !QFile::exists(path) ||
+           prompter.ask(this, texts.text("OTHER_MSG", "Warning"), texts.text("OTHER_MSG", "FileExists"), Prompter::Icon::Warning, true);
 }
 
-void TForm1::SaveReport() {
-    if (!prompter.ask(this, QStringLiteral("Save"), QStringLiteral("Do you want to save report?"), Prompter::Icon::Information, false))
-        return;
-    const QDateTime now = QDateTime::currentDateTime();
-    const ReportClock clock{now.date().year(), now.date().month(), now.date().day(), now.time().hour(), now.time().minute(),
-                            now.time().second()};
-    QStringList lines;
-    for (const std::string& l : ConfigReportLines(core.report, core.device, clock)) lines << QString::fromStdString(l);
-    reportText = lines.join(QLatin1Char('\n'));
-    std::uint32_t mmsi = 0;
-    ParseDecimal(core.report.ship.mmsi, mmsi, 9);
-    const QString path = prompter.saveFileName(this, QStringLiteral("Save"), QStringLiteral("%1.TXT").arg(mmsi, 9, 10, QLatin1Char('0')),
-                                               QStringLiteral("Report File (*.TXT)"), QStringLiteral("TXT"));
-    if (path.isEmpty() || !mayWrite(path)) return;
-    QSaveFile out(path);
-    const QByteArray bytes = (reportText + QLatin1Char('\n')).toUtf8();
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) < 0 || !out.commit()) {
-        prompter.tell(this, texts.text("OTHER_MSG", "Error"), QStringLiteral("Cannot write %1").arg(path), Prompter::Icon::Error);
-        return;
-    }
-    if (openReports) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+// The Diagnosis tab over the context: the received lines, the sentences it counts and shows, the
+// port and the device data the main flow keeps.
+void TForm1::wireDiagnosis() {
+    DiagnosisHooks h;
+    h.sendLine = [this](const QByteArray& bytes) { return core.SendLine(bytes); };
+    h.RequestSet = [this](int flags) { core.RequestSet(flags); };
+    h.deviceData = [this] { return diagnosisDeviceFrom(core.device); };
+    h.clearReceivedFlags = [this] { core.device.firmwareReceived = core.device.serialReceived = core.device.mmsiReceived = false; };
+    h.ownVessel = [this] { return ownVesselFrom(core.table.own()); };
+    h.clearTargets = [this] { clearTargetPositions(core.table); };
+    h.connectionRunning = [this] { return core.buttonDown(); };
+    h.stopConnection = [this] { core.StopConnection(); };
+    h.clock = [] { return QDateTime::currentDateTime(); };
+    h.openFile = [this](const QString& path) {
+        if (openReports) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    PageControlDiagnosis = new TDiagnosisTab(prompter, std::move(h), PageControlMain);
+    connect(&core, &ConfigCore::lineReceived, PageControlDiagnosis, &TDiagnosisTab::onLine);
+    connect(&core, &ConfigCore::encapsulatedAccepted, PageControlDiagnosis, &TDiagnosisTab::onEncapsulated);
+    connect(&core, &ConfigCore::gnssSentence, PageControlDiagnosis,
+            [this](const QByteArray& talker) { PageControlDiagnosis->onGnss(core.layer.selectedGnss(), talker); });
+    connect(&core, &ConfigCore::connectionMade, PageControlDiagnosis, &TDiagnosisTab::startSystemCheck);
 }
+
+void TForm1::SaveReport() { PageControlDiagnosis->ReportAfterReadDevice(reportRecordFrom(core.report)); }
 
 void TForm1::SaveConfigurationClick() {
     pages->storeAll(core.pages);

@@ -16,6 +16,7 @@ class QTabWidget;
 
 namespace corvane {
 class Prompter;
+class TDiagnosisTab;
 }
 
 namespace corvane::config {
@@ -41,10 +42,9 @@ public:
     void ApplyLanguage(int index);
     [[nodiscard]] int language() const { return options.language; }
     [[nodiscard]] ConfPages* configurationPages() const { return pages; }
-    [[nodiscard]] QTabWidget* diagnosisPages() const { return PageControlDiagnosis; }
+    [[nodiscard]] TDiagnosisTab* diagnosisPages() const { return PageControlDiagnosis; }
     [[nodiscard]] WaitWindow* waitWindow() const { return wait; }
-    [[nodiscard]] QString lastReport() const { return reportText; }
-    bool openReports = true;  // open a saved report with the system's text viewer
+    bool openReports = true;  // open a saved report with the system's viewer
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -61,6 +61,7 @@ private:
     void takeManualChoice();
     void SaveConfigurationClick();
     void SaveReport();
+    void wireDiagnosis();
     bool mayWrite(const QString& path);
     void LoadConfigurationClick();
 
@@ -83,7 +84,7 @@ private:
     QPushButton* SpeedButtonSetting;
     QTabWidget* PageControlMain;
     ConfPages* pages;
-    QTabWidget* PageControlDiagnosis;
+    TDiagnosisTab* PageControlDiagnosis;
     WaitWindow* wait;
     TfrmAbout* about;
     QAction* mnuOption;
@@ -94,7 +95,6 @@ private:
     QAction* mnuHelp;
     QAction* mnuAbout;
     bool exitConfirmed = false;
-    QString reportText;
 };
 
 }  // namespace corvane::config

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "Builders.h"
 #include "FamilyState.h"
 #include "PositionText.h"
 #include "TargetTable.h"
@@ -160,6 +161,8 @@ std::optional<std::string> CommandLine(std::string_view typed) {
     for (const char c : typed) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
     }
+    std::array<char, kMaxOutgoingLength + 1> sentence{};
+    if (typed.find('*') == std::string_view::npos && ComposeSentence(sentence, typed)) return std::string(sentence.data());
     return std::string(typed) + "\r\n";
 }
 
@@ -225,7 +228,7 @@ std::vector<std::string> ConfigurationReportLines(const ConfigReportRecord& r, c
     l.push_back(kRule36);
     l.push_back(centred("Settings read from the transponder", 36));
     l.push_back(centred("Corvane Marine", 36));
-    l.push_back(centred("www.corvane.com", 36));
+    l.push_back(centred("www.corvane.example", 36));
     l.push_back(kRule36);
     return l;
 }

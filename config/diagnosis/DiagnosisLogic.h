@@ -105,9 +105,10 @@ private:
     std::deque<std::string> lines_;
 };
 
-// The free command line: at most 84 characters, sent as typed with CR LF (no checksum added).
-// Control characters are refused (nullopt), so one command is one line to the transponder; an
-// empty command too.
+// The free command line: at most 84 characters and CR LF. A sentence typed without its checksum
+// ("$AIAIQ,SSD") gets one, as the transponder drops sentences without; one typed with "*hh", or
+// any other text, goes out as typed. Control characters are refused (nullopt), so one command is
+// one line to the transponder; an empty command too.
 inline constexpr std::size_t kMaxCommandLength = 84;
 std::optional<std::string> CommandLine(std::string_view typed);
 

@@ -3,7 +3,7 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
-#include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -55,9 +55,9 @@ QString text(const std::string& s) { return QString::fromStdString(s); }
 TDiagnosisTab::TDiagnosisTab(Prompter& prompter, DiagnosisHooks hooks, QWidget* parent)
     : QTabWidget(parent), prompter_(prompter), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("PageControlDiagnosis"));
-    addTab(buildSystemCheck(), QStringLiteral("SYSTEM CHECK"));
-    addTab(buildGpsStatus(), QStringLiteral("GPS STATUS"));
-    addTab(buildDataLog(), QStringLiteral("DATA LOG"));
+    addTab(buildSystemCheck(), QString());
+    addTab(buildGpsStatus(), QString());
+    addTab(buildDataLog(), QString());
     MemoRecord = new QPlainTextEdit(this);
     MemoRecord->setObjectName(QStringLiteral("MemoRecord"));
     MemoRecord->setReadOnly(true);
@@ -66,8 +66,31 @@ TDiagnosisTab::TDiagnosisTab(Prompter& prompter, DiagnosisHooks hooks, QWidget* 
     TimerUpdateSysChk->setInterval(1000);
     connect(TimerUpdateSysChk, &QTimer::timeout, this, &TDiagnosisTab::TimerUpdateSysChkTimer);
     setCurrentIndex(0);
+    applyTexts(texts_, 0);
     showSystemCheck();
     drawSatellites();
+}
+
+QLabel* TDiagnosisTab::caption(QString DiagnosisTexts::*text, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    captions_.emplace_back(l, text);
+    return l;
+}
+
+void TDiagnosisTab::applyTexts(const DiagnosisTexts& texts, int language) {
+    texts_ = texts;
+    language_ = language;
+    setTabText(0, texts_.systemCheck);
+    setTabText(1, texts_.gpsStatus);
+    setTabText(2, texts_.dataLog);
+    for (const auto& [label, text] : captions_) label->setText(texts_.*text);
+    SpeedButtonClearCheck->setText(texts_.resetChecks);
+    Chart1->setTitles(texts_.satelliteId, texts_.snr);
+    cbxEnableLog->setText(texts_.enableLog);
+    cbxAddTimeStamp->setText(texts_.addTimeStamp);
+    btnSaveLog->setText(texts_.save);
+    btnClearLog->setText(texts_.clear);
+    ButtonCustomSendCommand->setText(texts_.sendCommand);
 }
 
 QWidget* TDiagnosisTab::buildSystemCheck() {
@@ -94,22 +117,24 @@ QWidget* TDiagnosisTab::buildSystemCheck() {
     ImageChkTx = image("ImageChkTx");
     ImageChkRx = image("ImageChkRx");
     int row = 0;
-    const auto line = [&](const char* title, QWidget* a, QWidget* b, QLabel* img) {
-        g->addWidget(new QLabel(QString::fromLatin1(title), page), row, 0);
+    const auto line = [&](QString DiagnosisTexts::*title, QWidget* a, QWidget* b, QLabel* img) {
+        g->addWidget(caption(title, page), row, 0);
         g->addWidget(a, row, 1);
         if (b != nullptr) g->addWidget(b, row, 2);
         g->addWidget(img, row, 3);
         ++row;
     };
-    line("Firmware Version", lblValFwVer, nullptr, ImageChkFwVer);
-    line("MMSI", lblValMMSI, nullptr, ImageChkMMSI);
-    line("Serial Number", lblValProdSN, nullptr, ImageChkProdSN);
-    line("GPS", lblValGps, nullptr, ImageChkGps);
-    line("Tx Count (A / B)", lblValTxCntA, lblValTxCntB, ImageChkTx);
-    line("Rx Count (A / B)", lblValRxCntA, lblValRxCntB, ImageChkRx);
+    line(&DiagnosisTexts::firmware, lblValFwVer, nullptr, ImageChkFwVer);
+    line(&DiagnosisTexts::mmsi, lblValMMSI, nullptr, ImageChkMMSI);
+    line(&DiagnosisTexts::serialNumber, lblValProdSN, nullptr, ImageChkProdSN);
+    line(&DiagnosisTexts::gps, lblValGps, nullptr, ImageChkGps);
+    g->addWidget(caption(&DiagnosisTexts::channelA, page), row, 1);
+    g->addWidget(caption(&DiagnosisTexts::channelB, page), row, 2);
+    ++row;
+    line(&DiagnosisTexts::txReports, lblValTxCntA, lblValTxCntB, ImageChkTx);
+    line(&DiagnosisTexts::rxReports, lblValRxCntA, lblValRxCntB, ImageChkRx);
     SpeedButtonClearCheck = new QToolButton(page);
     SpeedButtonClearCheck->setObjectName(QStringLiteral("SpeedButtonClearCheck"));
-    SpeedButtonClearCheck->setText(QStringLiteral("Reset checks"));
     connect(SpeedButtonClearCheck, &QToolButton::clicked, this, &TDiagnosisTab::SpeedButtonClearCheckClick);
     g->addWidget(SpeedButtonClearCheck, row, 1);
     g->setRowStretch(row + 1, 1);
@@ -121,23 +146,23 @@ QWidget* TDiagnosisTab::buildGpsStatus() {
     auto* page = new QWidget(this);
     auto* fields = new QGridLayout();
     int row = 0;
-    const auto field = [&](const char* title, QLabel*& label, const char* name) {
+    const auto field = [&](QString DiagnosisTexts::*title, QLabel*& label, const char* name) {
         label = valueLabel(name, page);
         label->setText(QStringLiteral("N/A"));
-        fields->addWidget(new QLabel(QString::fromLatin1(title), page), row, 0);
+        fields->addWidget(caption(title, page), row, 0);
         fields->addWidget(label, row, 1);
         ++row;
     };
-    field("UTC Date", lblEdtGpsUtcDate, "lblEdtGpsUtcDate");
-    field("UTC Time", lblEdtGpsUtcTime, "lblEdtGpsUtcTime");
-    field("Fix Mode", lblEdtGpsFixMode, "lblEdtGpsFixMode");
-    field("HDOP", lblEdtHdop, "lblEdtHdop");
-    field("Satellites in Use", lblEdtGpsNoSV_InUse, "lblEdtGpsNoSV_InUse");
-    field("Satellites in View", lblEdtGpsNoSV_InView, "lblEdtGpsNoSV_InView");
-    field("Latitude", lblEdtGpsLat, "lblEdtGpsLat");
-    field("Longitude", lblEdtGpsLon, "lblEdtGpsLon");
-    field("SOG", lblEdtGpsSOG, "lblEdtGpsSOG");
-    field("COG", lblEdtGpsCOG, "lblEdtGpsCOG");
+    field(&DiagnosisTexts::utcDate, lblEdtGpsUtcDate, "lblEdtGpsUtcDate");
+    field(&DiagnosisTexts::utcTime, lblEdtGpsUtcTime, "lblEdtGpsUtcTime");
+    field(&DiagnosisTexts::fixMode, lblEdtGpsFixMode, "lblEdtGpsFixMode");
+    field(&DiagnosisTexts::hdop, lblEdtHdop, "lblEdtHdop");
+    field(&DiagnosisTexts::inUse, lblEdtGpsNoSV_InUse, "lblEdtGpsNoSV_InUse");
+    field(&DiagnosisTexts::inView, lblEdtGpsNoSV_InView, "lblEdtGpsNoSV_InView");
+    field(&DiagnosisTexts::latitude, lblEdtGpsLat, "lblEdtGpsLat");
+    field(&DiagnosisTexts::longitude, lblEdtGpsLon, "lblEdtGpsLon");
+    field(&DiagnosisTexts::sog, lblEdtGpsSOG, "lblEdtGpsSOG");
+    field(&DiagnosisTexts::cog, lblEdtGpsCOG, "lblEdtGpsCOG");
     fields->setRowStretch(row, 1);
 
     ImageGpsMap = new TPaintSatelliteChart(page);
@@ -147,7 +172,6 @@ QWidget* TDiagnosisTab::buildGpsStatus() {
     Chart1 = new TSatelliteSignalChart(page);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setColours(SatelliteColours::config());
-    Chart1->setTitles(QStringLiteral("Satellite ID"), QStringLiteral("SNR (dB-Hz)"));
     Chart1->setMinimumBars(kMinimumSignalBars);
     Chart1->setMinimumHeight(180);
 
@@ -167,21 +191,21 @@ QWidget* TDiagnosisTab::buildDataLog() {
     MemoDataLog->setReadOnly(true);
     MemoDataLog->setMaximumBlockCount(static_cast<int>(DataLog::kMaxLines));
     MemoDataLog->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    cbxEnableLog = new QCheckBox(QStringLiteral("Enable Log"), page);
+    cbxEnableLog = new QCheckBox(page);
     cbxEnableLog->setObjectName(QStringLiteral("cbxEnableLog"));
     connect(cbxEnableLog, &QCheckBox::toggled, this, [this](bool on) { log_.setEnabled(on); });
-    cbxAddTimeStamp = new QCheckBox(QStringLiteral("Add Time Stamp"), page);
+    cbxAddTimeStamp = new QCheckBox(page);
     cbxAddTimeStamp->setObjectName(QStringLiteral("cbxAddTimeStamp"));
-    btnSaveLog = new QPushButton(QStringLiteral("Save"), page);
+    btnSaveLog = new QPushButton(page);
     btnSaveLog->setObjectName(QStringLiteral("btnSaveLog"));
     connect(btnSaveLog, &QPushButton::clicked, this, &TDiagnosisTab::btnSaveLogClick);
-    btnClearLog = new QPushButton(QStringLiteral("Clear"), page);
+    btnClearLog = new QPushButton(page);
     btnClearLog->setObjectName(QStringLiteral("btnClearLog"));
     connect(btnClearLog, &QPushButton::clicked, this, &TDiagnosisTab::btnClearLogClick);
     EditSendCommand = new QLineEdit(page);
     EditSendCommand->setObjectName(QStringLiteral("EditSendCommand"));
     EditSendCommand->setMaxLength(static_cast<int>(kMaxCommandLength));
-    ButtonCustomSendCommand = new QPushButton(QStringLiteral("Send Command"), page);
+    ButtonCustomSendCommand = new QPushButton(page);
     ButtonCustomSendCommand->setObjectName(QStringLiteral("ButtonCustomSendCommand"));
     connect(ButtonCustomSendCommand, &QPushButton::clicked, this, &TDiagnosisTab::ButtonCustomSendCommandClick);
     connect(EditSendCommand, &QLineEdit::returnPressed, this, &TDiagnosisTab::ButtonCustomSendCommandClick);
@@ -198,7 +222,7 @@ QWidget* TDiagnosisTab::buildDataLog() {
     auto* all = new QVBoxLayout(page);
     all->addWidget(MemoDataLog, 1);
     all->addLayout(buttons);
-    all->addWidget(new QLabel(QStringLiteral("Enter command below"), page));
+    all->addWidget(caption(&DiagnosisTexts::commandHint, page));
     all->addLayout(command);
     return page;
 }
@@ -258,7 +282,7 @@ void TDiagnosisTab::onEncapsulated(const QByteArray& formatter, char channel) {
 void TDiagnosisTab::onGnss(GnssState& gnss, const QByteArray& talker) {
     const DiagnosisOwnVessel own = hooks_.ownVessel ? hooks_.ownVessel() : DiagnosisOwnVessel{};
     const bool redraw =
-        UpdateGpsStatus(gpsTexts_, sky_, gnss, std::string_view(talker.constData(), static_cast<std::size_t>(talker.size())), own);
+        UpdateGpsStatus(gpsTexts_, sky_, gnss, std::string_view(talker.constData(), static_cast<std::size_t>(talker.size())), own, language_);
     showGpsTexts();
     if (redraw) drawSatellites();
 }
@@ -286,20 +310,20 @@ void TDiagnosisTab::drawSatellites() {
 
 bool TDiagnosisTab::confirmOverwrite(const QString& path, const QString& caption) {
     return !QFileInfo::exists(path) ||
-           prompter_.ask(this, caption, QStringLiteral("File already exists. Do you want to overwrite?"), Prompter::Icon::Warning, true);
+           prompter_.ask(this, caption, texts_.fileExists, Prompter::Icon::Warning, true);
 }
 
 void TDiagnosisTab::btnSaveLogClick() {
-    const QString path = prompter_.saveFileName(this, QStringLiteral("Save"), QString(), QStringLiteral("Data Log File (*.TXT)"),
+    const QString path = prompter_.saveFileName(this, texts_.save, QString(), QStringLiteral("Data Log File (*.TXT)"),
                                                 QStringLiteral("TXT"));
-    if (path.isEmpty() || !confirmOverwrite(path, QStringLiteral("WARNING"))) return;
+    if (path.isEmpty() || !confirmOverwrite(path, texts_.logExistsCaption)) return;
     if (!log_.save(path.toStdString())) {
-        prompter_.tell(this, QStringLiteral("Error"), QStringLiteral("Cannot write the file %1").arg(path), Prompter::Icon::Error);
+        prompter_.tell(this, texts_.error, texts_.cannotWrite.arg(path), Prompter::Icon::Error);
     }
 }
 
 void TDiagnosisTab::btnClearLogClick() {
-    if (!prompter_.ask(this, QStringLiteral("Warning"), QStringLiteral("Are you sure to clear log?"), Prompter::Icon::Warning, false)) {
+    if (!prompter_.ask(this, texts_.warning, texts_.clearLogQuery, Prompter::Icon::Warning, false)) {
         return;
     }
     log_.clear();
@@ -310,20 +334,19 @@ void TDiagnosisTab::ButtonCustomSendCommandClick() {
     const auto line = CommandLine(EditSendCommand->text().toStdString());
     if (!line) {
         if (!EditSendCommand->text().isEmpty()) {
-            prompter_.tell(this, QStringLiteral("Error"), QStringLiteral("The command holds characters that cannot be sent."),
-                           Prompter::Icon::Error);
+            prompter_.tell(this, texts_.error, texts_.badCommand, Prompter::Icon::Error);
         }
         return;
     }
     const bool written = hooks_.sendLine && hooks_.sendLine(QByteArray::fromStdString(*line));
     if (!written) {
         if (hooks_.connectionRunning && hooks_.connectionRunning() && hooks_.stopConnection) hooks_.stopConnection();
-        prompter_.tell(this, QStringLiteral("Error"), QStringLiteral("Serial port open error! Please check!"), Prompter::Icon::Error);
+        prompter_.tell(this, texts_.error, texts_.portOpenError, Prompter::Icon::Error);
     }
 }
 
 bool TDiagnosisTab::ReportAfterReadDevice(const ConfigReportRecord& record) {
-    if (!prompter_.ask(this, QStringLiteral("Save"), QStringLiteral("Do you want to save report?"), Prompter::Icon::Information, false)) {
+    if (!prompter_.ask(this, texts_.save, texts_.saveReportQuery, Prompter::Icon::Information, false)) {
         return false;
     }
     const QDateTime now = hooks_.clock ? hooks_.clock() : QDateTime::currentDateTime();
@@ -334,9 +357,9 @@ bool TDiagnosisTab::ReportAfterReadDevice(const ConfigReportRecord& record) {
     MemoRecord->clear();
     for (const auto& l : lines) MemoRecord->appendPlainText(QString::fromStdString(l));
 
-    const QString path = prompter_.saveFileName(this, QStringLiteral("Save"), QString::asprintf("%09u", record.mmsi),
+    const QString path = prompter_.saveFileName(this, texts_.save, QString::asprintf("%09u", record.mmsi),
                                                 QStringLiteral("Report File (*.TXT);;PDF Document (*.pdf)"), QStringLiteral("TXT"));
-    if (path.isEmpty() || !confirmOverwrite(path, QStringLiteral("Warning"))) return false;
+    if (path.isEmpty() || !confirmOverwrite(path, texts_.warning)) return false;
 
     bool ok = false;
     if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
@@ -363,17 +386,16 @@ bool TDiagnosisTab::ReportAfterReadDevice(const ConfigReportRecord& record) {
             ok = p.end();
         }
     } else {
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // Written whole or not at all: a failed write leaves an earlier report as it was.
+        QSaveFile f(path);
+        if (f.open(QIODevice::WriteOnly)) {
             QByteArray all;
             for (const auto& l : lines) all += QByteArray::fromStdString(l) + "\r\n";
-            ok = f.write(all) == all.size();
-            ok = f.flush() && ok;
-            f.close();
+            ok = f.write(all) == all.size() && f.commit();
         }
     }
     if (!ok) {
-        prompter_.tell(this, QStringLiteral("Error"), QStringLiteral("Cannot write the file %1").arg(path), Prompter::Icon::Error);
+        prompter_.tell(this, texts_.error, texts_.cannotWrite.arg(path), Prompter::Icon::Error);
         return false;
     }
     if (hooks_.openFile) {

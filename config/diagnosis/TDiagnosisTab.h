@@ -7,6 +7,8 @@
 
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "DiagnosisLogic.h"
 #include "SatelliteData.h"
@@ -44,10 +46,58 @@ struct DiagnosisHooks {
     std::function<void(const QString&)> openFile;
 };
 
+// The tab's visible texts; the program fills them from its language file. English by default.
+struct DiagnosisTexts {
+    QString systemCheck = QStringLiteral("SYSTEM CHECK");
+    QString gpsStatus = QStringLiteral("GPS STATUS");
+    QString dataLog = QStringLiteral("DATA LOG");
+    QString firmware = QStringLiteral("Firmware Version");
+    QString mmsi = QStringLiteral("MMSI");
+    QString serialNumber = QStringLiteral("Product S/N");
+    QString gps = QStringLiteral("GPS");
+    QString txReports = QStringLiteral("Tx Reports");
+    QString rxReports = QStringLiteral("Rx Reports");
+    QString channelA = QStringLiteral("Ch A");
+    QString channelB = QStringLiteral("Ch B");
+    QString resetChecks = QStringLiteral("Reset checks");
+    QString utcDate = QStringLiteral("UTC Date");
+    QString utcTime = QStringLiteral("UTC Time");
+    QString fixMode = QStringLiteral("Fix Mode");
+    QString hdop = QStringLiteral("HDOP");
+    QString latitude = QStringLiteral("Latitude");
+    QString longitude = QStringLiteral("Longitude");
+    QString sog = QStringLiteral("SOG");
+    QString cog = QStringLiteral("COG");
+    QString inView = QStringLiteral("Satellites in View");
+    QString inUse = QStringLiteral("Satellites in Use");
+    QString satelliteId = QStringLiteral("Satellite ID");
+    QString snr = QStringLiteral("SNR (dB-Hz)");
+    QString commandHint = QStringLiteral("Enter command below");
+    QString save = QStringLiteral("Save");
+    QString clear = QStringLiteral("Clear");
+    QString sendCommand = QStringLiteral("Send Command");
+    QString enableLog = QStringLiteral("Enable Log");
+    QString addTimeStamp = QStringLiteral("Add Time Stamp");
+    // message boxes
+    QString warning = QStringLiteral("Warning");
+    QString error = QStringLiteral("Error");
+    QString logExistsCaption = QStringLiteral("WARNING");
+    QString fileExists = QStringLiteral("File already exists. Do you want to overwrite?");
+    QString clearLogQuery = QStringLiteral("Are you sure to clear log?");
+    QString saveReportQuery = QStringLiteral("Do you want to save report?");
+    QString cannotWrite = QStringLiteral("Cannot write the file %1");
+    QString badCommand = QStringLiteral("The command holds characters that cannot be sent.");
+    QString portOpenError = QStringLiteral("Serial port open error! Please check!");
+};
+
 class TDiagnosisTab final : public QTabWidget {
     Q_OBJECT
 public:
     TDiagnosisTab(Prompter& prompter, DiagnosisHooks hooks, QWidget* parent = nullptr);
+
+    // The captions and messages, and the language of the position texts (0 English ... 3 Russian).
+    void applyTexts(const DiagnosisTexts& texts, int language);
+    const DiagnosisTexts& texts() const { return texts_; }
 
     // TimerUpdateSysChk: started when a connection is made, never stopped afterwards.
     void startSystemCheck();
@@ -97,8 +147,14 @@ private:
     void setImage(QLabel* image, bool passed);
     bool confirmOverwrite(const QString& path, const QString& caption);
 
+    QLabel* caption(QString DiagnosisTexts::*text, QWidget* parent);
+
     Prompter& prompter_;
     DiagnosisHooks hooks_;
+    DiagnosisTexts texts_;
+    int language_ = 0;
+    // Captions that follow the language, with the text each shows.
+    std::vector<std::pair<QLabel*, QString DiagnosisTexts::*>> captions_;
     ReportCounters counters_;
     GpsStatusTexts gpsTexts_;
     SatelliteSky sky_{false};

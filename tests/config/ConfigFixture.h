@@ -42,6 +42,8 @@ public:
 
 // The simulator with a state file in a folder of its own, and a context that finds it.
 struct DeviceRig {
+    // The simulator sends no own reports and no GPS unless `extra` holds "--own-and-gps" (taken
+    // out here), so that replies are all a test sees.
     explicit DeviceRig(int baud, const QString& stateText = {}, const QStringList& extra = {}) {
         statePath = dir.filePath(QStringLiteral("sim.state"));
         if (!stateText.isEmpty()) {
@@ -57,8 +59,10 @@ struct DeviceRig {
     }
     void startSimulator(int baud, const QStringList& extra = {}) {
         sim.reset();
-        sim = std::make_unique<SimProcess>(QStringList{QStringLiteral("--baud"), QString::number(baud), QStringLiteral("--state"),
-                                                        statePath, QStringLiteral("--no-own"), QStringLiteral("--no-gps")} + extra);
+        QStringList options{QStringLiteral("--baud"), QString::number(baud), QStringLiteral("--state"), statePath};
+        QStringList rest = extra;
+        if (rest.removeAll(QStringLiteral("--own-and-gps")) == 0) options << QStringLiteral("--no-own") << QStringLiteral("--no-gps");
+        sim = std::make_unique<SimProcess>(options + rest);
     }
     bool connectManual(int baud) {
         core.mode = config::ConnectionMode::Manual;

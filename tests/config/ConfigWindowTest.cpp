@@ -1,7 +1,10 @@
 // The configuration program's main window under the offscreen platform, driven like a user.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,7 +18,9 @@
 #include "ConfigFixture.h"
 #include "ConfigSettings.h"
 #include "IniFile.h"
+#include "TDiagnosisTab.h"
 #include "TForm1.h"
+#include "TSatelliteSignalChart.h"
 
 namespace corvane::test {
 namespace {
@@ -70,11 +75,10 @@ TEST(ConfigWindow, ConnectReadChangeAndExit) {
     EXPECT_EQ(rig.prompter.asked.back(), QStringLiteral("Do you want to configure the device?"));
     ASSERT_TRUE(waitFor([&] { return rig.state(QStringLiteral("tcpa_limit")) == QStringLiteral("33"); }));
 
-    // the Diagnosis tab is there, empty, and hides the two device buttons
+    // the Diagnosis tab hides the two device buttons
     auto* main = child<QTabWidget>(w, "PageControlMain");
     main->setCurrentIndex(1);
     EXPECT_TRUE(child<QPushButton>(w, "SpeedButtonReload")->isHidden());
-    EXPECT_EQ(child<QTabWidget>(w, "PageControlDiagnosis")->count(), 0);
     main->setCurrentIndex(0);
     EXPECT_FALSE(child<QPushButton>(w, "SpeedButtonSetting")->isHidden());
 
@@ -98,7 +102,7 @@ TEST(ConfigWindow, ReportFollowsReadDevice) {
     rig.prompter.answer = false;  // Cancel: no report
     QTest::mouseClick(child<QPushButton>(w, "SpeedButtonReload"), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !rig.prompter.asked.empty() && rig.prompter.asked.back() == QStringLiteral("Do you want to save report?"); }));
-    EXPECT_TRUE(w.lastReport().isEmpty());
+    EXPECT_TRUE(w.diagnosisPages()->memoRecord()->toPlainText().isEmpty());
 
     rig.prompter.answer = true;
     rig.prompter.filePath = rig.dir.filePath(QStringLiteral("244123456.TXT"));
@@ -106,12 +110,13 @@ TEST(ConfigWindow, ReportFollowsReadDevice) {
     ASSERT_TRUE(waitFor([&] { return QFile::exists(rig.prompter.filePath); }));
     QFile f(rig.prompter.filePath);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
     ASSERT_GT(lines.size(), 50);
     EXPECT_EQ(lines[0], QString(42, QLatin1Char('=')));
     EXPECT_EQ(lines[1], QStringLiteral(" Corvane AIS Class A Configuration Report "));
     EXPECT_EQ(lines[2], QStringLiteral("      Ver 1.1 Build20150320"));
     EXPECT_EQ(lines[5], QStringLiteral("   Serial Number = CV26A1000123"));
+    EXPECT_TRUE(w.diagnosisPages()->memoRecord()->toPlainText().contains(QStringLiteral("Ship Name = CORVANE TEST")));
     for (const char* expected : {"Ship MMSI = 244123456", "Ship Type = 70 = Cargo ship", "  Internal: A =  50, B =  20, C =   5, D =   5",
                                  "Draught = 05.4", "ETA = 6/15 14:30", "CPA = 02.0", "ALARM = ON", "    USB    Baud Rate = 38400",
                                  "LR RESPONSE = Automatic", "  On  On  On  On  On  On  On  On  On  On "}) {
@@ -149,9 +154,13 @@ TEST(ConfigWindow, StartsInTheStoredLanguage) {
         const char* readDevice;
         const char* configuration;
         const char* draught;  // a caption on a page
+        const char* systemCheck;  // and on the Diagnosis tab
+        const char* clearLog;  // a question it asks
     };
-    const Row rows[] = {{0, "Read Device", "Configuration", "Draught (m)"}, {1, "讀取設備", "設定", "吃水 (公尺)"},
-                        {2, "读取设备", "设置", "吃水 (米)"}, {3, "Считать", "Настройка", "Осадка (м)"}};
+    const Row rows[] = {{0, "Read Device", "Configuration", "Draught (m)", "SYSTEM CHECK", "Are you sure to clear log?"},
+                        {1, "讀取設備", "設定", "吃水 (公尺)", "系統檢查", "確定要清除記錄嗎？"},
+                        {2, "读取设备", "设置", "吃水 (米)", "系统检查", "确定要清除记录吗？"},
+                        {3, "Считать", "Настройка", "Осадка (м)", "ПРОВЕРКА СИСТЕМЫ", "Очистить журнал?"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.language);
         FakePrompter prompter;
@@ -170,6 +179,11 @@ TEST(ConfigWindow, StartsInTheStoredLanguage) {
         EXPECT_EQ(child<QTabWidget>(w, "PageControlMain")->tabText(0), QString::fromUtf8(r.configuration));
         const auto labels = w.findChildren<QLabel*>();
         EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* l) { return l->text() == QString::fromUtf8(r.draught); }));
+        EXPECT_EQ(w.diagnosisPages()->tabText(0), QString::fromUtf8(r.systemCheck));
+        prompter.answer = false;
+        QTest::mouseClick(child<QPushButton>(w, "btnClearLog"), Qt::LeftButton);
+        ASSERT_FALSE(prompter.asked.empty());
+        EXPECT_EQ(prompter.asked.back(), QString::fromUtf8(r.clearLog));
     }
 }
 
@@ -214,6 +228,76 @@ TEST(ConfigWindow, LoadedConfigurationShowsTheChangesBeforeWriting) {
     w.findChild<QAction*>(QStringLiteral("mnuLoadConfig"))->trigger();
     ASSERT_TRUE(waitFor([&] { return rig.state(QStringLiteral("tcpa_limit")) == QStringLiteral("44"); }));
     EXPECT_EQ(child<QSpinBox>(w, "CSpinEditTCPA")->value(), 44);
+    w.hide();
+}
+
+// The Diagnosis tab of the running program against the simulator with its own reports, GPS and
+// traffic: the checks turn green, the counters rise, the log shows the lines, the command line
+// is answered, and a silent transmitter keeps the sent check red after Reset checks.
+TEST(ConfigWindow, DiagnosisOfALiveTransponder) {
+    DeviceRig rig(38400, {}, {QStringLiteral("--own-and-gps"), QStringLiteral("--traffic"),
+                              QStringLiteral(CORVANE_AIS_LOGS_DIR "/ais-tools/sample.nmea"), QStringLiteral("--speed"), QStringLiteral("20")});
+    TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
+    w.show();
+    child<QTabWidget>(w, "PageControlMain")->setCurrentIndex(1);
+    TDiagnosisTab* tab = w.diagnosisPages();
+    const auto image = [&](const char* name) { return tab->checkImage(name); };
+    const auto label = [&](const char* name) { return tab->labelText(name); };
+    for (const char* name : {"ImageChkFwVer", "ImageChkMMSI", "ImageChkProdSN", "ImageChkGps", "ImageChkTx", "ImageChkRx"})
+        EXPECT_EQ(image(name), 0) << name;
+    EXPECT_EQ(label("lblValFwVer"), QStringLiteral("---------"));
+    QTest::mouseClick(child<QCheckBox>(w, "cbxEnableLog"), Qt::LeftButton);
+
+    ASSERT_TRUE(connectWindow(w, rig));
+    // each item turns green as its data arrive: identity from the device data, the fix and the
+    // sent reports from the own VDO, the heard ones from the traffic
+    for (const char* name : {"ImageChkFwVer", "ImageChkMMSI", "ImageChkProdSN", "ImageChkGps", "ImageChkTx", "ImageChkRx"})
+        EXPECT_TRUE(waitFor([&] { return image(name) == 1; }, 30000)) << name;
+    EXPECT_EQ(label("lblValMMSI"), QStringLiteral(" 244123456"));
+    EXPECT_EQ(label("lblValProdSN"), QStringLiteral("CV26A1000123"));
+    EXPECT_EQ(label("lblValGps"), QStringLiteral("Fixed"));
+    const std::uint32_t sent = tab->counters().txA + tab->counters().txB;
+    const std::uint32_t heard = tab->counters().rxA + tab->counters().rxB;
+    EXPECT_TRUE(waitFor([&] { return tab->counters().txA + tab->counters().txB > sent && tab->counters().rxA + tab->counters().rxB > heard; }, 30000));
+    EXPECT_TRUE(waitFor([&] { return label("lblValTxCntA").toUInt() > 0 && label("lblValTxCntB").toUInt() > 0; }, 30000));
+
+    // GPS STATUS from the transponder's GNSS sentences
+    EXPECT_TRUE(waitFor([&] { return label("lblEdtGpsFixMode") == QStringLiteral("3D"); }, 30000));
+    EXPECT_TRUE(waitFor([&] { return tab->signalChart()->barLabel(0) != QStringLiteral("---"); }, 30000));
+
+    // every received line in the data log
+    const auto log = [&] { return child<QPlainTextEdit>(w, "MemoDataLog")->toPlainText(); };
+    EXPECT_TRUE(waitFor([&] { return log().contains(QStringLiteral("!AIVDM,")) && log().contains(QStringLiteral("!AIVDO,")); }, 30000));
+    EXPECT_TRUE(log().contains(QStringLiteral("[DEVICE DATA END]")));
+
+    // a query typed without its checksum goes out with it (the transponder drops it otherwise)
+    child<QLineEdit>(w, "EditSendCommand")->setText(QStringLiteral("$AIAIQ,VSD"));
+    QTest::mouseClick(child<QPushButton>(w, "ButtonCustomSendCommand"), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return log().contains(QStringLiteral("$AIVSD,")); }, 30000));
+
+    // Reset checks: counters and identity back at once, the identity asked for again
+    QTest::mouseClick(child<QToolButton>(w, "SpeedButtonClearCheck"), Qt::LeftButton);
+    EXPECT_EQ(label("lblValTxCntA"), QStringLiteral("0"));
+    EXPECT_EQ(label("lblValRxCntB"), QStringLiteral("0"));
+    EXPECT_EQ(image("ImageChkFwVer"), 0);
+    EXPECT_EQ(image("ImageChkProdSN"), 0);
+    EXPECT_EQ(image("ImageChkTx"), 0);
+    EXPECT_TRUE(waitFor([&] { return image("ImageChkFwVer") == 1 && image("ImageChkProdSN") == 1 && image("ImageChkTx") == 1; }, 30000));
+
+    // the transmitter set silent: after Reset checks the heard reports come back, the sent stay
+    // at 0 while the own reports (now without a channel) keep arriving
+    child<QLineEdit>(w, "EditSendCommand")->setText(QStringLiteral("$PVXQ,C,DBG,030,1,999,0,999,0,999,0"));
+    QTest::mouseClick(child<QPushButton>(w, "ButtonCustomSendCommand"), Qt::LeftButton);
+    const QString silentReport = QStringLiteral("!AIVDO,1,1,,,");
+    ASSERT_TRUE(waitFor([&] { return log().contains(silentReport); }, 30000));  // every earlier report is in
+    QTest::mouseClick(child<QToolButton>(w, "SpeedButtonClearCheck"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "btnClearLog"), Qt::LeftButton);  // answered OK
+    EXPECT_TRUE(log().isEmpty());
+    ASSERT_TRUE(waitFor([&] { return log().contains(silentReport) && image("ImageChkRx") == 1 && image("ImageChkGps") == 1; }, 30000));
+    EXPECT_TRUE(waitFor([&] { return log().contains(QStringLiteral("Tx silent")); }, 30000));
+    EXPECT_EQ(image("ImageChkTx"), 0);
+    EXPECT_EQ(tab->counters().txA + tab->counters().txB, 0U);
+    EXPECT_TRUE(rig.prompter.told.empty());
     w.hide();
 }
 

@@ -234,8 +234,11 @@ TEST(DataLog, LinesWhileEnabledSavedWithCrLf) {
     EXPECT_EQ(log.lines().size(), DataLog::kMaxLines);
 }
 
-TEST(CommandLine, AsTypedWithCrLf) {
-    EXPECT_EQ(CommandLine("$PTST,,,,,00017"), std::optional<std::string>("$PTST,,,,,00017\r\n"));
+TEST(CommandLine, SentenceGetsItsChecksumOtherwiseAsTyped) {
+    EXPECT_EQ(CommandLine("$PTST,,,,,00017"), std::optional<std::string>("$PTST,,,,,00017*19\r\n"));
+    EXPECT_EQ(CommandLine("$AIAIQ,SSD*39"), std::optional<std::string>("$AIAIQ,SSD*39\r\n"));
+    EXPECT_EQ(CommandLine("$AIAIQ,SSD*00"), std::optional<std::string>("$AIAIQ,SSD*00\r\n"));  // the user's own checksum
+    EXPECT_EQ(CommandLine("HELP"), std::optional<std::string>("HELP\r\n"));
     EXPECT_EQ(CommandLine(std::string(90, 'A'))->size(), kMaxCommandLength + 2);
     EXPECT_FALSE(CommandLine(""));
     EXPECT_FALSE(CommandLine("$AIAIQ,SSD\r\n$PVXQ,C,BAU,1,4800"));  // one command is one line

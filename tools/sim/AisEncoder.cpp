@@ -272,7 +272,7 @@ std::vector<std::string> encapsulate(const BitWriter& message, std::string_view 
         std::string s = "!" + std::string(talkerFormatter) + "," + std::to_string(count) + "," + std::to_string(i + 1) + ",";
         if (count > 1) s += std::to_string(sequenceId % 10);
         s += ",";
-        s.push_back(channel);
+        if (channel != '\0') s.push_back(channel);
         s += "," + payload.substr(i * kChunk, kChunk) + "," + std::to_string(last ? fill : 0);
         out.push_back(std::move(s));
     }

@@ -117,7 +117,7 @@ struct AtonReport {  // message 21
 [[nodiscard]] BitWriter encodeBroadcastSafety(std::uint32_t source, std::string_view text);  // message 14
 
 // The sentence bodies ("!AIVDM,1,1,,A,...,0") of a message, split into fragments of at most 60
-// payload characters; each still needs its checksum.
+// payload characters; each still needs its checksum. Channel 0 leaves the channel field empty.
 [[nodiscard]] std::vector<std::string> encapsulate(const BitWriter& message, std::string_view talkerFormatter,
                                                    char channel, int sequenceId);
 

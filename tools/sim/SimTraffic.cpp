@@ -266,7 +266,10 @@ std::vector<std::string> SimTraffic::tick(std::int64_t nowMs, const UtcStamp& ut
         r.cogDegrees = ship.courseDeg;
         r.heading = static_cast<int>(std::lround(ship.courseDeg)) % 360;
         r.utcSecond = utc.second;
-        encapsulated(encapsulate(encodePosition(r), "AIVDO", (vdoCount++ % 2) == 0 ? 'A' : 'B', 0), out);
+        // A silent transmitter still reports the own position to the port, but with no channel:
+        // nothing went out on the air.
+        const char channel = config.txSilent != 0 ? '\0' : (vdoCount++ % 2) == 0 ? 'A' : 'B';
+        encapsulated(encapsulate(encodePosition(r), "AIVDO", channel, 0), out);
     }
     if (!txSilentReport.empty() && due(nextSilent, nowMs, 5000)) out.push_back(txSilentReport);
     if (options.mob) {
