@@ -11,6 +11,7 @@
 #include "TPaintSatelliteChart.h"
 #include "TSatelliteSignalChart.h"
 #include "TfrmGpsStatus.h"
+#include "ViewerCore.h"
 #include "ViewerFixture.h"
 
 namespace corvane::test {
