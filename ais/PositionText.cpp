@@ -8,15 +8,26 @@
 namespace corvane {
 
 namespace {
-struct DegreesMinutes {
-    int degrees;     // absolute whole degrees
-    double minutes;  // absolute minutes with their fraction
-};
 
-// Truncating split of a value into whole degrees and the minutes of the rest.
-DegreesMinutes split(double value) {
-    const double whole = std::trunc(value);
-    return {static_cast<int>(std::fabs(whole)), std::fabs(value - whole) * 60.0};
+// An angle that is no position: not a number, infinite, or beyond 90 degrees of latitude or 180
+// of longitude (91 and 181 are the not-available values).
+bool outsideWorld(double value, bool latitude) {
+    return !std::isfinite(value) || std::fabs(value) > (latitude ? 90.0 : 180.0);
+}
+
+// |value| rounded to the nearest step of 1 / `steps` minute, split into whole degrees, whole
+// minutes and the steps left; rounding 59.99996 up carries into the degrees. Only called for
+// values inside the world, so every part fits an int.
+struct RoundedMinutes {
+    int degrees = 0;
+    int minutes = 0;
+    int steps = 0;
+};
+RoundedMinutes roundMinutes(double value, int steps) {
+    const long long perDegree = 60LL * steps;
+    const long long total = std::llround(std::fabs(value) * static_cast<double>(perDegree));
+    const long long rest = total % perDegree;
+    return {static_cast<int>(total / perDegree), static_cast<int>(rest / steps), static_cast<int>(rest % steps)};
 }
 
 std::string print(const char* format, auto... args) {
@@ -34,31 +45,24 @@ char hemisphereLetter(double value, bool latitude) {
 }
 
 std::string formatDegMin4(double value, bool latitude, int language) {
-    const DegreesMinutes dm = split(value);
-    const int minutes = static_cast<int>(dm.minutes);
-    const int tenThousandths = static_cast<int>((dm.minutes - minutes) * 10000.0);
-    return print("%3d%s%02d.%04d'%c", dm.degrees, degreeSign(language).data(), minutes, tenThousandths,
+    if (outsideWorld(value, latitude)) return std::string(kPositionNotAvailable);
+    const RoundedMinutes dm = roundMinutes(value, 10000);
+    return print("%3d%s%02d.%04d'%c", dm.degrees, degreeSign(language).data(), dm.minutes, dm.steps,
                  hemisphereLetter(value, latitude));
 }
 
 std::string formatDegMin3(double value, bool latitude, int language) {
-    DegreesMinutes dm = split(value);
-    // Printing to three decimals may round 59.9996 up to "60.000": carry it into the degrees.
-    if (std::round(dm.minutes * 1000.0) >= 60000.0) {
-        dm.degrees += 1;
-        dm.minutes = 0.0;
-    }
-    return print("%3d%s%06.3f'%c", dm.degrees, degreeSign(language).data(), dm.minutes, hemisphereLetter(value, latitude));
+    if (outsideWorld(value, latitude)) return std::string(kPositionNotAvailable);
+    const RoundedMinutes dm = roundMinutes(value, 1000);
+    return print("%3d%s%02d.%03d'%c", dm.degrees, degreeSign(language).data(), dm.minutes, dm.steps,
+                 hemisphereLetter(value, latitude));
 }
 
 std::string formatDegMinSec(double value, bool latitude, int language) {
+    if (outsideWorld(value, latitude)) return std::string(kPositionNotAvailable);
     // Rounded to the whole second: 22 deg 0.5 min is 00'30", not the 00'29" a cut binary value gives.
-    const double magnitude = std::isfinite(value) ? std::min(std::fabs(value), 1e6) : 0.0;
-    const auto total = static_cast<long long>(std::llround(magnitude * 3600.0));
-    const auto degrees = static_cast<int>(total / 3600);
-    const auto minutes = static_cast<unsigned>((total / 60) % 60);
-    const auto seconds = static_cast<unsigned>(total % 60);
-    return print("%3d%s%02u'%02u\"%c", degrees, degreeSign(language).data(), minutes, seconds,
+    const RoundedMinutes dm = roundMinutes(value, 60);
+    return print("%3d%s%02d'%02d\"%c", dm.degrees, degreeSign(language).data(), dm.minutes, dm.steps,
                  hemisphereLetter(value, latitude));
 }
 

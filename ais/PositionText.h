@@ -11,6 +11,10 @@ std::string_view degreeSign(int language);
 // 'E'/'W' for a longitude, 'N'/'S' for a latitude; zero counts as west and south.
 char hemisphereLetter(double value, bool latitude);
 
+// Every form below is rounded (never cut) to its last digit and gives kPositionNotAvailable for a
+// value that is no position: not finite, or beyond 90 degrees of latitude or 180 of longitude.
+inline constexpr std::string_view kPositionNotAvailable = "N/A";
+
 // "%3d°%02d.%04d'%c": degrees, minutes to four decimals (positions in lists and vessel information).
 std::string formatDegMin4(double value, bool latitude, int language = 0);
 // "%3d°%06.3f'%c": degrees, minutes to three decimals (reference position without fix, MOB list).

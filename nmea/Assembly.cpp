@@ -63,136 +63,137 @@ void copySlot(AssemblySlot& dst, const AssemblySlot& src) {
     dst.payloadLength = static_cast<std::uint16_t>(n);
 }
 
-// Appends a fragment's payload behind `length` characters; the caller has checked that it fits.
-template <std::size_t N>
-void appendPayload(std::array<char, N>& payload, std::uint16_t& length, const EncapsulatedBody& e) {
-    const std::size_t n = std::min<std::size_t>(e.payloadLength, N - 1 - std::min<std::size_t>(length, N - 1));
-    std::copy_n(e.payload.data(), n, payload.data() + length);
-    length = static_cast<std::uint16_t>(length + n);
-    payload[length] = '\0';
+// The assembled payload text each program holds: 175 characters in the viewer, 172 in the
+// configuration program (a five-slot AIS message needs 168).
+std::size_t assembledLimit(Variant variant) {
+    return variant == Variant::Viewer ? kViewerAssembledChars : kConfigAssembledChars;
 }
 
-// Viewer: four rings of ten slots, one ring per formatter.
-bool assembleViewer(SentenceLayer& layer, AssemblySlot& out) {
-    const auto& s = layer.sentence;
+// A slot holds a message under assembly while its last fragment number is set.
+bool inProgress(const AssemblySlot& slot) { return slot.lastFragment != 0; }
+
+// The fragment in the form of the slot it starts or continues.
+AssemblySlot fragmentOf(const NmeaSentence& s) {
     const auto& e = s.body.encapsulated;
+    const std::uint32_t f = s.formatterKey();
+    AssemblySlot fragment;
+    fragment.formatter = s.formatter;
+    fragment.destinationMmsi = f == FormatterKey("ABM") ? e.destinationMmsi : 0U;
+    fragment.fragmentCount = static_cast<std::uint8_t>(e.fragmentCount);
+    fragment.lastFragment = static_cast<std::uint8_t>(e.fragmentNumber);
+    fragment.sequenceId = static_cast<std::uint8_t>(e.sequenceId);
+    fragment.channel = e.channel;
+    fragment.messageId =
+        (f == FormatterKey("ABM") || f == FormatterKey("BBM")) ? static_cast<std::uint8_t>(e.messageId) : std::uint8_t{0};
+    fragment.fillBits = static_cast<std::uint8_t>(e.fillBits);
+    const std::size_t n = std::min<std::size_t>(e.payloadLength, kMaxPayloadChars);
+    std::copy_n(e.payload.data(), n, fragment.payload.data());
+    fragment.payload[n] = '\0';
+    fragment.payloadLength = static_cast<std::uint16_t>(n);
+    return fragment;
+}
+
+// Fragments of one message share the channel and the sequential id: a receiver interleaves the
+// messages of both channels, and without them part 2 of one message would complete part 1 of
+// another (one ship's MMSI with another's destination).
+bool sameStream(const AssemblySlot& a, const AssemblySlot& b) {
+    return a.channel == b.channel && a.sequenceId == b.sequenceId;
+}
+
+bool continues(const AssemblySlot& slot, const AssemblySlot& fragment) {
+    return inProgress(slot) && sameStream(slot, fragment) && slot.messageId == fragment.messageId &&
+           slot.fragmentCount == fragment.fragmentCount && slot.destinationMmsi == fragment.destinationMmsi &&
+           fragment.lastFragment == slot.lastFragment + 1;
+}
+
+}  // namespace
+
+// Both programs keep four rings of ten slots, one ring per formatter, so up to ten messages of a
+// formatter are assembled side by side, each keyed by channel and sequential id. A fragment 1
+// starts a message: it replaces a partial message of the same channel and sequential id (whose
+// remaining parts were lost), else takes a free slot, else the oldest. Any other fragment must
+// continue a message of its channel and sequential id with the next number, or it is dropped. A
+// message longer than the program's buffer is more fragments than AIS allows: dropped, never
+// overrun. A complete message leaves its slot; the viewer hands on VDM and VDO, the
+// configuration program every formatter (it accepts a complete ABM or BBM undecoded).
+bool AssembleFragment(SentenceLayer& layer, AssemblySlot& out) {
+    const auto& s = layer.sentence;
     const std::uint32_t f = s.formatterKey();
     const int ring = ringIndex(f);
     if (ring < 0) {
         return false;
     }
+    const AssemblySlot fragment = fragmentOf(s);
+    const std::size_t limit = assembledLimit(layer.variant);
+    const auto drop = [&layer] {
+        layer.lastReject = RejectReason::Payload;
+        return false;
+    };
+    if (fragment.fragmentCount < 1 || fragment.lastFragment < 1 || fragment.lastFragment > fragment.fragmentCount ||
+        fragment.payloadLength > limit) {
+        return drop();
+    }
     auto& r = layer.rings.rings[static_cast<std::size_t>(ring)];
-    auto& slot = r.slots[r.current % r.slots.size()];
-    if (slot.complete != 0) {
-        return false;
+    const bool hands = layer.variant == Variant::Config || delivers(f);
+    if (fragment.fragmentCount == 1) {
+        copySlot(out, fragment);
+        return hands;
     }
-    const auto destination = f == FormatterKey("ABM") ? e.destinationMmsi : 0U;
-    const auto messageId = (f == FormatterKey("ABM") || f == FormatterKey("BBM")) ? static_cast<std::uint8_t>(e.messageId) : std::uint8_t{0};
-    const auto count = static_cast<std::uint8_t>(e.fragmentCount);
-    const auto number = static_cast<std::uint8_t>(e.fragmentNumber);
-    if (number == 1) {
-        slot.complete = 0;
-        slot.reserved = 0;
-        slot.formatter = s.formatter;
-        slot.destinationMmsi = destination;
-        slot.fragmentCount = count;
-        slot.lastFragment = number;
-        slot.sequenceId = static_cast<std::uint8_t>(e.sequenceId);
-        slot.channel = e.channel;
-        slot.messageId = messageId;
-        slot.fillBits = static_cast<std::uint8_t>(e.fillBits);
-        std::copy_n(e.payload.data(), e.payloadLength, slot.payload.data());
-        slot.payload[e.payloadLength] = '\0';
-        slot.payloadLength = e.payloadLength;
-    } else {
-        // The sequential id tells the messages of the two channels apart: a receiver interleaves
-        // them, and without it part 2 of one message would complete part 1 of another (a type 5
-        // with one ship's name and another's destination).
-        const bool continues = messageId == slot.messageId && count == slot.fragmentCount &&
-                               destination == slot.destinationMmsi && number == slot.lastFragment + 1 &&
-                               static_cast<std::uint8_t>(e.sequenceId) == slot.sequenceId;
-        // A message longer than the slot's 175 characters is more fragments than AIS allows: the
-        // slot is dropped rather than overrun.
-        if (!continues || slot.payloadLength + e.payloadLength > kViewerAssembledChars) {
-            slot = AssemblySlot{};
-            layer.lastReject = RejectReason::Payload;
-            return false;
+    if (fragment.lastFragment == 1) {
+        std::size_t at = r.slots.size();
+        for (std::size_t i = 0; i < r.slots.size() && at == r.slots.size(); ++i) {
+            if (inProgress(r.slots[i]) && sameStream(r.slots[i], fragment)) {
+                at = i;
+            }
         }
-        appendPayload(slot.payload, slot.payloadLength, e);
-        slot.lastFragment = number;
-        // The fill bits belong to the end of the message: they come with its last fragment.
-        slot.fillBits = static_cast<std::uint8_t>(e.fillBits);
-    }
-    if (slot.lastFragment != slot.fragmentCount) {
+        for (std::size_t k = 0; k < r.slots.size() && at == r.slots.size(); ++k) {
+            const std::size_t i = (r.current + k) % r.slots.size();
+            if (!inProgress(r.slots[i])) {
+                at = i;
+            }
+        }
+        if (at == r.slots.size()) {
+            at = r.current % r.slots.size();
+        }
+        copySlot(r.slots[at], fragment);
+        r.current = static_cast<std::uint8_t>((at + 1) % r.slots.size());
         return false;
     }
-    r.current = static_cast<std::uint8_t>((r.current + 1) % r.slots.size());
-    slot.complete = 1;
-    if (!delivers(f)) {
+    AssemblySlot* slot = nullptr;
+    for (auto& candidate : r.slots) {
+        if (continues(candidate, fragment)) {
+            slot = &candidate;
+            break;
+        }
+    }
+    if (slot == nullptr) {
+        // A part was lost: the partial message of its channel and sequential id cannot complete.
+        for (auto& candidate : r.slots) {
+            if (inProgress(candidate) && sameStream(candidate, fragment)) {
+                candidate = AssemblySlot{};
+            }
+        }
+        return drop();
+    }
+    if (slot->payloadLength + fragment.payloadLength > limit) {
+        *slot = AssemblySlot{};
+        return drop();
+    }
+    std::copy_n(fragment.payload.data(), fragment.payloadLength, slot->payload.data() + slot->payloadLength);
+    slot->payloadLength = static_cast<std::uint16_t>(slot->payloadLength + fragment.payloadLength);
+    slot->payload[slot->payloadLength] = '\0';
+    slot->lastFragment = fragment.lastFragment;
+    // The fill bits belong to the end of the message: they come with its last fragment.
+    slot->fillBits = fragment.fillBits;
+    if (slot->lastFragment != slot->fragmentCount) {
         return false;
     }
-    slot.complete = 0;
-    copySlot(out, slot);
-    return true;
+    copySlot(out, *slot);
+    *slot = AssemblySlot{};
+    return hands;
 }
 
-// Configuration program: one slot for every formatter; a complete ABM or BBM is also handed on.
-bool assembleConfig(SentenceLayer& layer, AssemblySlot& out) {
-    const auto& s = layer.sentence;
-    const auto& e = s.body.encapsulated;
-    const std::uint32_t f = s.formatterKey();
-    if (ringIndex(f) < 0) {
-        return false;
-    }
-    auto& slot = layer.configSlot;
-    const auto count = static_cast<std::uint8_t>(e.fragmentCount);
-    const auto number = static_cast<std::uint8_t>(e.fragmentNumber);
-    const bool continues = s.formatter == slot.formatter && count == slot.fragmentCount &&
-                           e.sequenceId == slot.sequenceId && number == slot.lastFragment + 1;
-    bool complete = false;
-    if (continues) {
-        // A message longer than the slot's 172 characters cannot be a real one: drop it.
-        if (slot.payloadLength + e.payloadLength > kConfigAssembledChars) {
-            slot = ConfigAssemblySlot{};
-            layer.lastReject = RejectReason::Payload;
-            return false;
-        }
-        appendPayload(slot.payload, slot.payloadLength, e);
-        slot.lastFragment = number;
-        complete = number == count;
-        if (complete) {
-            slot.fillBits = static_cast<std::uint8_t>(e.fillBits);
-        }
-    } else {
-        slot = ConfigAssemblySlot{};
-        slot.fragmentCount = count;
-        slot.lastFragment = number;
-        slot.sequenceId = e.sequenceId;
-        slot.channel = e.channel;
-        slot.formatter = s.formatter;
-        slot.fillBits = static_cast<std::uint8_t>(e.fillBits);
-        std::copy_n(e.payload.data(), e.payloadLength, slot.payload.data());
-        slot.payloadLength = e.payloadLength;
-        complete = number == 1 && count == 1;
-    }
-    if (!complete) {
-        return false;
-    }
-    out.formatter = slot.formatter;
-    out.destinationMmsi = 0;
-    out.fragmentCount = slot.fragmentCount;
-    out.lastFragment = slot.lastFragment;
-    out.sequenceId = static_cast<std::uint8_t>(slot.sequenceId);
-    out.channel = slot.channel;
-    out.messageId = 0;
-    out.complete = 0;
-    out.fillBits = slot.fillBits;
-    out.reserved = 0;
-    std::copy_n(slot.payload.data(), slot.payloadLength, out.payload.data());
-    out.payload[slot.payloadLength] = '\0';
-    out.payloadLength = slot.payloadLength;
-    return true;
-}
+namespace {
 
 // `groups` groups of four characters into three bytes each; false on a character that is not
 // six-bit armour. The caller has checked that the bytes fit.
@@ -225,10 +226,6 @@ void clearBehind(AisPayload& payload) {
 }
 
 }  // namespace
-
-bool AssembleFragment(SentenceLayer& layer, AssemblySlot& out) {
-    return layer.variant == Variant::Viewer ? assembleViewer(layer, out) : assembleConfig(layer, out);
-}
 
 std::uint8_t ArmorSixBit(std::uint8_t value) {
     if (value <= 39) return static_cast<std::uint8_t>(value + 48);

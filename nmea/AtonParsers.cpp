@@ -30,7 +30,17 @@ public:
 
     template <class T>
     T number() {
-        return narrow<T>(toInt(field()));
+        // A number outside the range of its field is absent, like an empty one.
+        const auto f = field();
+        if (f.empty()) {
+            return T{};
+        }
+        const auto v = toInt(f);
+        if (!inRange(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max())) {
+            clearLast();
+            return T{};
+        }
+        return static_cast<T>(v);
     }
 
     template <std::size_t N>
@@ -102,10 +112,10 @@ bool parseACE(SentenceLayer& layer) {
     if (dimensions.size() == 10) {
         // Kept as read ("1234567890" is A 123, B 456, C 78, D 90): cutting a value to the width of
         // its AIS field would turn C 78 into 14, a wrong dimension that looks valid.
-        b.referenceA = narrow<std::uint16_t>(toInt(dimensions.substr(0, 3)));
-        b.referenceB = narrow<std::uint16_t>(toInt(dimensions.substr(3, 3)));
-        b.referenceC = narrow<std::uint8_t>(toInt(dimensions.substr(6, 2)));
-        b.referenceD = narrow<std::uint8_t>(toInt(dimensions.substr(8, 2)));
+        b.referenceA = checkedOr<std::uint16_t>(toInt(dimensions.substr(0, 3)), 0, 0, 999);
+        b.referenceB = checkedOr<std::uint16_t>(toInt(dimensions.substr(3, 3)), 0, 0, 999);
+        b.referenceC = checkedOr<std::uint8_t>(toInt(dimensions.substr(6, 2)), 0, 0, 99);
+        b.referenceD = checkedOr<std::uint8_t>(toInt(dimensions.substr(8, 2)), 0, 0, 99);
     } else {
         r.clearLast();
     }
@@ -129,8 +139,8 @@ bool parseACF(SentenceLayer& layer) {
     const auto eastWest = c.next();
     const bool position = !isEmpty(latitude) && !isEmpty(northSouth) && !isEmpty(longitude) && !isEmpty(eastWest);
     if (position) {
-        b.position.latitude = NmeaToDegrees(toFloat(latitude), 90.0F) * (northSouth.front() == 'S' ? -1.0F : 1.0F);
-        b.position.longitude = NmeaToDegrees(toFloat(longitude), 180.0F) * (eastWest.front() == 'W' ? -1.0F : 1.0F);
+        b.position.latitude = SignedDegrees(PositionDegrees(latitude, 90.0F), 90.0F, northSouth, 'S');
+        b.position.longitude = SignedDegrees(PositionDegrees(longitude, 180.0F), 180.0F, eastWest, 'W');
     }
     std::uint16_t rest = 0;
     PresenceReader tail(c, rest, true);

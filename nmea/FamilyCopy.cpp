@@ -12,6 +12,20 @@ constexpr bool timeInRange(const UtcTime& t) { return t.hour < 24 && t.minute < 
 constexpr bool dateInRange(std::uint16_t year, int month, int day) {
     return year > 0 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
+constexpr bool positionInRange(const LatLon& p) {
+    return p.latitude >= -90.0F && p.latitude <= 90.0F && p.longitude >= -180.0F && p.longitude <= 180.0F;
+}
+constexpr bool courseInRange(float course) { return course >= 0.0F && course <= 360.0F; }
+
+// The time and position validity follow the latest sentence that carries them: a sentence with
+// an impossible time or position clears the flag a valid one set before, so the last good value
+// is never shown as current.
+void setTimeValidity(GnssState& g, bool valid) {
+    g.timeValid = valid ? 1 : 0;
+    if (valid) {
+        g.timeUpdated = 1;
+    }
+}
 
 void copyTime(GnssState& g, const UtcTime& t) {
     g.hour = t.hour;
@@ -38,19 +52,18 @@ void copyGnss(SentenceLayer& layer) {
         g.height = b.gga.geoidalSeparation;
         g.satellitesUsed = static_cast<std::uint8_t>(b.gga.satellitesInUse);
         g.ggaReceived = 1;
-        g.positionValid = (b.gga.fixQuality >= 1 && b.gga.fixQuality <= 3) ? 1 : 0;
-        if (timeInRange(b.gga.time)) {
-            g.timeValid = 1;
-            g.timeUpdated = 1;
-        }
+        g.positionValid = (b.gga.fixQuality >= 1 && b.gga.fixQuality <= 3 && positionInRange(b.gga.position)) ? 1 : 0;
+        setTimeValidity(g, timeInRange(b.gga.time));
     } else if (f == FormatterKey("GLL")) {
         copyTime(g, b.gll.time);
+        setTimeValidity(g, timeInRange(b.gll.time));
         copyPosition(g, b.gll.position);
         g.modeIndicator = b.gll.modeIndicator;
         g.status = b.gll.status;
-        g.positionValid = b.gll.status == 'A' ? 1 : 0;
+        g.positionValid = (b.gll.status == 'A' && positionInRange(b.gll.position)) ? 1 : 0;
     } else if (f == FormatterKey("GBS")) {
         copyTime(g, b.gbs.time);
+        setTimeValidity(g, timeInRange(b.gbs.time));
         g.errorLatitude = b.gbs.errorLatitude;
         g.errorLongitude = b.gbs.errorLongitude;
         g.errorAltitude = b.gbs.errorAltitude;
@@ -96,18 +109,16 @@ void copyGnss(SentenceLayer& layer) {
         g.speedKnots = r.speedKnots;
         g.status = r.status;
         g.modeIndicator = r.modeIndicator;
-        g.positionValid = r.status == 'A' ? 1 : 0;
-        if (timeInRange(r.time) && dateInRange(r.date.year, r.date.month, r.date.day)) {
-            g.timeValid = 1;
-            g.timeUpdated = 1;
-        }
-        g.courseValid = (r.courseTrue >= 0.0F && r.courseTrue <= 360.0F) ? 1 : 0;
+        g.positionValid = (r.status == 'A' && positionInRange(r.position)) ? 1 : 0;
+        setTimeValidity(g, timeInRange(r.time) && dateInRange(r.date.year, r.date.month, r.date.day));
+        g.courseValid = courseInRange(r.courseTrue) ? 1 : 0;
     } else if (f == FormatterKey("VTG")) {
         g.courseTrue = b.vtg.courseTrue;
         g.courseMagnetic = b.vtg.courseMagnetic;
         g.speedKnots = b.vtg.speedKnots;
         g.speedKmh = b.vtg.speedKmh;
         g.modeIndicator = b.vtg.modeIndicator;
+        g.courseValid = courseInRange(b.vtg.courseTrue) ? 1 : 0;
     } else if (f == FormatterKey("DTM")) {
         if (layer.variant == Variant::Viewer) {
             g.localDatum = b.dtm.localDatum;
@@ -122,13 +133,10 @@ void copyGnss(SentenceLayer& layer) {
         if (layer.variant == Variant::Config) {
             const auto& z = b.zda;
             copyTime(g, z.time);
-            g.year = static_cast<std::uint16_t>(z.year);
+            g.year = z.year > 0 ? static_cast<std::uint16_t>(z.year) : std::uint16_t{0};
             g.month = static_cast<std::uint8_t>(z.month);
             g.day = static_cast<std::uint8_t>(z.day);
-            if (timeInRange(z.time) && dateInRange(g.year, z.month, z.day)) {
-                g.timeValid = 1;
-                g.timeUpdated = 1;
-            }
+            setTimeValidity(g, timeInRange(z.time) && dateInRange(g.year, z.month, z.day));
         }
     }
     g.lastFormatter = s.formatter;
@@ -243,24 +251,16 @@ void copyTransponder(SentenceLayer& layer) {
     } else if (f == FormatterKey("SSD")) {
         const auto& d = b.ssd;
         t.callSign = d.callSign;
-        if (d.callSign[0] != '\0') {
-            t.callSignValid = 1;
-        }
+        t.callSignValid = (d.callSign[0] != '\0') ? 1 : 0;
         t.name = d.name;
-        if (d.name[0] != '\0') {
-            t.nameValid = 1;
-        }
+        t.nameValid = (d.name[0] != '\0') ? 1 : 0;
         t.referenceA = d.referenceA;
         t.referenceB = d.referenceB;
         t.referenceC = d.referenceC;
         t.referenceD = d.referenceD;
-        if (d.referenceA < 512 && d.referenceB < 512 && d.referenceC < 64 && d.referenceD < 64) {
-            t.dimensionsValid = 1;
-        }
+        t.dimensionsValid = (d.referenceA < 512 && d.referenceB < 512 && d.referenceC < 64 && d.referenceD < 64) ? 1 : 0;
         t.dte = d.dte;
-        if (d.dte < 2) {
-            t.dteValid = 1;
-        }
+        t.dteValid = (d.dte < 2) ? 1 : 0;
         t.sourceId = d.sourceId;
         if (layer.variant == Variant::Config) {
             t.ssdReceived = 1;
@@ -268,44 +268,30 @@ void copyTransponder(SentenceLayer& layer) {
     } else if (f == FormatterKey("VSD")) {
         const auto& v = b.vsd;
         t.shipType = v.shipType;
-        if (v.shipType < 256) {
-            t.shipTypeValid = 1;
-        }
+        t.shipTypeValid = (v.shipType < 256) ? 1 : 0;
         t.draught = v.draught;
         // An empty draught (-100000) is not a draught: valid only from 0 to 25.5 metres.
-        if (v.draught >= 0.0F && v.draught <= 25.5F) {
-            t.draughtValid = 1;
-        }
+        t.draughtValid = (v.draught >= 0.0F && v.draught <= 25.5F) ? 1 : 0;
         t.personsOnBoard = v.personsOnBoard;
-        if (v.personsOnBoard <= 8191) {
-            t.personsValid = 1;
-        }
+        t.personsValid = (v.personsOnBoard <= 8191) ? 1 : 0;
         t.destination = v.destination;
-        if (v.destination[0] != '\0') {
-            t.destinationValid = 1;
-        }
+        t.destinationValid = (v.destination[0] != '\0') ? 1 : 0;
         t.hour = v.etaTime.hour;
         t.minute = v.etaTime.minute;
         t.second = v.etaTime.second;
         t.hundredths = v.etaTime.hundredths;
         t.day = v.etaDay;
         t.month = v.etaMonth;
-        if (v.etaTime.hour < 24 && v.etaDay < 32 && v.etaMonth <= 12) {
-            t.etaValid = 1;
-        }
+        t.etaValid = (v.etaTime.hour < 24 && v.etaDay < 32 && v.etaMonth <= 12) ? 1 : 0;
         t.navigationalStatus = static_cast<std::uint8_t>(v.navigationalStatus);
-        if (t.navigationalStatus <= 15) {
-            t.navigationalStatusValid = 1;
-        }
+        t.navigationalStatusValid = (t.navigationalStatus <= 15) ? 1 : 0;
         t.regionalFlags = v.regionalFlags;
         if (layer.variant == Variant::Config) {
             t.vsdReceived = 1;
         }
     } else if (f == FormatterKey("ACK")) {
         t.alarmId = b.ack.alarmId;
-        if (b.ack.alarmId < 1000) {
-            t.alarmIdValid = 1;
-        }
+        t.alarmIdValid = (b.ack.alarmId < 1000) ? 1 : 0;
     } else if (f == FormatterKey("ALR")) {
         t.alarm = b.alr;
     }

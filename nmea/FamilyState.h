@@ -1,6 +1,6 @@
 // Family state records: the latest values of every formatter of a family, with validity flags.
-// They start zeroed; a copy sets a valid flag when its test holds and never clears it (except the
-// position-valid and course-valid flags, written on every copy). They are also the source of
+// They start zeroed; the time, position and course valid flags follow the latest sentence that
+// carries them (set or cleared on every copy); the other valid flags are set when their test holds. They are also the source of
 // outgoing sentences.
 #pragma once
 #include <array>
@@ -160,7 +160,7 @@ struct TransponderState {
     std::uint8_t fragmentNumber = 0;
     std::uint8_t sequenceId = 0;
     std::uint8_t fillBits = 0;
-    std::array<char, 64> payload{};
+    std::array<char, kMaxPayloadChars + 1> payload{};
     char channel = 0;  // for VDO an empty channel is stored as 'x'
     std::uint8_t messageId = 0;
     std::uint16_t alarmId = 0;

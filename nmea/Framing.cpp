@@ -69,7 +69,9 @@ LineScan ScanAndWiden(SentenceLayer& layer, std::string_view line) {
             return scan;
         }
         if (star == size) {
-            const std::uint64_t stars = bytesEqual(word, '*') & valid;
+            // The checksum starts at the first '*' after the start character, as VerifyChecksum
+            // reads it: a '*' in the start position is only the start character.
+            const std::uint64_t stars = bytesEqual(word, '*') & valid & (at == 0 ? ~std::uint64_t{0xFF} : ~std::uint64_t{0});
             if (stars == 0) {
                 wide ^= word;
             } else {

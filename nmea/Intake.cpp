@@ -12,6 +12,12 @@ std::string_view SentenceText(std::string_view raw) {
     while (!raw.empty() && (raw.back() == '\n' || raw.back() == '\r')) {
         raw.remove_suffix(1);
     }
+    // The sentence ends with the two checksum digits after its first '*': what a receiver log
+    // writes behind them (signal strength, time stamps, station) is no part of it.
+    const auto star = raw.find('*', 1);
+    if (star != std::string_view::npos && star + 3 < raw.size()) {
+        raw = raw.substr(0, star + 3);
+    }
     return raw;
 }
 

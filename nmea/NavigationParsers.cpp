@@ -17,9 +17,13 @@ bool rangedOr(std::string_view field, T emptyValue, std::int64_t low, std::int64
     if (!inRange(v, low, high)) {
         return false;
     }
-    out = narrow<T>(v);
+    out = static_cast<T>(v);
     return true;
 }
+
+// A course in degrees (0 to 360) or a speed (not negative); empty or outside is not available.
+float courseOr(std::string_view field) { return floatIn(field, kFloatEmpty, 0.0, 360.0); }
+float speedOr(std::string_view field) { return floatIn(field, kFloatEmpty, 0.0, std::numeric_limits<float>::max()); }
 
 // Two characters of a field kept as characters (GNS mode and satellites).
 std::array<char, 2> firstTwo(std::string_view field) {
@@ -45,14 +49,14 @@ bool parseGGA(SentenceLayer& layer) {
         b.satellitesInUse = kByteEmpty;
     } else {
         const auto n = toInt(satellites);
-        b.satellitesInUse = inRange(n, 0, 12) ? narrow<std::int8_t>(n) : std::int8_t{0};
+        b.satellitesInUse = checkedOr<std::int8_t>(n, 0, 0, 12);
     }
     const auto hdop = c.next();
     if (isEmpty(hdop)) {
         b.hdop = kFloatEmpty;
     } else {
-        const float v = toFloat(hdop);
-        b.hdop = (v < 0.0F || v > 99.9F) ? 99.9F : v;
+        const double v = toDouble(hdop);
+        b.hdop = (v < 0.0 || v > 99.9) ? 99.9F : static_cast<float>(v);
     }
     b.altitude = floatOr(c.next(), kFloatEmpty);
     b.altitudeUnit = charOr(c.next(), 0);
@@ -64,7 +68,7 @@ bool parseGGA(SentenceLayer& layer) {
         b.stationId = -1;
     } else {
         const auto id = toInt(station);
-        b.stationId = inRange(id, 0, 1023) ? narrow<std::int16_t>(id) : std::int16_t{1023};
+        b.stationId = checkedOr<std::int16_t>(id, 1023, 0, 1023);
     }
     return c.ok();
 }
@@ -129,9 +133,9 @@ bool parseGSV(SentenceLayer& layer) {
     if (!inRange(sentences, 0, 9) || !inRange(number, 0, 9)) {
         return false;
     }
-    b.sentenceCount = narrow<std::uint8_t>(sentences);
-    b.sentenceNumber = narrow<std::uint8_t>(number);
-    b.satellitesInView = narrow<std::uint8_t>(toInt(c.next()));
+    b.sentenceCount = static_cast<std::uint8_t>(sentences);
+    b.sentenceNumber = static_cast<std::uint8_t>(number);
+    b.satellitesInView = checkedOr<std::uint8_t>(toInt(c.next()), 0);
     for (std::size_t i = 0; i < b.blockCount; ++i) {
         auto& block = b.blocks[i];
         block.id = intOr<std::int8_t>(c.next(), kByteEmpty);
@@ -154,8 +158,8 @@ bool parseRMC(SentenceLayer& layer) {
     b.time = ParseUtcTime(c.next());
     b.status = charOr(c.next(), 0);
     b.position = ParseLatLon(c);
-    b.speedKnots = floatOr(c.next(), kFloatEmpty);
-    b.courseTrue = floatOr(c.next(), kFloatEmpty);
+    b.speedKnots = speedOr(c.next());
+    b.courseTrue = courseOr(c.next());
     b.date = ParseDate(c.next());
     b.magneticVariation = floatOr(c.next(), kFloatEmpty);
     b.variationDirection = charOr(c.next(), kCharEmpty);
@@ -179,13 +183,13 @@ bool parseVTG(SentenceLayer& layer) {
         units = units && field.size() == 1;
         return field.front();
     };
-    b.courseTrue = floatOr(c.next(), kFloatEmpty);
+    b.courseTrue = courseOr(c.next());
     b.trueUnit = unit(c.next());
-    b.courseMagnetic = floatOr(c.next(), kFloatEmpty);
+    b.courseMagnetic = courseOr(c.next());
     b.magneticUnit = unit(c.next());
-    b.speedKnots = floatOr(c.next(), kFloatEmpty);
+    b.speedKnots = speedOr(c.next());
     b.knotsUnit = unit(c.next());
-    b.speedKmh = floatOr(c.next(), kFloatEmpty);
+    b.speedKmh = speedOr(c.next());
     b.kmhUnit = unit(c.next());
     b.modeIndicator = charOr(c.next(), 0);
     return units && c.ok();
@@ -201,7 +205,7 @@ bool parseZDA(SentenceLayer& layer) {
         !rangedOr<std::int8_t>(c.next(), kByteEmpty, 1, 12, b.month)) {
         return false;
     }
-    b.year = intOr<std::int16_t>(c.next(), -1);
+    b.year = intIn<std::int16_t>(c.next(), -1, 0, 9999);
     if (!rangedOr<std::int8_t>(c.next(), kByteEmpty, -13, 13, b.zoneHours) ||
         !rangedOr<std::int8_t>(c.next(), kByteEmpty, 0, 59, b.zoneMinutes)) {
         return false;

@@ -1,6 +1,7 @@
 // One parsed sentence: the header every line has and one body per formatter.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -231,13 +232,19 @@ struct OsdBody {
 
 // ---- AIS transponder sentences ---------------------------------------------------------------
 
+// The longest payload text a received line can carry: a line holds at most 100 characters, of
+// which at least 18 are not payload (start, talker, formatter, six commas, fill bits, checksum,
+// CR LF). Real receivers send first fragments of up to 64 characters within the 82 of a standard
+// line, so the line length is the only bound.
+inline constexpr std::size_t kMaxPayloadChars = 82;
+
 // VDM, VDO, ABM and BBM share this body.
 struct EncapsulatedBody {
     std::int8_t fragmentCount = 0;
     std::int8_t fragmentNumber = 0;
     std::int8_t sequenceId = 0;
     std::int8_t fillBits = 0;
-    std::array<char, 64> payload{};
+    std::array<char, kMaxPayloadChars + 1> payload{};
     char channel = 0;
     std::int8_t messageId = 0;
     std::uint32_t destinationMmsi = 0;

@@ -59,11 +59,19 @@ inline double toDouble(std::string_view text) {
     return negative ? -value : value;
 }
 
-// Single precision, clamped so that the narrowing is always defined.
-inline float toFloat(std::string_view text) {
-    const double v = toDouble(text);
-    constexpr double kMax = std::numeric_limits<float>::max();
-    return static_cast<float>(v > kMax ? kMax : (v < -kMax ? -kMax : v));
+// The rule for every number read from a field: it is checked against its range on both sides
+// before it is narrowed or stored. A value outside the range is not available (`unavailable`),
+// never a wrapped or clamped value that would read as valid data.
+template <class T>
+constexpr T checkedOr(std::int64_t v, T unavailable, std::int64_t low, std::int64_t high) {
+    static_assert(std::is_integral_v<T>);
+    return (v >= low && v <= high) ? static_cast<T>(v) : unavailable;
+}
+
+template <class T>
+constexpr T checkedOr(std::int64_t v, T unavailable) {
+    return checkedOr<T>(v, unavailable, static_cast<std::int64_t>(std::numeric_limits<T>::min()),
+                        static_cast<std::int64_t>(std::numeric_limits<T>::max()));
 }
 
 constexpr bool inRange(std::int64_t v, std::int64_t low, std::int64_t high) { return v >= low && v <= high; }
@@ -83,19 +91,32 @@ inline std::int64_t truncate(double v) {
     return static_cast<std::int64_t>(v);
 }
 
-// Narrows like an assignment in C: modulo the width of T.
-template <class T>
-constexpr T narrow(std::int64_t v) {
-    static_assert(std::is_integral_v<T>);
-    return static_cast<T>(v);
-}
-
+// An integer field: empty gives `emptyValue`; a value outside [low, high] (by default the range
+// of T) gives `unavailable`, which is `emptyValue` unless a parser names its own.
 template <class T>
 T intOr(std::string_view field, T emptyValue) {
-    return isEmpty(field) ? emptyValue : narrow<T>(toInt(field));
+    return isEmpty(field) ? emptyValue : checkedOr<T>(toInt(field), emptyValue);
 }
 
-inline float floatOr(std::string_view field, float emptyValue) { return isEmpty(field) ? emptyValue : toFloat(field); }
+template <class T>
+T intIn(std::string_view field, T emptyValue, std::int64_t low, std::int64_t high) {
+    return isEmpty(field) ? emptyValue : checkedOr<T>(toInt(field), emptyValue, low, high);
+}
+
+// A decimal field in single precision: empty, or beyond [low, high] (by default the range of
+// float), gives `emptyValue`.
+inline float floatIn(std::string_view field, float emptyValue, double low, double high) {
+    if (isEmpty(field)) {
+        return emptyValue;
+    }
+    const double v = toDouble(field);
+    return (v >= low && v <= high) ? static_cast<float>(v) : emptyValue;
+}
+
+inline float floatOr(std::string_view field, float emptyValue) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return floatIn(field, emptyValue, -kMax, kMax);
+}
 
 inline char charOr(std::string_view field, char emptyValue) { return isEmpty(field) ? emptyValue : field.front(); }
 
@@ -156,6 +177,13 @@ private:
     std::size_t remaining_;
     bool failed_ = false;
 };
+
+// A latitude (limit 90) or longitude (limit 180) field as ddmm.mmmm into degrees; empty or no
+// position (negative, minutes of 60 or more, beyond the limit) gives limit + 1.
+float PositionDegrees(std::string_view field, float limit);
+// Degrees negated when the hemisphere field starts with `negative` ('S' or 'W'); the
+// not-available value stays as it is.
+float SignedDegrees(float degrees, float limit, std::string_view hemisphere, char negative);
 
 // Reads four fields: latitude, hemisphere, longitude, hemisphere.
 LatLon ParseLatLon(FieldCursor& cursor);

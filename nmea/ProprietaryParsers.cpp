@@ -16,6 +16,9 @@ bool hexBytes(std::string_view digits, std::span<std::uint8_t> out) {
     return true;
 }
 
+// An identity (MMSI, IMO number): nine digits at most; empty or beyond is 999999999.
+std::uint32_t identityOr(std::string_view field) { return intIn<std::uint32_t>(field, kIdentityEmpty, 0, kIdentityEmpty); }
+
 }  // namespace
 
 // $PMID,own MMSI,own IMO*hh
@@ -23,8 +26,8 @@ bool parseMID(SentenceLayer& layer) {
     auto& b = layer.sentence.body.mid;
     b = MidBody{};
     FieldCursor c(layer);
-    b.ownMmsi = intOr<std::uint32_t>(c.next(), kIdentityEmpty);
-    b.ownImo = intOr<std::uint32_t>(c.next(), kIdentityEmpty);
+    b.ownMmsi = identityOr(c.next());
+    b.ownImo = identityOr(c.next());
     return c.ok();
 }
 
@@ -33,7 +36,7 @@ bool parseBDY(SentenceLayer& layer) {
     auto& b = layer.sentence.body.bdy;
     b = BdyBody{};
     FieldCursor c(layer);
-    b.identity = intOr<std::uint32_t>(c.next(), kIdentityEmpty);
+    b.identity = identityOr(c.next());
     textOr(b.firstText, c.next());
     textOr(b.secondText, c.next());
     b.firstFlag = intOr<std::uint8_t>(c.next(), 9);
@@ -225,10 +228,10 @@ bool parseCLR(SentenceLayer& layer) {
         b.message27 = toInt(message27) != 0 ? 1 : 0;
     }
     if (!isEmpty(channelA)) {
-        b.channelA = narrow<std::uint16_t>(toInt(channelA));
+        b.channelA = checkedOr<std::uint16_t>(toInt(channelA), 0);
     }
     if (!isEmpty(channelB)) {
-        b.channelB = narrow<std::uint16_t>(toInt(channelB));
+        b.channelB = checkedOr<std::uint16_t>(toInt(channelB), 0);
     }
     return c.ok();
 }

@@ -42,7 +42,8 @@ inline constexpr std::size_t kMaxWidenedLength = 98;    // after empty-field wid
 inline constexpr std::size_t kViewerAssembledChars = 175;
 inline constexpr std::size_t kConfigAssembledChars = 172;
 
-// One multi-sentence message under assembly (viewer: four rings of ten).
+// One multi-sentence message under assembly (four rings of ten in both programs; free while
+// `lastFragment` is 0).
 struct AssemblySlot {
     std::array<char, 4> formatter{};
     std::uint32_t destinationMmsi = 0;  // ABM only
@@ -68,18 +69,6 @@ struct AssemblyRings {
     std::array<AssemblyRing, 4> rings{};
 };
 
-// The configuration program's single assembly slot for all formatters.
-struct ConfigAssemblySlot {
-    std::uint8_t fragmentCount = 0;
-    std::uint8_t lastFragment = 0;
-    std::int8_t sequenceId = 0;
-    char channel = 0;
-    std::array<char, kConfigAssembledChars + 1> payload{};
-    std::uint16_t payloadLength = 0;
-    std::uint8_t fillBits = 0;
-    std::array<char, 4> formatter{};
-};
-
 // The field tokenizer: one remembered position into the line under parse.
 struct FieldTokenizer {
     char* text = nullptr;     // start of the text given last
@@ -100,7 +89,6 @@ struct SentenceLayer {
     DeviceState device{};
     AtonState aton{};
     AssemblyRings rings{};
-    ConfigAssemblySlot configSlot{};
     FieldTokenizer tokenizer{};
     AssemblySlot lastMessage{};  // the last complete VDM/VDO message
     AisPayload lastPayload{};    // its bits
@@ -117,8 +105,9 @@ struct SentenceLayer {
 
 // ---- Intake ----------------------------------------------------------------------------------
 
-// The sentence in a raw received line: from its first '$' or '!', without line-end characters
-// (empty when the line has no sentence start). The caller gives it CR LF for the intake.
+// The sentence in a raw received line: from its first '$' or '!' to the two checksum digits after
+// its first '*' (or the line end), without line-end characters; empty when the line has no
+// sentence start. The caller gives it CR LF for the intake.
 std::string_view SentenceText(std::string_view raw);
 
 // Parses one received line (ending in CR LF), copies it into its family state and, for a '!'

@@ -7,14 +7,13 @@ namespace corvane::parse {
 
 namespace {
 
-// Payload and fill bits, shared by VDM, VDO, ABM and BBM. The payload holds at most 62
-// characters with no or a zero sequential id and 63 with 1 to 9 (the 64-character field).
+// Payload and fill bits, shared by VDM, VDO, ABM and BBM. Any payload that fits in a received
+// line is taken, whatever the sequential id: real first fragments carry 63 or 64 characters.
 bool readPayloadAndFill(FieldCursor& c, EncapsulatedBody& b) {
     const auto payload = c.next();
     const auto fill = c.next();
     const std::string_view text = isEmpty(payload) ? std::string_view{} : payload;
-    const std::size_t limit = (b.sequenceId >= 1 && b.sequenceId <= 9) ? 63 : 62;
-    if (text.size() > limit) {
+    if (text.size() > kMaxPayloadChars) {
         return false;
     }
     assignText(b.payload, text);
@@ -26,7 +25,7 @@ bool readPayloadAndFill(FieldCursor& c, EncapsulatedBody& b) {
     if (!inRange(bits, 0, 5)) {
         return false;
     }
-    b.fillBits = narrow<std::int8_t>(bits);
+    b.fillBits = static_cast<std::int8_t>(bits);
     return c.ok();
 }
 
@@ -38,8 +37,8 @@ bool readFragmentHeader(FieldCursor& c, EncapsulatedBody& b) {
     if (!inRange(count, 0, 9) || !inRange(number, 0, 9)) {
         return false;
     }
-    b.fragmentCount = narrow<std::int8_t>(count);
-    b.fragmentNumber = narrow<std::int8_t>(number);
+    b.fragmentCount = static_cast<std::int8_t>(count);
+    b.fragmentNumber = static_cast<std::int8_t>(number);
     if (isEmpty(sequence)) {
         b.sequenceId = kByteEmpty;
     } else {
@@ -47,7 +46,7 @@ bool readFragmentHeader(FieldCursor& c, EncapsulatedBody& b) {
         if (!inRange(id, 0, 9)) {
             return false;
         }
-        b.sequenceId = narrow<std::int8_t>(id);
+        b.sequenceId = static_cast<std::int8_t>(id);
     }
     return true;
 }
@@ -75,8 +74,8 @@ bool parseBBM(SentenceLayer& layer) {
     if (!readFragmentHeader(c, b)) {
         return false;
     }
-    b.channel = narrow<char>(toInt(c.next()));
-    b.messageId = narrow<std::int8_t>(toInt(c.next()));
+    b.channel = checkedOr<char>(toInt(c.next()), kCharEmpty);
+    b.messageId = checkedOr<std::int8_t>(toInt(c.next()), kByteEmpty);
     return readPayloadAndFill(c, b);
 }
 
@@ -102,12 +101,12 @@ bool parseABM(SentenceLayer& layer) {
         (message != 6 && message != 12)) {
         return false;
     }
-    b.fragmentCount = narrow<std::int8_t>(count);
-    b.fragmentNumber = narrow<std::int8_t>(number);
-    b.sequenceId = narrow<std::int8_t>(id);
-    b.destinationMmsi = narrow<std::uint32_t>(destination);
-    b.channel = narrow<char>(channelNumber);
-    b.messageId = narrow<std::int8_t>(message);
+    b.fragmentCount = static_cast<std::int8_t>(count);
+    b.fragmentNumber = static_cast<std::int8_t>(number);
+    b.sequenceId = static_cast<std::int8_t>(id);
+    b.destinationMmsi = static_cast<std::uint32_t>(destination);
+    b.channel = static_cast<char>(channelNumber);
+    b.messageId = static_cast<std::int8_t>(message);
     return readPayloadAndFill(c, b);
 }
 
@@ -127,7 +126,7 @@ bool parseTXT(SentenceLayer& layer) {
         if (!inRange(v, 1, 99)) {
             return false;
         }
-        *n = narrow<std::int8_t>(v);
+        *n = static_cast<std::int8_t>(v);
     }
     textOr(b.text, c.next());  // longer text is cut to 61 characters
     return c.ok();
@@ -203,7 +202,7 @@ bool parseVSD(SentenceLayer& layer) {
     b = VsdBody{};
     FieldCursor c(layer);
     const auto type = c.next();
-    b.shipType = isEmpty(type) ? std::uint16_t{256} : static_cast<std::uint16_t>(narrow<std::uint8_t>(toInt(type)));
+    b.shipType = isEmpty(type) ? std::uint16_t{256} : checkedOr<std::uint16_t>(toInt(type), 256, 0, 255);
     b.draught = floatOr(c.next(), kFloatEmpty);
     b.personsOnBoard = intOr<std::uint16_t>(c.next(), 8192);
     textOr(b.destination, c.next());

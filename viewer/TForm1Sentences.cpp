@@ -216,8 +216,10 @@ void TForm1::HandleGnssSentence() {
     GnssState& gnss = core_->layer.gnss[0];
     TargetTable& table = core_->table;
     if (gnss.timeValid != 0) {
-        lblUtc_->setText(QString::asprintf("%04d/%02d/%02d %02d:%02d:%02d", gnss.year, gnss.month, gnss.day,
-                                           gnss.hour, gnss.minute, gnss.second));
+        // A GGA brings the time only: without a date from an RMC the label shows the time alone.
+        const QString time = QString::asprintf("%02d:%02d:%02d", gnss.hour, gnss.minute, gnss.second);
+        const bool dated = gnss.year > 0 && gnss.month >= 1 && gnss.month <= 12 && gnss.day >= 1 && gnss.day <= 31;
+        lblUtc_->setText(dated ? QString::asprintf("%04d/%02d/%02d ", gnss.year, gnss.month, gnss.day) + time : time);
         frmGpsStatus_->setUtcText(lblUtc_->text());
         table.referenceDate = ReportDate{gnss.year, gnss.month, gnss.day};
         table.referenceTime = ReportTime{gnss.hour, gnss.minute, gnss.second};

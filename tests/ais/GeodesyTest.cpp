@@ -229,8 +229,9 @@ TEST(PositionText, Forms) {
         std::string text;
         std::string expected;
     } rows[] = {
-        {.legend = "four decimals, north", .text = formatDegMin4(48.381633, true), .expected = " 48°22.8979'N"},
-        {.legend = "four decimals, west", .text = formatDegMin4(-123.395383, false), .expected = "123°23.7229'W"},
+        {.legend = "four decimals, north, rounded", .text = formatDegMin4(48.381633, true), .expected = " 48°22.8980'N"},
+        {.legend = "four decimals, west, rounded", .text = formatDegMin4(-123.395383, false), .expected = "123°23.7230'W"},
+        {.legend = "four decimals rounding up to a whole degree", .text = formatDegMin4(-179.9999999, false), .expected = "180°00.0000'W"},
         {.legend = "four decimals, half a degree west", .text = formatDegMin4(-0.5, false), .expected = "  0°30.0000'W"},
         {.legend = "three decimals", .text = formatDegMin3(4.5, false), .expected = "  4°30.000'E"},
         {.legend = "three decimals rounding up to a whole degree", .text = formatDegMin3(10.9999999, true), .expected = " 11°00.000'N"},
@@ -239,6 +240,16 @@ TEST(PositionText, Forms) {
         {.legend = "pair form 2, longitude", .text = formatPositionPairSeconds(4.5, 52.25).longitude, .expected = "  4°30'00\"E"},
         {.legend = "pair form 2, latitude", .text = formatPositionPairSeconds(4.5, 52.25).latitude, .expected = " 52°15'00\"N"},
         {.legend = "pair form 3, latitude", .text = formatPositionPairMinutes(4.5, -52.25).latitude, .expected = " 52°15.0000'S"},
+        // No position: not a number, infinite, beyond the world, the not-available values.
+        {.legend = "-1e10 is no latitude", .text = formatDegMin4(-1e10, true), .expected = "N/A"},
+        {.legend = "-1e10 is no longitude", .text = formatDegMin3(-1e10, false), .expected = "N/A"},
+        {.legend = "1e300 in seconds", .text = formatDegMinSec(1e300, true), .expected = "N/A"},
+        {.legend = "not a number", .text = formatDegMin4(std::nan(""), false), .expected = "N/A"},
+        {.legend = "infinity", .text = formatDegMin3(-INFINITY, true), .expected = "N/A"},
+        {.legend = "latitude 91", .text = formatDegMin4(91.0, true), .expected = "N/A"},
+        {.legend = "longitude 181", .text = formatPositionPairMinutes(181.0, 0.0).longitude, .expected = "N/A"},
+        {.legend = "latitude -90.5", .text = formatPositionPairSeconds(0.0, -90.5).latitude, .expected = "N/A"},
+        {.legend = "longitude 180 is on the world", .text = formatDegMin3(180.0, false), .expected = "180°00.000'E"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.legend);

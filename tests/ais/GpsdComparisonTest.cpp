@@ -324,6 +324,8 @@ struct FieldBits {
 constexpr FieldBits kTailFields[] = {
     {1, "radio", 149, 19}, {2, "radio", 149, 19}, {3, "radio", 149, 19}, {4, "radio", 149, 19}, {11, "radio", 149, 19},
     {9, "radio", 148, 20}, {18, "radio", 148, 20},
+    // A type 16 of one destination (96 bits) whose spare bits start the second destination.
+    {16, "mmsi2", 92, 30}, {16, "offset2", 122, 12}, {16, "increment2", 134, 10},
 };
 
 bool isPositionKey(const std::string& k) {
@@ -372,6 +374,8 @@ private:
         if (key == "speed" && b.kind == JsonValue::String && b.text == "nan") {
             if (a.kind == JsonValue::Number && (a.number == 102.3 || a.number == 1023)) return allow("speed-not-available", trace);
         }
+        if (key == "alt" && b.kind == JsonValue::String && b.text == "nan" && a.kind == JsonValue::Number && a.number == 4095)
+            return allow("altitude-not-available", trace);
         // gpsd prints the area corners of types 22 and 23 as quoted numbers.
         double x = a.number;
         double y = b.number;
@@ -394,6 +398,9 @@ private:
         if (key == "turn" && x < 0 && x == -y) return allow("turn-sign", trace);
         if (key == "heading" && x == 511 && y >= 360 && y <= 510) return allow("heading-normalised", trace);
         if (type == 26 && key == "radio" && x == 0) return allow("type26-data-to-end", trace);
+        if (type == 16 && y == 0 && group.bitCount > 96 && group.bitCount < 144 &&
+            (key == "mmsi2" || key == "offset2" || key == "increment2"))
+            return allow("type16-odd-length", trace);
         for (const FieldBits& f : kTailFields) {
             if (f.type == type && key == f.key && group.bitCount < f.start + f.width && group.bitCount > f.start)
                 return allow("field-past-bit-count", trace);
@@ -510,7 +517,8 @@ TEST_F(GpsdComparison, EveryRecordedMessageAgreesWithGpsd) {
                 const std::string trace = where + ": gpsd dropped " + groups[i].sentences.front() + "\n" + why.err;
                 const bool part23 = o.at("type").number == 24 && groups[i].bits.size() >= 40 &&
                                     (groups[i].bits.substr(38, 2) == "10" || groups[i].bits.substr(38, 2) == "11");
-                if (why.err.find("size") != std::string::npos) compare.allow("gpsd-refuses-length", trace);
+                if (why.err.find("size") != std::string::npos || why.err.find("too short") != std::string::npos)
+                    compare.allow("gpsd-refuses-length", trace);
                 else if (part23 && why.err.find("subtype unknown") != std::string::npos) compare.allow("type24-part-2-3", trace);
                 else ADD_FAILURE() << trace;
                 continue;
@@ -525,6 +533,67 @@ TEST_F(GpsdComparison, EveryRecordedMessageAgreesWithGpsd) {
     std::printf("compared %zu messages, %zu fields\n", tally.messages, tally.comparedFields);
     for (const auto& [kind, count] : tally.kinds) std::printf("  allowed %-22s %zu\n", kind.c_str(), count);
     EXPECT_GT(tally.messages, 4000u);
+}
+
+// The other direction: every message gpsd decodes from a recorded log is decoded by us too.
+// Messages are matched by type and MMSI, counted. Lines of a reviewed kind (gpsd-differences.txt)
+// are taken out before gpsd sees the log; a message kind gpsd decodes and we do not must be
+// reviewed there too.
+TEST_F(GpsdComparison, EveryMessageGpsdDecodesIsDecoded) {
+    const std::set<std::string> allowed = loadAllowList();
+    Tally tally;
+    Comparison compare(allowed, tally);
+    std::size_t gpsdMessages = 0;
+    for (const fs::path& log : recordedLogs()) {
+        const std::string where = fs::relative(log, kData).string();
+        SCOPED_TRACE(where);
+        const fs::path reviewed = work_ / "reviewed.nmea";
+        {
+            std::ofstream f(reviewed, std::ios::binary);
+            for (const std::string& line : splitLines(readFile(log))) {
+                // The sentence as the tool takes it: from '!' or '$' to the checksum digits.
+                const auto start = line.find_first_of("!$");
+                const auto star = start == std::string::npos ? std::string::npos : line.find('*', start + 1);
+                const std::string sentence = line.substr(start == std::string::npos ? 0 : start,
+                                                         star == std::string::npos ? std::string::npos : star + 3 - start);
+                const std::string digits = star == std::string::npos ? std::string() : line.substr(star + 1, 2);
+                if (sentence.size() + 2 > 100) {
+                    compare.allow("line-beyond-100", where + ": " + line);
+                } else if (std::any_of(digits.begin(), digits.end(), [](char c) { return c >= 'a' && c <= 'f'; })) {
+                    compare.allow("checksum-lower-case", where + ": " + line);
+                } else {
+                    f << line << "\n";
+                }
+            }
+        }
+        const CommandResult ours = run(quote(kTool) + " decode " + quote(log), work_);
+        ASSERT_EQ(ours.status, 0) << ours.err;
+        const CommandResult gpsd = run(quote(*gpsdecode_) + " -j -s", work_, reviewed);
+        using Key = std::pair<int, long long>;
+        std::map<Key, int> count;
+        for (const std::string& line : splitLines(ours.out)) {
+            const auto o = JsonReader(line).object();
+            ASSERT_TRUE(o) << line;
+            ++count[{static_cast<int>(o->at("type").number), static_cast<long long>(o->at("mmsi").number)}];
+        }
+        for (const std::string& line : splitLines(gpsd.out)) {
+            const auto o = JsonReader(line).object();
+            if (!o || !o->contains("type") || !o->contains("mmsi")) continue;
+            const int type = static_cast<int>(o->at("type").number);
+            // With -s gpsd prints a type 24 as its part; a record joining parts A and B is extra.
+            if (type == 24 && !o->contains("part")) continue;
+            ++gpsdMessages;
+            if (type == 27) {
+                compare.allow("type27-long-range", where + ": " + line);
+                continue;
+            }
+            if (--count[{type, static_cast<long long>(o->at("mmsi").number)}] < 0)
+                ADD_FAILURE() << where << ": gpsd decodes a message we do not: " << line;
+        }
+    }
+    std::printf("gpsd decoded %zu messages\n", gpsdMessages);
+    for (const auto& [kind, n] : tally.kinds) std::printf("  allowed %-22s %zu\n", kind.c_str(), n);
+    EXPECT_GT(gpsdMessages, 4000u);
 }
 
 }  // namespace

@@ -101,6 +101,39 @@ TEST_F(IntakeTest, UndecodableMessagesEnterNothing) {
     EXPECT_EQ(intake.lastSlot(), -1);
 }
 
+TEST(IntakeHostile, ImpossibleEncapsulatedLinesEnterNothing) {
+    // Each line alone into a fresh table: refused or waiting, never a station. Then a good report.
+    struct Case {
+        const char* legend;
+        std::string text;
+        RejectReason reason;
+    };
+    const Case cases[] = {
+        {"fragment count 257", line("!AIVDM,257,1,,A," + kPosition + ",0"), RejectReason::Range},
+        {"fragment count -255", line("!AIVDM,-255,1,,A," + kPosition + ",0"), RejectReason::Range},
+        {"fragment number 0", line("!AIVDM,1,0,,A," + kPosition + ",0"), RejectReason::Payload},
+        {"fragment number beyond the count", line("!AIVDM,1,2,,A," + kPosition + ",0"), RejectReason::Payload},
+        {"fragment count 0", line("!AIVDM,0,0,,A," + kPosition + ",0"), RejectReason::Payload},
+        {"sequential id 4294967297", line("!AIVDM,2,1,4294967297,A," + kStaticFirst + ",0"), RejectReason::Range},
+        {"fill bits 2147483649", line("!AIVDM,1,1,,A," + kPosition + ",2147483649"), RejectReason::Range},
+        {"fill bits -1", line("!AIVDM,1,1,,A," + kPosition + ",-1"), RejectReason::Range},
+        {"payload beyond the line", line("!AIVDM,1,1,,A," + std::string(90, 'w') + ",0"), RejectReason::Length},
+        {"second part of a message never started", line("!AIVDM,2,2,3,B," + kStaticSecond + ",2"), RejectReason::Payload},
+        {"six-bit character outside the armour", line("!AIVDM,1,1,,A,15RTgt0PAso;90TKcjM8h6g208C\x7f,0"), RejectReason::Payload},
+    };
+    for (const Variant variant : {Variant::Viewer, Variant::Config}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.legend) + (variant == Variant::Viewer ? " (viewer)" : " (configuration program)"));
+            IntakeFixture f(variant);
+            EXPECT_FALSE(f.feed(c.text));
+            EXPECT_EQ(f.layer->lastReject, c.reason) << RejectReasonName(f.layer->lastReject);
+            EXPECT_EQ(f.table->count, 1u);
+            EXPECT_TRUE(f.feed(line("!AIVDM,1,1,,A," + kPosition + ",0")));
+            EXPECT_EQ(f.table->count, 2u);
+        }
+    }
+}
+
 struct ConfigIntakeTest : IntakeFixture, ::testing::Test {
     ConfigIntakeTest() : IntakeFixture(Variant::Config) {}
 };

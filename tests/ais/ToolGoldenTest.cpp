@@ -67,10 +67,17 @@ TEST(ToolGolden, BadArgumentsAreRefused) {
     struct Row {
         const char* legend;
         const char* arguments;
+        const char* says = "corvane-nmea";
     } rows[] = {
-        {.legend = "latitude beyond 90", .arguments = "targets --own 95,0,0,0 /dev/null"},
+        {.legend = "latitude beyond 90", .arguments = "targets --own 95,0,0,0 /dev/null", .says = "position"},
         {.legend = "three values", .arguments = "targets --own 52,4,0 /dev/null"},
         {.legend = "text in a value", .arguments = "targets --own 52,4,x,0 /dev/null"},
+        {.legend = "speed nan", .arguments = "targets --own 52,4,nan,0 /dev/null", .says = "not nan or inf"},
+        {.legend = "speed inf", .arguments = "targets --own 52,4,inf,0 /dev/null", .says = "not nan or inf"},
+        {.legend = "latitude nan", .arguments = "targets --own nan,4,1,0 /dev/null", .says = "not nan or inf"},
+        {.legend = "course -inf", .arguments = "targets --own 52,4,1,-inf /dev/null", .says = "not nan or inf"},
+        {.legend = "negative speed", .arguments = "targets --own 52,4,-3,0 /dev/null", .says = "speed over ground cannot be negative"},
+        {.legend = "course 361", .arguments = "targets --own 52,4,3,361 /dev/null", .says = "course over ground"},
         {.legend = "unknown variant", .arguments = "decode --variant other /dev/null"},
         {.legend = "unknown option", .arguments = "decode --json /dev/null"},
         {.legend = "missing file", .arguments = "decode /nonexistent/feed.nmea"},
@@ -80,6 +87,7 @@ TEST(ToolGolden, BadArgumentsAreRefused) {
         const ToolRun run = runTool(std::string(row.arguments) + " 2>&1");
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.out.find("corvane-nmea"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(row.says), std::string::npos) << run.out;
     }
 }
 

@@ -87,6 +87,21 @@ TEST_F(CheckTool, StandardInputAndLineEndsAreTheSame) {
     }
 }
 
+TEST_F(CheckTool, LineWithNulByteIsReadLikeDecodeAndThePrograms) {
+    // The programs' line assembly drops NUL bytes; check and decode read such a line the same
+    // way, and neither merges it with the next line nor drops the rest of it.
+    using namespace std::string_literals;
+    const auto file = write("nul.nmea", "!AIVDM,1,1,,B,177KQJ\0" "5000G?tO`K>RA1wUbN0TKH,0*5C\n"s +
+                                            "$HEHDT,274.07,T*19\n" + "\0$HEHDT,274.07,T*19\0\r\n"s);
+    const auto checked = run("check " + quoted(file.string()));
+    EXPECT_EQ(checked.status, 0);
+    EXPECT_TRUE(checked.out.starts_with("ok 4 AI VDM\nok 2 HE HDT\nok 2 HE HDT\nsummary lines 3 ok 3 reject 0\n"))
+        << checked.out;
+    const auto decoded = run("decode --count " + quoted(file.string()));
+    EXPECT_EQ(decoded.status, 0);
+    EXPECT_EQ(decoded.out, "lines 3\nmessages 1\ntype 1 1\n");
+}
+
 TEST_F(CheckTool, RecordedLogSummary) {
     const auto r = run("check --quiet " + quoted((kLogs / "aisparser" / "seattle.log").string()));
     EXPECT_EQ(r.status, 0);

@@ -91,11 +91,6 @@ TEST(Intake, FragmentOrderInTheViewer) {
          {{kType5Part1, false, RejectReason::None},
           {otherPart1, false, RejectReason::None},
           {otherPart2, true, RejectReason::None}}},
-        {"interleaved messages: part 2 of the first does not complete part 1 of the second",
-         {{kType5Part1, false, RejectReason::None},
-          {otherPart1, false, RejectReason::None},
-          {kType5Part2, false, RejectReason::Payload},
-          {otherPart2, false, RejectReason::Payload}}},
         {"a part that skips a number clears the slot",
          {{kType5Part1, false, RejectReason::None},
           {sentence("!AIVDM,3,3,1,A,88888888880,2"), false, RejectReason::Payload},
@@ -111,6 +106,83 @@ TEST(Intake, FragmentOrderInTheViewer) {
             EXPECT_EQ(ProcessSentence(layer, s.line, &sink), s.complete);
             EXPECT_EQ(layer.lastReject, s.reason);
         }
+    }
+}
+
+// The MMSI in bits 8 to 37 of a payload.
+std::uint32_t mmsiOf(const AisPayload& payload) {
+    std::uint32_t mmsi = 0;
+    for (int bit = 8; bit < 38; ++bit) {
+        mmsi = (mmsi << 1) | ((payload.bits[static_cast<std::size_t>(bit / 8)] >> (7 - bit % 8)) & 1U);
+    }
+    return mmsi;
+}
+
+TEST(Intake, InterleavedMessagesAreKeptApartByChannelAndSequentialId) {
+    // Two real type 5 messages from a receiver log, both with a first part of 64 characters and
+    // sequential id 0, one on each channel.
+    const std::string a1 = "!AIVDM,2,1,0,A,56K2=I02ADS``C;W3J0PuE8Tr0pvs>222222221@6`8376630:2T81SP`3iQ`888,0*51\r\n";
+    const std::string a2 = "!AIVDM,2,2,0,A,8888881,2*25\r\n";
+    const std::string b1 = "!AIVDM,2,1,0,B,53aDAtl0000107?OSD1076t<5=@u80000000001S18:4440Ht70CDm1DQ0C@0000,0*53\r\n";
+    const std::string b2 = "!AIVDM,2,2,0,B,0000000,2*27\r\n";
+    const std::string b1Seq2 = sentence("!AIVDM,2,1,2,B,53aDAtl0000107?OSD1076t<5=@u80000000001S18:4440Ht70CDm1DQ0C@0000,0");
+    const std::string b2Seq2 = sentence("!AIVDM,2,2,2,B,0000000,2");
+    const std::string a2Seq1 = sentence("!AIVDM,2,2,1,A,8888881,2");
+    const std::uint32_t shipA = 431000932;  // MMSIs of the two messages, as gpsd decodes them
+    const std::uint32_t shipB = 244650483;
+    struct Step {
+        std::string line;
+        std::uint32_t completes;  // the MMSI of the message it completes, 0 for none
+    };
+    struct Case {
+        const char* legend;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"each alone", {{a1, 0}, {a2, shipA}, {b1, 0}, {b2, shipB}}},
+        {"A1 B1 B2 A2 on two channels with the same sequential id", {{a1, 0}, {b1, 0}, {b2, shipB}, {a2, shipA}}},
+        {"A1 B1 A2 B2", {{a1, 0}, {b1, 0}, {a2, shipA}, {b2, shipB}}},
+        {"sequential ids 0 and 2: A1 B1 B2 A2", {{a1, 0}, {b1Seq2, 0}, {b2Seq2, shipB}, {a2, shipA}}},
+        {"part 2 on the other channel does not complete part 1", {{a1, 0}, {b2, 0}, {a2, shipA}}},
+        {"part 2 with the same channel and another sequential id does not complete part 1", {{a1, 0}, {a2Seq1, 0}, {a2, shipA}}},
+    };
+    for (const Variant variant : {Variant::Viewer, Variant::Config}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.legend) + (variant == Variant::Viewer ? " (viewer)" : " (configuration program)"));
+            SentenceLayer layer(variant);
+            RecordingSink sink;
+            int step = 0;
+            for (const auto& s : c.steps) {
+                SCOPED_TRACE(step++);
+                const int before = sink.entered;
+                const bool complete = ProcessSentence(layer, s.line, &sink);
+                EXPECT_EQ(complete, s.completes != 0);
+                if (s.completes != 0 && sink.entered == before + 1) {
+                    EXPECT_EQ(mmsiOf(sink.last), s.completes);
+                    EXPECT_EQ(sink.last.bits[0] >> 2, 5);
+                    EXPECT_EQ(sink.last.bitCount, 424);
+                }
+            }
+        }
+    }
+}
+
+TEST(Intake, TenMessagesOfAFormatterAreAssembledSideBySide) {
+    // Ten first parts with ten sequential ids, then their second parts in reverse order.
+    for (const Variant variant : {Variant::Viewer, Variant::Config}) {
+        SentenceLayer layer(variant);
+        RecordingSink sink;
+        for (int id = 0; id < 10; ++id) {
+            const char channel = id % 2 == 0 ? 'A' : 'B';
+            EXPECT_FALSE(ProcessSentence(layer, sentence("!AIVDM,2,1," + std::to_string(id) + "," + channel +
+                                                             ",55?MbV02;H;s<HtKR20EHE:0@T4@Dn2222222216L961O5Gf0NSQEp6ClRp8,0"),
+                                         &sink));
+        }
+        for (int id = 9; id >= 0; --id) {
+            const char channel = id % 2 == 0 ? 'A' : 'B';
+            EXPECT_TRUE(ProcessSentence(layer, sentence("!AIVDM,2,2," + std::to_string(id) + "," + channel + ",88888888880,2"), &sink));
+        }
+        EXPECT_EQ(sink.entered, 10);
     }
 }
 
@@ -156,12 +228,18 @@ TEST(Intake, EncapsulatedFieldRules) {
     };
     const std::string p62(62, '0');
     const std::string p63(63, '0');
+    const std::string p64(64, '0');
+    const std::string p82(82, '0');
     const Case cases[] = {
         {"empty fill bits", sentence("!AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,"), RejectReason::Range},
         {"fill bits 6", sentence("!AIVDM,1,1,,A,15M67FC000G?ufbE`FepT@3n00Sa,6"), RejectReason::Range},
         {"63 characters with sequential id 1", sentence("!AIVDM,2,1,1,A," + p63 + ",0"), RejectReason::None},
-        {"63 characters without sequential id", sentence("!AIVDM,2,1,,A," + p63 + ",0"), RejectReason::Range},
+        {"63 characters without sequential id", sentence("!AIVDM,2,1,,A," + p63 + ",0"), RejectReason::None},
+        {"64 characters with sequential id 0", sentence("!AIVDM,2,1,0,A," + p64 + ",0"), RejectReason::None},
         {"62 characters without sequential id", sentence("!AIVDM,2,1,,A," + p62 + ",0"), RejectReason::None},
+        {"82 characters: the line is longer than 98 after widening", sentence("!AIVDM,2,1,,A," + p82 + ",0"), RejectReason::Length},
+        {"fragment number beyond the count", sentence("!AIVDM,2,3,1,A," + p62 + ",0"), RejectReason::Payload},
+        {"fragment count 0", sentence("!AIVDM,0,1,1,A," + p62 + ",0"), RejectReason::Payload},
         {"fragment count 10", sentence("!AIVDM,10,1,,A,1,0"), RejectReason::Range},
         {"sequential id 10", sentence("!AIVDM,2,1,10,A,1,0"), RejectReason::Range},
         {"invalid six-bit character", sentence("!AIVDM,1,1,,A,1X,0"), RejectReason::Payload},

@@ -59,7 +59,8 @@ TEST(TransponderParsers, VoyageData) {
     SentenceLayer layer(Variant::Config);
     ASSERT_TRUE(ProcessSentence(layer, sentence("$AIVSD,336,5.5,23,ROTTERDAM,123000.00,24,12,0,0"), nullptr));
     const auto& t = layer.transponder;
-    EXPECT_EQ(t.shipType, 336 % 256);
+    EXPECT_EQ(t.shipType, 256);  // 336 is no ship type: not available, never wrapped to 80
+    EXPECT_EQ(t.shipTypeValid, 0);
     EXPECT_FLOAT_EQ(t.draught, 5.5F);
     EXPECT_EQ(t.draughtValid, 1);
     EXPECT_EQ(textOf(t.destination), "ROTTERDAM");

@@ -11,6 +11,7 @@
 #include "TPaintSatelliteChart.h"
 #include "TSatelliteSignalChart.h"
 #include "TfrmGpsStatus.h"
+#include "ViewerCore.h"
 #include "ViewerFixture.h"
 
 namespace corvane::test {
@@ -35,6 +36,20 @@ const Satellite* findSat(const TfrmGpsStatus& g, int id) {
     for (const auto& s : g.sky().satellites())
         if (s.id == id) return &s;
     return nullptr;
+}
+
+TEST(GpsStatusWindow, ImpossibleFixValuesNeverReachTheOwnShipOrTheClock) {
+    ViewerWindow v;
+    v.feed(nmea(kSecond[0]));
+    EXPECT_EQ(v.w().utcText(), "09:27:50");  // a GGA carries no date: no "0000/00/00"
+    EXPECT_TRUE(v.w().ownPositionValid());
+    // Second 92 and a latitude of -1e12 with fix quality 1: neither becomes the own ship's data.
+    v.feed(nmea("$GPGGA,092792.000,-999999999999.0,N,00630.3372,W,1,07,1.03,61.7,M,55.2,M,,"));
+    EXPECT_EQ(v.w().utcText(), "09:27:50");
+    EXPECT_NEAR(v.w().core().table.own().latitude, 53.3613F, 0.001F);
+    EXPECT_FALSE(v.w().ownShipField(0).contains(QStringLiteral("2147483648"))) << v.w().ownShipField(0).toStdString();
+    v.feed(nmea(kSecond[1]));  // an RMC brings the date
+    EXPECT_EQ(v.w().utcText(), "2011/05/28 09:27:50");
 }
 
 TEST(GpsStatusWindow, OpensFromTheToolbarWithTheStoredSatellites) {

@@ -58,7 +58,7 @@ TEST(StationKinds, GridColumnsOfRecordedStations) {
         {"class A report: course with degree sign", kClassAPosition, colCog, "224.0" + kDeg},
         {"class A report: heading with degree sign", kClassAPosition, colHeading, "215.0" + kDeg},
         {"class A report: latitude, four decimals of a minute", kClassAPosition, colLat, "48" + kDeg + "22.8980'N"},
-        {"class A report: longitude west", kClassAPosition, colLon, "123" + kDeg + "23.7226'W"},
+        {"class A report: longitude west", kClassAPosition, colLon, "123" + kDeg + "23.7227'W"},  // 23.72268 rounded
         {"class A report: turning left fast", kClassAPosition, colRot, ">5" + kDeg + "/30s(L)"},
         {"class A without voyage data: no ETA", kClassAPosition, colEta, "N/A"},
         {"own ship without a fix: no speed", 992509977, colSog, "N/A"},

@@ -39,22 +39,9 @@ void usage(const CommandIo& io, const char* problem) {
                  problem);
 }
 
-// The received line as the programs take it: from its first '$' or '!', with CR LF at the end.
-// An empty result means the line holds no sentence.
-std::string_view prepare(std::string& line) {
-    const std::string_view text = SentenceText(line);
-    if (text.empty()) {
-        return {};
-    }
-    const auto start = static_cast<std::size_t>(text.data() - line.data());
-    line.resize(start + text.size());
-    line.append("\r\n");
-    return std::string_view(line).substr(start);
-}
-
 void checkLine(SentenceLayer& layer, std::string& line, Tally& tally, const CheckOptions& options, std::FILE* out) {
     ++tally.lines;
-    const std::string_view sentence = prepare(line);
+    const std::string_view sentence = prepareSentence(line);
     if (sentence.empty()) {
         layer.lastReject = RejectReason::Framing;
     } else {
@@ -85,22 +72,7 @@ void checkLine(SentenceLayer& layer, std::string& line, Tally& tally, const Chec
 }
 
 void checkStream(SentenceLayer& layer, std::FILE* in, Tally& tally, const CheckOptions& options, std::FILE* out) {
-    std::string line;
-    std::array<char, 4096> chunk{};
-    bool pending = false;
-    while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), in) != nullptr) {
-        const std::string_view piece(chunk.data());
-        line.append(piece);
-        pending = true;
-        if (!piece.empty() && piece.back() == '\n') {
-            checkLine(layer, line, tally, options, out);
-            line.clear();
-            pending = false;
-        }
-    }
-    if (pending) {
-        checkLine(layer, line, tally, options, out);
-    }
+    forEachLine(in, [&](std::string& line) { checkLine(layer, line, tally, options, out); });
 }
 
 void printSummary(const Tally& tally, std::FILE* out) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Command.h"
+#include "SentenceLayer.h"
 #include "Variant.h"
 
 namespace corvane::tool {
@@ -26,34 +27,55 @@ inline Input openInput(std::string_view path) {
     return Input(std::fopen(std::string(path).c_str(), "rb"));
 }
 
-// Calls `onSentence(std::string_view)` for every line of `in` that holds a sentence: the text from
-// its first '$' or '!' with CR LF at the end, as the line assembly of the programs delivers it.
-// Reads in large blocks and reuses one line buffer, so a long feed costs no allocation per line.
-template <class OnSentence>
-void forEachSentence(std::FILE* in, OnSentence&& onSentence) {
+// Calls `onLine(std::string&)` for every line of `in`: LF ends a line (a last line without one
+// counts too) and NUL bytes are dropped, as the programs' line assembly drops them, so every
+// command reads a line with a NUL the same way. The line keeps its CR. Reads in large blocks and
+// reuses one line buffer, so a long feed costs no allocation per line.
+template <class OnLine>
+void forEachLine(std::FILE* in, OnLine&& onLine) {
     std::array<char, 1 << 16> block{};
     std::string line;
     line.reserve(256);
-    auto finish = [&] {
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-        const auto start = line.find_first_of("$!");
-        if (start != std::string::npos) {
-            line.append("\r\n");
-            onSentence(std::string_view(line).substr(start));
+    const auto append = [&line](std::string_view piece) {
+        for (auto nul = piece.find('\0'); nul != std::string_view::npos; nul = piece.find('\0')) {
+            line.append(piece.substr(0, nul));
+            piece.remove_prefix(nul + 1);
         }
-        line.clear();
+        line.append(piece);
     };
     std::size_t n = 0;
     while ((n = std::fread(block.data(), 1, block.size(), in)) > 0) {
         std::string_view rest(block.data(), n);
         for (auto eol = rest.find('\n'); eol != std::string_view::npos; eol = rest.find('\n')) {
-            line.append(rest.substr(0, eol));
-            finish();
+            append(rest.substr(0, eol));
+            onLine(line);
+            line.clear();
             rest.remove_prefix(eol + 1);
         }
-        line.append(rest);
+        append(rest);
     }
-    if (!line.empty()) finish();
+    if (!line.empty()) onLine(line);
+}
+
+// The received line as the programs take it: its sentence (SentenceText) with CR LF at the end,
+// made in place in `line`. Empty when the line holds no sentence.
+inline std::string_view prepareSentence(std::string& line) {
+    const std::string_view text = SentenceText(line);
+    if (text.empty()) return {};
+    const auto start = static_cast<std::size_t>(text.data() - line.data());
+    line.resize(start + text.size());
+    line.append("\r\n");
+    return std::string_view(line).substr(start);
+}
+
+// Calls `onSentence(std::string_view)` for every line of `in` that holds a sentence: the text from
+// its first '$' or '!' with CR LF at the end, as the line assembly of the programs delivers it.
+template <class OnSentence>
+void forEachSentence(std::FILE* in, OnSentence&& onSentence) {
+    forEachLine(in, [&onSentence](std::string& line) {
+        const std::string_view sentence = prepareSentence(line);
+        if (!sentence.empty()) onSentence(sentence);
+    });
 }
 
 // Every sentence of the files in order ("-" is the command's standard input). False, after a

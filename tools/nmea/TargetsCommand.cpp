@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -33,18 +34,25 @@ void usage(const CommandIo& io, const char* problem) {
                  problem);
 }
 
-// "LAT,LON,SOG,COG" in degrees, knots and degrees.
-bool parseOwn(std::string_view text, OwnShip& own) {
+// "LAT,LON,SOG,COG" in degrees, knots and degrees. Null when good, else the problem to report:
+// every value is a finite number, the position lies on the world, the speed is not negative and
+// the course lies within 0 to 360 degrees.
+const char* parseOwn(std::string_view text, OwnShip& own) {
+    constexpr const char* kForm = "--own needs LAT,LON,SOG,COG (degrees, knots, degrees)";
     std::array<float*, 4> values = {&own.lat, &own.lon, &own.sog, &own.cog};
     for (std::size_t i = 0; i < values.size(); ++i) {
         const auto comma = text.find(',');
         const std::string_view part = text.substr(0, comma);
         const auto r = std::from_chars(part.data(), part.data() + part.size(), *values[i]);
-        if (r.ec != std::errc() || r.ptr != part.data() + part.size()) return false;
-        if ((comma == std::string_view::npos) != (i + 1 == values.size())) return false;
+        if (r.ec != std::errc() || r.ptr != part.data() + part.size()) return kForm;
+        if ((comma == std::string_view::npos) != (i + 1 == values.size())) return kForm;
         text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 1);
+        if (!std::isfinite(*values[i])) return "--own takes numbers only, not nan or inf";
     }
-    return positionValid(own.lon, own.lat);
+    if (!positionValid(own.lon, own.lat)) return "--own: the position must lie within 90 degrees of latitude and 180 of longitude";
+    if (own.sog < 0.0F) return "--own: the speed over ground cannot be negative";
+    if (own.cog < 0.0F || own.cog > 360.0F) return "--own: the course over ground must lie within 0 to 360 degrees";
+    return nullptr;
 }
 
 // The replay clock: a feed carries no clock of its own, so every line is taken to arrive one
@@ -112,7 +120,7 @@ int runTargets(std::span<const std::string_view> args, const CommandIo& io) {
     const char* problem = parseFeedArguments(args, options, [&](std::string_view option, std::string_view next, std::size_t& used) -> const char* {
         if (option != "--own") return "unknown option";
         used = 1;
-        if (!parseOwn(next, options.own)) return "--own needs LAT,LON,SOG,COG (degrees, knots, degrees)";
+        if (const char* bad = parseOwn(next, options.own)) return bad;
         options.haveOwn = true;
         return nullptr;
     });
