@@ -10,6 +10,7 @@
 #include <array>
 
 #include "Builders.h"
+#include "LineAssembler.h"
 #include "Prompter.h"
 #include "TComm.h"
 
@@ -17,8 +18,9 @@ namespace corvane::config {
 
 namespace {
 
-// Lines longer than this are dropped; the receive buffer keeps no more of a line than it may use.
-constexpr std::size_t kMaxProcessedLine = 82;
+// Lines longer than this (without CR LF) are dropped, as on the viewer's ports; the receive buffer
+// keeps no more of a line than it may use.
+constexpr std::size_t kMaxProcessedLine = LineAssembler::kMaxSentence;
 constexpr std::size_t kMaxKeptLine = 512;
 
 ClockReading clockNow() {
@@ -334,7 +336,7 @@ void ConfigCore::ReceiveBytes(std::string_view bytes) {
 
 void ConfigCore::ProcessLine(std::string_view line) {
     // sentence intake
-    if (!line.empty() && (line.front() == '$' || line.front() == '!') && line.size() <= kMaxProcessedLine) {
+    if (!line.empty() && (line.front() == '$' || line.front() == '!') && line.size() <= kMaxProcessedLine + 2) {
         intake.setNow(clockNow());
         if (ProcessSentence(layer, line, &intake)) {
             const SentenceFamily family = layer.sentence.family;

@@ -94,7 +94,7 @@ public:
 
     // ---- receive path ----
     void ReceiveBytes(std::string_view bytes);  // the receive handler
-    void ProcessLine(std::string_view line);    // one line of at most 82 characters plus CR LF
+    void ProcessLine(std::string_view line);    // one line of at most LineAssembler::kMaxSentence characters plus CR LF
 
     // ---- sending ----
     bool SendSentence(std::string_view text);  // appends the checksum and writes

@@ -17,7 +17,10 @@ struct AssembledLine {
 
 class LineAssembler {
 public:
-    static constexpr std::size_t kMaxSentence = 82;  // longer lines are not handed on
+    // Longer lines are not handed on. A standard sentence holds 82 characters, but real
+    // transponders send first fragments of 64 payload characters with a sequential id (84
+    // characters); the sentence layer's line buffer takes up to 98 plus CR LF.
+    static constexpr std::size_t kMaxSentence = 98;
     static constexpr std::size_t kMaxKept = 1024;    // a line without LF keeps at most this much
 
     // Feeds received bytes; calls `onLine(const AssembledLine&)` for every LF. The views stay

@@ -33,8 +33,10 @@ std::vector<Seen> feedBytes(LineAssembler& a, const std::string& bytes, bool one
 }  // namespace
 
 TEST(LineAssembler, CutsLinesTheSameWayWholeOrByteByByte) {
-    const std::string line82(82, 'A');
-    const std::string line83(83, 'B');
+    const std::string line98(98, 'A');
+    const std::string line99(99, 'B');
+    // A first fragment of 64 payload characters with its sequential id, as transponders send it.
+    const std::string fragment84 = "!AIVDM,2,1,3,A," + std::string(64, 'w') + ",0*00";
     struct Row {
         const char* legend;
         std::string bytes;
@@ -54,13 +56,17 @@ TEST(LineAssembler, CutsLinesTheSameWayWholeOrByteByByte) {
          .bytes = std::string("A\0B\rC\r\r\n", 8),
          .expected = {{"ABC", "ABC\r\n", false}},
          .pendingAfter = 0},
-        {.legend = "82 characters are handed on",
-         .bytes = line82 + "\r\n",
-         .expected = {{line82, line82 + "\r\n", false}},
+        {.legend = "a real 84-character fragment line is handed on",
+         .bytes = fragment84 + "\r\n",
+         .expected = {{fragment84, fragment84 + "\r\n", false}},
          .pendingAfter = 0},
-        {.legend = "83 characters are dropped but still seen (message log)",
-         .bytes = line83 + "\r\n",
-         .expected = {{line83, "", false}},
+        {.legend = "98 characters are handed on",
+         .bytes = line98 + "\r\n",
+         .expected = {{line98, line98 + "\r\n", false}},
+         .pendingAfter = 0},
+        {.legend = "99 characters are dropped but still seen (message log)",
+         .bytes = line99 + "\r\n",
+         .expected = {{line99, "", false}},
          .pendingAfter = 0},
         {.legend = "an empty line is still a line",
          .bytes = "\r\n",
