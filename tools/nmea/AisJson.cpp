@@ -1,6 +1,7 @@
 // Decoded AIS messages as JSON objects with the field names and units of gpsd's AIVDM JSON.
 #include "AisJson.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -25,11 +26,12 @@ public:
         const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v);
         out_.append(buf.data(), r.ptr);
     }
+    // Fixed decimals, rounded as printf's "%.*f" rounds (to_chars promises the same text).
     void real(std::string_view key, double v, int decimals) {
         this->key(key);
-        std::array<char, 48> buf{};
-        const int n = std::snprintf(buf.data(), buf.size(), "%.*f", decimals, v);
-        out_.append(buf.data(), static_cast<std::size_t>(std::max(0, std::min<int>(n, buf.size() - 1))));
+        std::array<char, 360> buf{};  // room for the widest double in fixed notation
+        const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, decimals);
+        if (r.ec == std::errc()) out_.append(buf.data(), r.ptr);
     }
     void boolean(std::string_view key, bool v) {
         this->key(key);
@@ -45,40 +47,57 @@ public:
     }
 
 private:
+    // Keys are the program's own names: nothing in them needs escaping.
     void key(std::string_view k) {
-        if (!first_) out_.push_back(',');
+        const char* const separator = first_ ? "\"" : ",\"";
+        out_.append(separator, first_ ? 1 : 2);
         first_ = false;
-        quoted(k);
-        out_.push_back(':');
+        out_.append(k);
+        out_.append("\":", 2);
     }
+    // Text between quotes, '"' and '\\' escaped; the runs between them are copied whole.
     void quoted(std::string_view s) {
         out_.push_back('"');
-        for (char c : s) {
-            if (c == '"' || c == '\\') out_.push_back('\\');
-            out_.push_back(c);
+        std::size_t run = 0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (s[i] == '"' || s[i] == '\\') {
+                out_.append(s.data() + run, i - run);
+                out_.push_back('\\');
+                run = i;  // the character itself starts the next run
+            }
         }
+        out_.append(s.data() + run, s.size() - run);
         out_.push_back('"');
     }
     std::string& out_;
     bool first_ = true;
 };
 
-// A field of a layout, read from the record by the op it is stored with.
-struct Reader {
-    const DecodedMessage& m;
-    std::span<const FieldDescriptor> layout;
-    FieldRef at(std::size_t index) const { return fieldAt(layout, index); }
-    std::uint32_t u(std::size_t index) const { return m.unsignedAt(at(index)); }
-    float f(std::size_t index) const { return m.floatAt(at(index)); }
-    std::string_view t(std::size_t index) const { return m.textAt(at(index)); }
-
-    // Runtime form of fieldRef for the fields in front of the variable blocks.
-    static FieldRef fieldAt(std::span<const FieldDescriptor> l, std::size_t index) {
+// A field of a layout, read from the record by the op it is stored with. The record offsets of
+// the layout's fields are summed once, not again for every field read.
+class Reader {
+public:
+    Reader(const DecodedMessage& message, std::span<const FieldDescriptor> layout) : m_(message), layout_(layout) {
         std::size_t offset = 0;
-        for (std::size_t i = 0; i < index && i < l.size(); ++i) offset += storedSize(l[i].op, l[i].width);
-        return {static_cast<std::uint16_t>(offset), l[index].op, l[index].width};
+        for (std::size_t i = 0; i < std::min(layout.size(), offsets_.size()); ++i) {
+            offsets_[i] = static_cast<std::uint16_t>(offset);
+            offset += storedSize(layout[i].op, layout[i].width);
+        }
     }
+    FieldRef at(std::size_t index) const {
+        const FieldDescriptor& d = layout_[index];
+        return {offsets_[std::min(index, offsets_.size() - 1)], d.op, d.width};
+    }
+    std::uint32_t u(std::size_t index) const { return m_.unsignedAt(at(index)); }
+    float f(std::size_t index) const { return m_.floatAt(at(index)); }
+    std::string_view t(std::size_t index) const { return m_.textAt(at(index)); }
+
+private:
+    const DecodedMessage& m_;
+    std::span<const FieldDescriptor> layout_;
+    std::array<std::uint16_t, 32> offsets_{};  // more than the longest layout has fields
 };
+static_assert(std::ranges::all_of(kLayouts, [](const MessageLayout& l) { return l.fields.size() <= 32; }));
 
 void position(JsonObject& j, const Reader& r, std::size_t lonIndex, std::size_t latIndex) {
     j.real("lon", r.f(lonIndex), 6);
