@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <span>
 
@@ -13,29 +14,35 @@ namespace {
 
 using namespace layouts;
 
+// One JSON object, written into a buffer of its own and appended to the output whole. Every
+// write is bounds-checked; the largest object (binary data of a full record as hex) needs less
+// than a quarter of the buffer.
 class JsonObject {
 public:
-    explicit JsonObject(std::string& out) : out_(out) { out_.push_back('{'); }
-    ~JsonObject() { out_.push_back('}'); }
+    explicit JsonObject(std::string& out) : out_(out) { put('{'); }
+    ~JsonObject() {
+        put('}');
+        out_.append(buffer_.data(), used_);
+    }
     JsonObject(const JsonObject&) = delete;
     JsonObject& operator=(const JsonObject&) = delete;
 
     void number(std::string_view key, std::uint64_t v) {
         this->key(key);
-        std::array<char, 24> buf{};
-        const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v);
-        out_.append(buf.data(), r.ptr);
+        digits(v);
     }
-    // Fixed decimals, rounded as printf's "%.*f" rounds (to_chars promises the same text).
-    void real(std::string_view key, double v, int decimals) {
+    // Fixed decimals (0, 1 or 6), the digits printf's "%.*f" prints.
+    void real(std::string_view key, float v, int decimals) {
         this->key(key);
-        std::array<char, 360> buf{};  // room for the widest double in fixed notation
-        const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, decimals);
-        if (r.ec == std::errc()) out_.append(buf.data(), r.ptr);
+        switch (decimals) {
+        case 0: fixed<0>(v); break;
+        case 1: fixed<1>(v); break;
+        default: fixed<6>(v); break;
+        }
     }
     void boolean(std::string_view key, bool v) {
         this->key(key);
-        out_.append(v ? "true" : "false");
+        append(v ? std::string_view("true") : std::string_view("false"));
     }
     void text(std::string_view key, std::string_view v) {
         this->key(key);
@@ -47,29 +54,71 @@ public:
     }
 
 private:
+    void put(char c) {
+        if (used_ < buffer_.size()) buffer_[used_++] = c;
+    }
+    void append(std::string_view s) {
+        const std::size_t n = std::min(s.size(), buffer_.size() - used_);
+        std::copy_n(s.data(), n, buffer_.data() + used_);
+        used_ += n;
+    }
+    // A float times a power of ten up to a million is exact in a double, so rounding that product
+    // to a whole number (halves to even, as printf rounds) gives printf's digits without its
+    // arbitrary-precision arithmetic; the places are a constant, so no division is a real one.
+    template <std::size_t Places>
+    void fixed(float v) {
+        constexpr std::uint64_t kUnit = [] {
+            std::uint64_t u = 1;
+            for (std::size_t i = 0; i < Places; ++i) u *= 10;
+            return u;
+        }();
+        const double scaled = std::nearbyint(std::fabs(static_cast<double>(v)) * static_cast<double>(kUnit));
+        if (!std::isfinite(scaled) || scaled >= 1e18) {  // nan, inf and huge values: the general conversion
+            const auto r = std::to_chars(buffer_.data() + used_, buffer_.data() + buffer_.size(), static_cast<double>(v),
+                                         std::chars_format::fixed, static_cast<int>(Places));
+            if (r.ec == std::errc()) used_ = static_cast<std::size_t>(r.ptr - buffer_.data());
+            return;
+        }
+        if (std::signbit(v)) put('-');
+        const auto n = static_cast<std::uint64_t>(scaled);
+        digits(n / kUnit);
+        if constexpr (Places > 0) {
+            put('.');
+            std::array<char, Places> fraction{};
+            std::uint64_t rest = n % kUnit;
+            for (std::size_t i = Places; i > 0; --i, rest /= 10) fraction[i - 1] = static_cast<char>('0' + rest % 10);
+            append(std::string_view(fraction.data(), Places));
+        }
+    }
+    void digits(std::uint64_t v) {
+        const auto r = std::to_chars(buffer_.data() + used_, buffer_.data() + buffer_.size(), v);
+        if (r.ec == std::errc()) used_ = static_cast<std::size_t>(r.ptr - buffer_.data());
+    }
     // Keys are the program's own names: nothing in them needs escaping.
     void key(std::string_view k) {
-        const char* const separator = first_ ? "\"" : ",\"";
-        out_.append(separator, first_ ? 1 : 2);
+        if (!first_) put(',');
         first_ = false;
-        out_.append(k);
-        out_.append("\":", 2);
+        put('"');
+        append(k);
+        append("\":");
     }
     // Text between quotes, '"' and '\\' escaped; the runs between them are copied whole.
     void quoted(std::string_view s) {
-        out_.push_back('"');
+        put('"');
         std::size_t run = 0;
         for (std::size_t i = 0; i < s.size(); ++i) {
             if (s[i] == '"' || s[i] == '\\') {
-                out_.append(s.data() + run, i - run);
-                out_.push_back('\\');
+                append(s.substr(run, i - run));
+                put('\\');
                 run = i;  // the character itself starts the next run
             }
         }
-        out_.append(s.data() + run, s.size() - run);
-        out_.push_back('"');
+        append(s.substr(run));
+        put('"');
     }
     std::string& out_;
+    std::array<char, 4096> buffer_;  // written before it is read: not cleared
+    std::size_t used_ = 0;
     bool first_ = true;
 };
 
