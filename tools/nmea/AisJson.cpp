@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <span>
 
 namespace corvane::tool {
@@ -14,26 +15,27 @@ namespace {
 
 using namespace layouts;
 
-// One JSON object, written into a buffer of its own and appended to the output whole. Every
-// write is bounds-checked; the largest object (binary data of a full record as hex) needs less
-// than a quarter of the buffer.
+// One JSON object, written into a buffer of its own and appended to the output whole. Each field
+// first makes sure of room for all it writes (a field that would not fit is left out; the largest
+// object, binary data of a full record as hex, needs less than a quarter of the buffer), so the
+// writes behind that check are plain stores.
 class JsonObject {
 public:
-    explicit JsonObject(std::string& out) : out_(out) { put('{'); }
+    explicit JsonObject(std::string& out) : out_(out) { buffer_[used_++] = '{'; }
     ~JsonObject() {
-        put('}');
+        buffer_[used_++] = '}';  // every field left room for it
         out_.append(buffer_.data(), used_);
     }
     JsonObject(const JsonObject&) = delete;
     JsonObject& operator=(const JsonObject&) = delete;
 
     void number(std::string_view key, std::uint64_t v) {
-        this->key(key);
+        if (!this->key(key, 20)) return;
         digits(v);
     }
     // Fixed decimals (0, 1 or 6), the digits printf's "%.*f" prints.
     void real(std::string_view key, float v, int decimals) {
-        this->key(key);
+        if (!this->key(key, 64)) return;
         switch (decimals) {
         case 0: fixed<0>(v); break;
         case 1: fixed<1>(v); break;
@@ -41,11 +43,11 @@ public:
         }
     }
     void boolean(std::string_view key, bool v) {
-        this->key(key);
-        append(v ? std::string_view("true") : std::string_view("false"));
+        if (!this->key(key, 5)) return;
+        put(v ? std::string_view("true") : std::string_view("false"));
     }
     void text(std::string_view key, std::string_view v) {
-        this->key(key);
+        if (!this->key(key, 2 * v.size() + 2)) return;
         quoted(v);
     }
     // Text written into a caller's buffer first (timestamps, hex data).
@@ -54,13 +56,21 @@ public:
     }
 
 private:
-    void put(char c) {
-        if (used_ < buffer_.size()) buffer_[used_++] = c;
+    // Writes the separator and the key when the buffer holds them, `valueRoom` characters more and
+    // the closing brace. Keys are the program's own names: nothing in them needs escaping.
+    bool key(std::string_view k, std::size_t valueRoom) {
+        if (buffer_.size() - used_ < k.size() + valueRoom + 5) return false;
+        if (!first_) buffer_[used_++] = ',';
+        first_ = false;
+        buffer_[used_++] = '"';
+        put(k);
+        buffer_[used_++] = '"';
+        buffer_[used_++] = ':';
+        return true;
     }
-    void append(std::string_view s) {
-        const std::size_t n = std::min(s.size(), buffer_.size() - used_);
-        std::copy_n(s.data(), n, buffer_.data() + used_);
-        used_ += n;
+    void put(std::string_view s) {
+        std::memcpy(buffer_.data() + used_, s.data(), s.size());
+        used_ += s.size();
     }
     // A float times a power of ten up to a million is exact in a double, so rounding that product
     // to a whole number (halves to even, as printf rounds) gives printf's digits without its
@@ -74,47 +84,33 @@ private:
         }();
         const double scaled = std::nearbyint(std::fabs(static_cast<double>(v)) * static_cast<double>(kUnit));
         if (!std::isfinite(scaled) || scaled >= 1e18) {  // nan, inf and huge values: the general conversion
-            const auto r = std::to_chars(buffer_.data() + used_, buffer_.data() + buffer_.size(), static_cast<double>(v),
+            const auto r = std::to_chars(buffer_.data() + used_, buffer_.data() + buffer_.size() - 1, static_cast<double>(v),
                                          std::chars_format::fixed, static_cast<int>(Places));
             if (r.ec == std::errc()) used_ = static_cast<std::size_t>(r.ptr - buffer_.data());
             return;
         }
-        if (std::signbit(v)) put('-');
+        if (std::signbit(v)) buffer_[used_++] = '-';
         const auto n = static_cast<std::uint64_t>(scaled);
         digits(n / kUnit);
         if constexpr (Places > 0) {
-            put('.');
-            std::array<char, Places> fraction{};
+            buffer_[used_++] = '.';
             std::uint64_t rest = n % kUnit;
-            for (std::size_t i = Places; i > 0; --i, rest /= 10) fraction[i - 1] = static_cast<char>('0' + rest % 10);
-            append(std::string_view(fraction.data(), Places));
+            for (std::size_t i = Places; i > 0; --i, rest /= 10) buffer_[used_ + i - 1] = static_cast<char>('0' + rest % 10);
+            used_ += Places;
         }
     }
     void digits(std::uint64_t v) {
-        const auto r = std::to_chars(buffer_.data() + used_, buffer_.data() + buffer_.size(), v);
+        const auto r = std::to_chars(buffer_.data() + used_, buffer_.data() + buffer_.size() - 1, v);
         if (r.ec == std::errc()) used_ = static_cast<std::size_t>(r.ptr - buffer_.data());
     }
-    // Keys are the program's own names: nothing in them needs escaping.
-    void key(std::string_view k) {
-        if (!first_) put(',');
-        first_ = false;
-        put('"');
-        append(k);
-        append("\":");
-    }
-    // Text between quotes, '"' and '\\' escaped; the runs between them are copied whole.
+    // Text between quotes, '"' and '\\' escaped.
     void quoted(std::string_view s) {
-        put('"');
-        std::size_t run = 0;
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            if (s[i] == '"' || s[i] == '\\') {
-                append(s.substr(run, i - run));
-                put('\\');
-                run = i;  // the character itself starts the next run
-            }
+        buffer_[used_++] = '"';
+        for (const char c : s) {
+            if (c == '"' || c == '\\') buffer_[used_++] = '\\';
+            buffer_[used_++] = c;
         }
-        append(s.substr(run));
-        put('"');
+        buffer_[used_++] = '"';
     }
     std::string& out_;
     std::array<char, 4096> buffer_;  // written before it is read: not cleared
