@@ -1,5 +1,6 @@
 // Reads a recorded or live feed line by line and hands on each sentence as the programs take it.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -36,10 +37,12 @@ void forEachSentence(std::FILE* in, OnSentence&& onSentence) {
     line.reserve(256);
     auto finish = [&] {
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-        const auto start = line.find_first_of("$!");
-        if (start != std::string::npos) {
+        // One pass over the characters (find_first_of searches its set anew for every character).
+        const auto start = std::find_if(line.begin(), line.end(), [](char c) { return c == '$' || c == '!'; });
+        if (start != line.end()) {
+            const auto at = static_cast<std::size_t>(start - line.begin());
             line.append("\r\n");
-            onSentence(std::string_view(line).substr(start));
+            onSentence(std::string_view(line).substr(at));
         }
         line.clear();
     };
