@@ -5,9 +5,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <span>
+#include <utility>
 
 namespace corvane::tool {
 
@@ -49,10 +49,6 @@ public:
     void text(std::string_view key, std::string_view v) {
         if (!this->key(key, 2 * v.size() + 2)) return;
         quoted(v);
-    }
-    // Text written into a caller's buffer first (timestamps, hex data).
-    void text(std::string_view key, std::span<const char> v, int length) {
-        text(key, std::string_view(v.data(), static_cast<std::size_t>(std::max(0, std::min<int>(length, static_cast<int>(v.size()) - 1)))));
     }
 
 private:
@@ -163,6 +159,27 @@ void turn(JsonObject& j, float rate) {
     else j.real("turn", rate, 0);
 }
 
+// A short text built in place: a timestamp, or binary data as hex. Writes past its end are dropped.
+template <std::size_t N>
+class ShortText {
+public:
+    void put(char c) {
+        if (size_ < text_.size()) text_[size_++] = c;
+    }
+    // `v` in decimal with leading zeros to at least `width` digits, as printf's "%0*u".
+    void padded(std::uint64_t v, std::size_t width) {
+        std::array<char, 20> digits{};
+        const auto count = static_cast<std::size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), v).ptr - digits.data());
+        for (std::size_t k = count; k < width; ++k) put('0');
+        for (std::size_t k = 0; k < count; ++k) put(digits[k]);
+    }
+    std::string_view view() const { return {text_.data(), size_}; }
+
+private:
+    std::array<char, N> text_{};
+    std::size_t size_ = 0;
+};
+
 // "bits:hex" of the binary data that starts `skipBits` (whole bytes) into the record's data and
 // ends `tailBits` before the bit count.
 void binaryData(JsonObject& j, std::string_view key, const DecodedMessage& m, FieldRef data, std::size_t dataStartBit,
@@ -170,29 +187,39 @@ void binaryData(JsonObject& j, std::string_view key, const DecodedMessage& m, Fi
     const std::size_t start = dataStartBit + skipBits;
     const std::size_t bits = bitCount > start ? bitCount - start : 0;
     const auto bytes = m.bytesFrom(data);
-    std::array<char, 2 * DecodedMessage::kSize + 16> text{};
-    int n = std::snprintf(text.data(), text.size(), "%zu:", bits);
+    ShortText<2 * DecodedMessage::kSize + 16> text;
+    text.padded(bits, 1);
+    text.put(':');
     static constexpr char hex[] = "0123456789abcdef";
     for (std::size_t i = skipBits / 8; i < (skipBits + bits + 7) / 8 && i < bytes.size(); ++i) {
-        if (static_cast<std::size_t>(n) + 3 > text.size()) break;
-        text[static_cast<std::size_t>(n++)] = hex[bytes[i] >> 4];
-        text[static_cast<std::size_t>(n++)] = hex[bytes[i] & 0x0F];
+        text.put(hex[bytes[i] >> 4]);
+        text.put(hex[bytes[i] & 0x0F]);
     }
-    j.text(key, text, n);
+    j.text(key, text.view());
 }
 
 void timestamp(JsonObject& j, const Reader& r) {
-    std::array<char, 48> s{};
-    const int n = std::snprintf(s.data(), s.size(), "%04u-%02u-%02uT%02u:%02u:%02uZ", r.u(kBsYear), r.u(kBsMonth), r.u(kBsDay),
-                                r.u(kBsHour), r.u(kBsMinute), r.u(kBsSecond));
-    j.text("timestamp", s, n);
+    ShortText<32> s;
+    s.padded(r.u(kBsYear), 4);
+    for (const auto& [separator, field] : {std::pair{'-', kBsMonth}, {'-', kBsDay}, {'T', kBsHour}, {':', kBsMinute}, {':', kBsSecond}}) {
+        s.put(separator);
+        s.padded(r.u(field), 2);
+    }
+    s.put('Z');
+    j.text("timestamp", s.view());
 }
 
 void eta(JsonObject& j, std::uint32_t packed) {
-    std::array<char, 32> s{};
-    const int n = std::snprintf(s.data(), s.size(), "%02u-%02uT%02u:%02uZ", (packed >> 16) & 0x0F, (packed >> 11) & 0x1F,
-                                (packed >> 6) & 0x1F, packed & 0x3F);
-    j.text("eta", s, n);
+    ShortText<16> s;
+    s.padded((packed >> 16) & 0x0F, 2);
+    s.put('-');
+    s.padded((packed >> 11) & 0x1F, 2);
+    s.put('T');
+    s.padded((packed >> 6) & 0x1F, 2);
+    s.put(':');
+    s.padded(packed & 0x3F, 2);
+    s.put('Z');
+    j.text("eta", s.view());
 }
 
 // DAC (10 bits) and FI (6 bits) at the start of the binary data of types 6 and 8.
