@@ -14,25 +14,6 @@ MmsiClass classifyMmsi(std::uint32_t mmsi) {
     return MmsiClass::Ship;
 }
 
-std::uint32_t readBits(std::span<const std::uint8_t> buffer, std::size_t position, unsigned width) {
-    if (width == 0 || width > 32) return 0;
-    const std::size_t first = position / 8;
-    if (first + 8 <= buffer.size()) {
-        // Inside the buffer: one 64-bit big-endian window (the compiler makes it one load).
-        std::uint64_t word = 0;
-        for (std::size_t i = 0; i < 8; ++i) word = (word << 8) | buffer[first + i];
-        return static_cast<std::uint32_t>((word << (position % 8)) >> (64u - width));
-    }
-    // Up to five bytes hold the field; those past the end of the buffer are zero bits.
-    std::uint64_t window = 0;
-    for (std::size_t i = 0; i < 5; ++i) {
-        const std::size_t at = first + i;
-        window = (window << 8) | (at < buffer.size() ? buffer[at] : 0u);
-    }
-    const unsigned shift = 40u - static_cast<unsigned>(position % 8) - width;
-    return static_cast<std::uint32_t>((window >> shift) & ((std::uint64_t{1} << width) - 1u));
-}
-
 const MessageLayout* selectLayout(const AisPayload& payload, Variant variant) {
     const std::span<const std::uint8_t> bits(payload.bits);
     const unsigned type = readBits(bits, 0, 6);

@@ -81,7 +81,26 @@ constexpr char sixBitToChar(std::uint8_t v) {
 
 // Unsigned value of `width` bits (1 to 32) from bit `position`, first bit most significant. Bytes
 // beyond the end of `buffer` read as zero, so no position can read outside it.
-std::uint32_t readBits(std::span<const std::uint8_t> buffer, std::size_t position, unsigned width);
+// Inline, as the decoder reads every field and every text character through it.
+inline std::uint32_t readBits(std::span<const std::uint8_t> buffer, std::size_t position, unsigned width) {
+    if (width == 0 || width > 32) return 0;
+    const std::size_t first = position / 8;
+    if (first + 8 <= buffer.size()) {
+        // Inside the buffer: one 64-bit big-endian window, one load.
+        std::uint64_t word = 0;
+        std::memcpy(&word, buffer.data() + first, sizeof word);
+        if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+        return static_cast<std::uint32_t>((word << (position % 8)) >> (64u - width));
+    }
+    // Up to five bytes hold the field; those past the end of the buffer are zero bits.
+    std::uint64_t window = 0;
+    for (std::size_t i = 0; i < 5; ++i) {
+        const std::size_t at = first + i;
+        window = (window << 8) | (at < buffer.size() ? buffer[at] : 0u);
+    }
+    const unsigned shift = 40u - static_cast<unsigned>(position % 8) - width;
+    return static_cast<std::uint32_t>((window >> shift) & ((std::uint64_t{1} << width) - 1u));
+}
 
 // Two's complement of the field width.
 constexpr std::int32_t signExtend(std::uint32_t raw, unsigned width) {

@@ -136,19 +136,40 @@ void setDimensions(TargetRecord& r, std::uint32_t packed) {
 }
 void setText(std::span<char> field, std::string_view decoded) { assignText(field, trimTrailingAt(decoded)); }
 
-std::size_t evictionSlot(const TargetTable& table) {
+// The slot whose last report lies furthest back from the sensor's date and time (the unsigned
+// difference, so a report stamped ahead of it counts as furthest back), the first of equals.
+std::size_t evictionSlot(TargetTable& table) {
+    using Blocks = TargetTable::BlockSummary;
+    Blocks& blocks = table.reportBlocks;
     const std::uint32_t reference = secondCount(table.referenceDate, table.referenceTime);
     const std::size_t count = std::min(table.count, TargetTable::kCapacity);
-    std::size_t chosen = 1;
+    const auto& seconds = table.reportSeconds;
+    auto first = [](std::size_t b) { return std::max<std::size_t>(1, b * Blocks::kBlock); };
+    auto end = [count](std::size_t b) { return std::min(count, (b + 1) * Blocks::kBlock); };
     std::uint32_t largest = 0;
-    for (std::size_t i = 1; i < count; ++i) {
-        const std::uint32_t diff = reference - table.reportSeconds[i];
-        if (diff > largest) {
-            largest = diff;
-            chosen = i;
+    std::size_t chosenBlock = 0;
+    for (std::size_t b = 0; b < Blocks::kBlocks && first(b) < count; ++b) {
+        if ((blocks.stale >> b & 1u) != 0) {
+            const auto [low, high] = std::minmax_element(seconds.begin() + static_cast<std::ptrdiff_t>(first(b)),
+                                                         seconds.begin() + static_cast<std::ptrdiff_t>(end(b)));
+            blocks.low[b] = *low;
+            blocks.high[b] = *high;
+        }
+        std::uint32_t age = reference - blocks.low[b];
+        if (blocks.high[b] > reference) {  // a stamp ahead of the reference: its block is searched
+            age = 0;
+            for (std::size_t i = first(b); i < end(b); ++i) age = std::max(age, reference - seconds[i]);
+        }
+        if (age > largest) {
+            largest = age;
+            chosenBlock = b;
         }
     }
-    return chosen;
+    blocks.stale = 0;
+    if (largest == 0) return 1;
+    for (std::size_t i = first(chosenBlock); i < end(chosenBlock); ++i)
+        if (reference - seconds[i] == largest) return i;
+    return 1;
 }
 
 void stamp(ReportDate& d, ReportTime& t, const ClockReading& now) {
@@ -380,6 +401,7 @@ void clearSlot(TargetTable& table, std::size_t slot) {
     r.flags = kFlagDte;
     table.mmsiIndex[slot] = 0;
     table.reportSeconds[slot] = 0;
+    table.reportBlocks.changed(slot);
 }
 
 void initTargetTable(TargetTable& table, const ClockReading& now) {
@@ -402,24 +424,45 @@ void initTargetTable(TargetTable& table, const ClockReading& now) {
         table.mmsiIndex[i] = 0;
         table.reportSeconds[i] = secondCount(r.lastReportDate, r.lastReportTime);
     }
+    table.lookup.clear();
+    table.reportBlocks.stale = ~0u;
     TargetRecord& own = table.slots[0];
     own.statusEpfd &= 0x0F;
     own.flags &= static_cast<std::uint8_t>(~kFlagAccuracy);
 }
 
-int findTarget(const TargetTable& table, std::uint32_t mmsi) {
-    const std::size_t count = std::min(table.count, TargetTable::kCapacity);
-    // Blocks of 16 without an early exit inside, so the compiler can compare them side by side.
-    constexpr std::size_t kBlock = 16;
-    std::size_t i = 1;
-    for (; i + kBlock <= count; i += kBlock) {
-        std::uint32_t nearest = ~0u;  // 0 when the block holds the MMSI
-        for (std::size_t k = 0; k < kBlock; ++k) nearest = std::min(nearest, table.mmsiIndex[i + k] ^ mmsi);
-        if (nearest == 0) break;
-    }
-    for (; i < count; ++i)
-        if (table.mmsiIndex[i] == mmsi) return static_cast<int>(i);
+int MmsiLookup::find(const Column& mmsis, std::uint32_t mmsi) const {
+    std::size_t b = home(mmsi);
+    for (std::size_t probes = 0; probes < kBuckets && buckets_[b] != kEmpty; ++probes, b = next(b))
+        if (mmsis[static_cast<std::size_t>(buckets_[b])] == mmsi) return buckets_[b];
     return -1;
+}
+
+void MmsiLookup::insert(const Column& mmsis, std::size_t slot) {
+    std::size_t b = home(mmsis[slot]);
+    while (buckets_[b] != kEmpty) b = next(b);
+    buckets_[b] = static_cast<std::int16_t>(slot);
+}
+
+void MmsiLookup::erase(const Column& mmsis, std::size_t slot) {
+    std::size_t hole = home(mmsis[slot]);
+    for (; buckets_[hole] != static_cast<std::int16_t>(slot); hole = next(hole))
+        if (buckets_[hole] == kEmpty) return;  // not held
+    // Moves back every later entry of the run that may no longer be reached past the hole.
+    for (std::size_t b = next(hole); buckets_[b] != kEmpty; b = next(b)) {
+        const std::size_t want = home(mmsis[static_cast<std::size_t>(buckets_[b])]);
+        const bool reachable = hole <= b ? (want > hole && want <= b) : (want > hole || want <= b);
+        if (!reachable) {
+            buckets_[hole] = buckets_[b];
+            hole = b;
+        }
+    }
+    buckets_[hole] = kEmpty;
+}
+
+int findTarget(const TargetTable& table, std::uint32_t mmsi) {
+    const int slot = table.lookup.find(table.mmsiIndex, mmsi);
+    return slot > 0 && static_cast<std::size_t>(slot) < table.count ? slot : -1;
 }
 
 int updateTarget(TargetTable& table, const DecodedMessage& message, bool isOwn, const ClockReading& now) {
@@ -440,10 +483,12 @@ int updateTarget(TargetTable& table, const DecodedMessage& message, bool isOwn, 
                 slot = table.count++;
             } else {
                 slot = evictionSlot(table);
+                table.lookup.erase(table.mmsiIndex, slot);
                 clearSlot(table, slot);
             }
             table.slots[slot].mmsi = mmsi;
             table.mmsiIndex[slot] = mmsi;
+            table.lookup.insert(table.mmsiIndex, slot);
             isNew = true;
         }
     }
@@ -455,6 +500,7 @@ int updateTarget(TargetTable& table, const DecodedMessage& message, bool isOwn, 
     }
     stamp(r.lastReportDate, r.lastReportTime, now);
     table.reportSeconds[slot] = secondCount(now.date, now.time);
+    table.reportBlocks.changed(slot);
     table.lastUpdatedSlot = static_cast<int>(slot);
     table.lastSlotNew = isNew;
     const bool partB = type == 24 && message.unsignedAt(sb::part) == 1;
@@ -480,6 +526,10 @@ int ageTargets(TargetTable& table, std::uint32_t nowSeconds) {
                       column->begin() + static_cast<std::ptrdiff_t>(i));
         clearSlot(table, count - 1);
         table.count = count - 1;
+        // Every later slot has a new number: the lookup is built again (rare, at most once a tick).
+        table.lookup.clear();
+        for (std::size_t k = 1; k < table.count; ++k) table.lookup.insert(table.mmsiIndex, k);
+        table.reportBlocks.stale = ~0u;
         return static_cast<int>(i);
     }
     return -1;

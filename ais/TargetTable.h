@@ -137,9 +137,33 @@ public:
     bool reportIntake(const MobReport&, MobName&) override { return true; }
 };
 
+// The slot of each MMSI in the table, found in about one probe: open addressing over a bucket
+// array twice the table's size, holding slot numbers (the MMSIs stay in the table's column).
+class MmsiLookup {
+public:
+    static constexpr std::size_t kSlots = 501;  // the table's capacity
+    static constexpr std::size_t kBuckets = 1024;
+    using Column = std::array<std::uint32_t, kSlots>;
+
+    MmsiLookup() { clear(); }
+    void clear() { buckets_.fill(kEmpty); }
+    // The slot whose column entry is `mmsi`, or -1.
+    int find(const Column& mmsis, std::uint32_t mmsi) const;
+    // Adds `slot`, whose column entry holds its MMSI already.
+    void insert(const Column& mmsis, std::size_t slot);
+    // Removes `slot` while its column entry still holds the MMSI it was added with.
+    void erase(const Column& mmsis, std::size_t slot);
+
+private:
+    static constexpr std::int16_t kEmpty = -1;
+    static std::size_t home(std::uint32_t mmsi) { return (mmsi * 2654435761u) >> 22; }  // the top 10 bits
+    static std::size_t next(std::size_t bucket) { return (bucket + 1) & (kBuckets - 1); }
+    std::array<std::int16_t, kBuckets> buckets_{};
+};
+
 // Call initTargetTable before the first use (and for "clear all ships").
 struct TargetTable {
-    static constexpr std::size_t kCapacity = 501;
+    static constexpr std::size_t kCapacity = MmsiLookup::kSlots;
     static constexpr std::uint8_t kLastTypeStaticPartB = 124;
 
     explicit TargetTable(Variant v = Variant::Viewer) : variant(v) {}
@@ -149,8 +173,19 @@ struct TargetTable {
     // Beside the records, kept by the table's operations: the MMSI of every slot, so the lookup
     // scans 2 KB instead of 500 records, and the second count of every slot's last report date
     // and time, the measure of eviction. The report date and time are written by updateTarget only.
-    std::array<std::uint32_t, kCapacity> mmsiIndex{};
+    MmsiLookup::Column mmsiIndex{};
     std::array<std::uint32_t, kCapacity> reportSeconds{};
+    MmsiLookup lookup;  // slots 1 .. count-1 by their MMSI
+    // The smallest and largest report second of each block of 16 slots, so eviction searches one
+    // block, not the whole table. A block is summed again only after a slot of it changed.
+    struct BlockSummary {
+        static constexpr std::size_t kBlock = 16;
+        static constexpr std::size_t kBlocks = 32;
+        std::uint32_t stale = ~0u;  // bit b: block b changed since it was last summed
+        std::array<std::uint32_t, kBlocks> low{};
+        std::array<std::uint32_t, kBlocks> high{};
+        void changed(std::size_t slot) { stale |= 1u << (slot / kBlock % kBlocks); }
+    } reportBlocks;
     std::size_t count = 1;
     ReportDate referenceDate;           // UTC date and time from the position sensor
     ReportTime referenceTime;
@@ -160,6 +195,8 @@ struct TargetTable {
     SafetyMessageStore addressedSafety; // type 12
     SafetyMessageStore broadcastSafety; // type 14
     MobDeviceDirectory* mobDevices = nullptr;  // not owned; null means no list
+
+    static_assert(BlockSummary::kBlock * BlockSummary::kBlocks >= kCapacity);
 
     TargetRecord& own() { return slots[0]; }
     const TargetRecord& own() const { return slots[0]; }

@@ -30,6 +30,13 @@ constexpr std::array<char, 16> kHexDigits{'0', '1', '2', '3', '4', '5', '6', '7'
 
 static_assert(std::endian::native == std::endian::little, "the word scans below take byte 0 as the low byte");
 
+// Copies a short run (part of one line) eight bytes at a time: the copy of unknown length the
+// compiler would otherwise place here costs more than the whole scan for a line this short.
+void copyRun(char* to, const char* from, std::size_t n) {
+    for (; n >= 8; n -= 8, to += 8, from += 8) std::memcpy(to, from, 8);
+    for (; n > 0; --n) *to++ = *from++;
+}
+
 // Bit 7 of each byte of the result is set exactly where `word` holds `c`.
 constexpr std::uint64_t bytesEqual(std::uint64_t word, char c) {
     constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
@@ -107,12 +114,12 @@ LineScan ScanAndWiden(SentenceLayer& layer, std::string_view line) {
     std::size_t out = 0;
     for (std::size_t k = 0; k < insertCount; ++k) {
         const std::size_t upTo = inserts[k] + 1U;  // the comma itself
-        std::memcpy(work + out, text + from, upTo - from);
+        copyRun(work + out, text + from, upTo - from);
         out += upTo - from;
         work[out++] = ' ';
         from = upTo;
     }
-    std::memcpy(work + out, text + from, size - from);
+    copyRun(work + out, text + from, size - from);
     out += size - from;
     work[out] = '\0';
     layer.workLength = out;

@@ -1,14 +1,17 @@
 // The intake of one received line: parse, family copy, assembly, de-armouring, hand-over to the sink.
 #include "SentenceLayer.h"
 
+#include <algorithm>
+
 namespace corvane {
 
 std::string_view SentenceText(std::string_view raw) {
-    const auto start = raw.find_first_of("$!");
-    if (start == std::string_view::npos) {
+    // One pass over the characters (find_first_of searches its set anew for every character).
+    const auto start = std::find_if(raw.begin(), raw.end(), [](char c) { return c == '$' || c == '!'; });
+    if (start == raw.end()) {
         return {};
     }
-    raw.remove_prefix(start);
+    raw.remove_prefix(static_cast<std::size_t>(start - raw.begin()));
     while (!raw.empty() && (raw.back() == '\n' || raw.back() == '\r')) {
         raw.remove_suffix(1);
     }

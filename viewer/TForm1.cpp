@@ -69,7 +69,17 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
         prompter_ = ownPrompter_.get();
     }
     if (!options_.clock) {
-        options_.clock = [] { return QDateTime::currentDateTime(); };
+        // The computer clock in local time. Every conversion to local time looks the time zone up
+        // in the file system, too dear for each received sentence: the offset from UTC is looked
+        // up again only when the minute changes.
+        options_.clock = [minute = std::int64_t{-1}, offset = 0]() mutable {
+            const QDateTime utc = QDateTime::currentDateTimeUtc();
+            if (const std::int64_t m = utc.toSecsSinceEpoch() / 60; m != minute) {
+                minute = m;
+                offset = utc.toLocalTime().offsetFromUtc();
+            }
+            return utc.toOffsetFromUtc(offset);
+        };
     }
     if (!options_.openUrl) {
         options_.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
@@ -549,7 +559,6 @@ void TForm1::applyManualPosition(const ManualPosition& m, bool here) {
     ownShipFields_[3]->setText(QString::asprintf("%5.1f", m.cog) + QStringLiteral("\u00B0"));
     markAllRows();
     flushViews();
-    chartPage_->repaintIfRequested();
     nav_->PlaceDestination();
 #else
     (void)m, (void)here;
@@ -862,6 +871,8 @@ void TForm1::flushViews() {
         }
     }
     frmMessageLog_->flush();
+    // The symbols move with the lists: only the symbol layer is painted again, over the cached chart.
+    chartPage_->repaintIfRequested();
 }
 
 void TForm1::writeListLine(int slot) {

@@ -12,20 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "Prompter.h"
+#include "BenchViewer.h"
 #include "TForm1.h"
 
 namespace {
 
-class SilentPrompter final : public corvane::Prompter {
-public:
-    bool ask(QWidget*, const QString&, const QString&, Icon, bool) override { return true; }
-    void tell(QWidget*, const QString&, const QString&, Icon) override {}
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-};
+using corvane::bench::SilentPrompter;
 
 // Every sentence line of every recorded log, each ending in CR LF.
 std::vector<std::string> allLogLines() {
@@ -53,12 +45,7 @@ void BM_ProcessLineWithViewUpdates(benchmark::State& state) {
     const int flushEvery = static_cast<int>(state.range(0));
     QTemporaryDir data;
     SilentPrompter prompter;
-    corvane::ViewerOptions options;
-    options.dataDir = data.path();
-    options.programDir = QStringLiteral(CORVANE_BINARY_DIR "/viewer");
-    options.prompter = &prompter;
-    options.startTimers = false;
-    corvane::TForm1 window(options);
+    corvane::TForm1 window(corvane::bench::benchOptions(data.path(), prompter, false));
     window.show();
     window.spbAlphaViewClick();  // the grid page is visible
     QApplication::processEvents();

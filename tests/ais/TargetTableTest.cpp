@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -302,6 +303,47 @@ TEST_F(TableFixture, AgeingRemovesOneSilentTargetPerTick) {
     EXPECT_EQ(table.count, 3u);
     EXPECT_EQ(findTarget(table, 244000000), -1);
     EXPECT_EQ(findTarget(table, 244000001), 1);
+}
+
+// Many more stations than slots, heard at times spread over the day (some ahead of the sensor's
+// time), with ageing in between: every station in the table is found in its own slot, and each
+// new station takes the slot heard from longest ago.
+TEST_F(TableFixture, BusyFullTableFindsEveryStationAndEvictsTheOldest) {
+    table.referenceDate = {2026, 12, 13};
+    table.referenceTime = {12, 0, 0};
+    const std::uint32_t reference = secondCount(table.referenceDate, table.referenceTime);
+    std::uint32_t mmsi = 200000000;
+    for (int round = 0; round < 3000; ++round) {
+        const auto hour = static_cast<std::uint8_t>((round * 7) % 24);  // now and then after 12:00
+        const auto minute = static_cast<std::uint8_t>((round * 13) % 60);
+        const bool full = table.count == TargetTable::kCapacity;
+        const auto before = table.reportSeconds;
+        const int slot = updateTarget(table, positionReport(++mmsi), false, ClockReading{.seconds = 1000, .date = {2026, 12, 13},
+                                                                                      .time = {hour, minute, 0}});
+        ASSERT_GT(slot, 0);
+        if (full) {
+            // Ages count back from the sensor's time; a stamp ahead of it is the oldest of all.
+            std::size_t oldest = 1;
+            for (std::size_t i = 2; i < table.count; ++i)
+                if (reference - before[i] > reference - before[oldest]) oldest = i;
+            EXPECT_EQ(static_cast<std::size_t>(slot), oldest) << "round " << round;
+        }
+        if (round % 500 == 499) {
+            table.slots[static_cast<std::size_t>(round % 300 + 1)].lastUpdateTime = 0;
+            EXPECT_GT(ageTargets(table, 10000), 0);
+        }
+        if (round % 97 == 0) {
+            // A station heard again keeps its slot.
+            EXPECT_EQ(updateTarget(table, positionReport(table.slots[table.count - 1].mmsi), false, at(1000)),
+                      static_cast<int>(table.count - 1));
+        }
+    }
+    std::set<std::uint32_t> seen;
+    for (std::size_t i = 1; i < table.count; ++i) {
+        EXPECT_EQ(findTarget(table, table.slots[i].mmsi), static_cast<int>(i));
+        EXPECT_TRUE(seen.insert(table.slots[i].mmsi).second);
+    }
+    EXPECT_EQ(findTarget(table, 200000001), -1) << "the first stations have long been evicted";
 }
 
 TEST_F(TableFixture, AgeingIgnoresStampsAheadOfTheClock) {

@@ -61,6 +61,39 @@ TEST(ChartPage, SymbolsFollowTheTableAndAClickSelectsTheShip) {
     EXPECT_EQ(chart->chart().symbolCount(), 1);
 }
 
+// Counts the paint events of a widget.
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A report moves the ship's symbol on the chart with the view refresh that follows it, between
+// main ticks (the window here runs no main tick).
+TEST(ChartPage, SymbolMovesWithTheViewRefresh) {
+    ViewerWindow v;
+    v.w().resize(1200, 800);
+    v.feed(rmcAt(5.0, 52.0));
+    v.feed(positionReport(244000001, 5.0, 52.001));
+    ChartWidget* chart = v.w().chartPage()->chart();
+    chart->TrackBarScaleChange(0);  // the narrowest level: a move of 100 m is many pixels
+    v.w().chartPage()->centreOn(5.0, 52.0);
+    const int slot = slotOf(v.w().core().table, 244000001);
+    ASSERT_GT(slot, 0);
+    const QRect before = chart->chart().symbolRect(slot);
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    chart->installEventFilter(&counter);
+    const std::string moved = positionReport(244000001, 5.002, 52.001) + "\r\n";
+    v.w().processLine(moved, true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; })) << "the chart is painted again";
+    EXPECT_GT(chart->chart().symbolRect(slot).center().x(), before.center().x()) << "the symbol moved east";
+    chart->removeEventFilter(&counter);
+}
+
 // ---- The view as the operator drives it: scale, Center View, go to own ship, full screen ------
 
 // A settings file in a fresh data folder, as a previous run would have left it.

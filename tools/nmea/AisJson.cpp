@@ -1,10 +1,13 @@
 // Decoded AIS messages as JSON objects with the field names and units of gpsd's AIVDM JSON.
 #include "AisJson.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdio>
+#include <cmath>
+#include <cstring>
 #include <span>
+#include <utility>
 
 namespace corvane::tool {
 
@@ -12,73 +15,130 @@ namespace {
 
 using namespace layouts;
 
+// One JSON object, written into a buffer of its own and appended to the output whole. Each field
+// first makes sure of room for all it writes (a field that would not fit is left out; the largest
+// object, binary data of a full record as hex, needs less than a quarter of the buffer), so the
+// writes behind that check are plain stores.
 class JsonObject {
 public:
-    explicit JsonObject(std::string& out) : out_(out) { out_.push_back('{'); }
-    ~JsonObject() { out_.push_back('}'); }
+    explicit JsonObject(std::string& out) : out_(out) { buffer_[used_++] = '{'; }
+    ~JsonObject() {
+        buffer_[used_++] = '}';  // every field left room for it
+        out_.append(buffer_.data(), used_);
+    }
     JsonObject(const JsonObject&) = delete;
     JsonObject& operator=(const JsonObject&) = delete;
 
     void number(std::string_view key, std::uint64_t v) {
-        this->key(key);
-        std::array<char, 24> buf{};
-        const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v);
-        out_.append(buf.data(), r.ptr);
+        if (!this->key(key, 20)) return;
+        digits(v);
     }
-    void real(std::string_view key, double v, int decimals) {
-        this->key(key);
-        std::array<char, 48> buf{};
-        const int n = std::snprintf(buf.data(), buf.size(), "%.*f", decimals, v);
-        out_.append(buf.data(), static_cast<std::size_t>(std::max(0, std::min<int>(n, buf.size() - 1))));
+    // Fixed decimals (0, 1 or 6), the digits printf's "%.*f" prints.
+    void real(std::string_view key, float v, int decimals) {
+        if (!this->key(key, 64)) return;
+        switch (decimals) {
+        case 0: fixed<0>(v); break;
+        case 1: fixed<1>(v); break;
+        default: fixed<6>(v); break;
+        }
     }
     void boolean(std::string_view key, bool v) {
-        this->key(key);
-        out_.append(v ? "true" : "false");
+        if (!this->key(key, 5)) return;
+        put(v ? std::string_view("true") : std::string_view("false"));
     }
     void text(std::string_view key, std::string_view v) {
-        this->key(key);
+        if (!this->key(key, 2 * v.size() + 2)) return;
         quoted(v);
-    }
-    // Text written into a caller's buffer first (timestamps, hex data).
-    void text(std::string_view key, std::span<const char> v, int length) {
-        text(key, std::string_view(v.data(), static_cast<std::size_t>(std::max(0, std::min<int>(length, static_cast<int>(v.size()) - 1)))));
     }
 
 private:
-    void key(std::string_view k) {
-        if (!first_) out_.push_back(',');
+    // Writes the separator and the key when the buffer holds them, `valueRoom` characters more and
+    // the closing brace. Keys are the program's own names: nothing in them needs escaping.
+    bool key(std::string_view k, std::size_t valueRoom) {
+        if (buffer_.size() - used_ < k.size() + valueRoom + 5) return false;
+        if (!first_) buffer_[used_++] = ',';
         first_ = false;
-        quoted(k);
-        out_.push_back(':');
+        buffer_[used_++] = '"';
+        put(k);
+        buffer_[used_++] = '"';
+        buffer_[used_++] = ':';
+        return true;
     }
-    void quoted(std::string_view s) {
-        out_.push_back('"');
-        for (char c : s) {
-            if (c == '"' || c == '\\') out_.push_back('\\');
-            out_.push_back(c);
+    void put(std::string_view s) {
+        std::memcpy(buffer_.data() + used_, s.data(), s.size());
+        used_ += s.size();
+    }
+    // A float times a power of ten up to a million is exact in a double, so rounding that product
+    // to a whole number (halves to even, as printf rounds) gives printf's digits without its
+    // arbitrary-precision arithmetic; the places are a constant, so no division is a real one.
+    template <std::size_t Places>
+    void fixed(float v) {
+        constexpr std::uint64_t kUnit = [] {
+            std::uint64_t u = 1;
+            for (std::size_t i = 0; i < Places; ++i) u *= 10;
+            return u;
+        }();
+        const double scaled = std::nearbyint(std::fabs(static_cast<double>(v)) * static_cast<double>(kUnit));
+        if (!std::isfinite(scaled) || scaled >= 1e18) {  // nan, inf and huge values: the general conversion
+            const auto r = std::to_chars(buffer_.data() + used_, buffer_.data() + buffer_.size() - 1, static_cast<double>(v),
+                                         std::chars_format::fixed, static_cast<int>(Places));
+            if (r.ec == std::errc()) used_ = static_cast<std::size_t>(r.ptr - buffer_.data());
+            return;
         }
-        out_.push_back('"');
+        if (std::signbit(v)) buffer_[used_++] = '-';
+        const auto n = static_cast<std::uint64_t>(scaled);
+        digits(n / kUnit);
+        if constexpr (Places > 0) {
+            buffer_[used_++] = '.';
+            std::uint64_t rest = n % kUnit;
+            for (std::size_t i = Places; i > 0; --i, rest /= 10) buffer_[used_ + i - 1] = static_cast<char>('0' + rest % 10);
+            used_ += Places;
+        }
+    }
+    void digits(std::uint64_t v) {
+        const auto r = std::to_chars(buffer_.data() + used_, buffer_.data() + buffer_.size() - 1, v);
+        if (r.ec == std::errc()) used_ = static_cast<std::size_t>(r.ptr - buffer_.data());
+    }
+    // Text between quotes, '"' and '\\' escaped.
+    void quoted(std::string_view s) {
+        buffer_[used_++] = '"';
+        for (const char c : s) {
+            if (c == '"' || c == '\\') buffer_[used_++] = '\\';
+            buffer_[used_++] = c;
+        }
+        buffer_[used_++] = '"';
     }
     std::string& out_;
+    std::array<char, 4096> buffer_;  // written before it is read: not cleared
+    std::size_t used_ = 0;
     bool first_ = true;
 };
 
-// A field of a layout, read from the record by the op it is stored with.
-struct Reader {
-    const DecodedMessage& m;
-    std::span<const FieldDescriptor> layout;
-    FieldRef at(std::size_t index) const { return fieldAt(layout, index); }
-    std::uint32_t u(std::size_t index) const { return m.unsignedAt(at(index)); }
-    float f(std::size_t index) const { return m.floatAt(at(index)); }
-    std::string_view t(std::size_t index) const { return m.textAt(at(index)); }
-
-    // Runtime form of fieldRef for the fields in front of the variable blocks.
-    static FieldRef fieldAt(std::span<const FieldDescriptor> l, std::size_t index) {
+// A field of a layout, read from the record by the op it is stored with. The record offsets of
+// the layout's fields are summed once, not again for every field read.
+class Reader {
+public:
+    Reader(const DecodedMessage& message, std::span<const FieldDescriptor> layout) : m_(message), layout_(layout) {
         std::size_t offset = 0;
-        for (std::size_t i = 0; i < index && i < l.size(); ++i) offset += storedSize(l[i].op, l[i].width);
-        return {static_cast<std::uint16_t>(offset), l[index].op, l[index].width};
+        for (std::size_t i = 0; i < std::min(layout.size(), offsets_.size()); ++i) {
+            offsets_[i] = static_cast<std::uint16_t>(offset);
+            offset += storedSize(layout[i].op, layout[i].width);
+        }
     }
+    FieldRef at(std::size_t index) const {
+        const FieldDescriptor& d = layout_[index];
+        return {offsets_[std::min(index, offsets_.size() - 1)], d.op, d.width};
+    }
+    std::uint32_t u(std::size_t index) const { return m_.unsignedAt(at(index)); }
+    float f(std::size_t index) const { return m_.floatAt(at(index)); }
+    std::string_view t(std::size_t index) const { return m_.textAt(at(index)); }
+
+private:
+    const DecodedMessage& m_;
+    std::span<const FieldDescriptor> layout_;
+    std::array<std::uint16_t, 32> offsets_{};  // more than the longest layout has fields
 };
+static_assert(std::ranges::all_of(kLayouts, [](const MessageLayout& l) { return l.fields.size() <= 32; }));
 
 void position(JsonObject& j, const Reader& r, std::size_t lonIndex, std::size_t latIndex) {
     j.real("lon", r.f(lonIndex), 6);
@@ -99,6 +159,27 @@ void turn(JsonObject& j, float rate) {
     else j.real("turn", rate, 0);
 }
 
+// A short text built in place: a timestamp, or binary data as hex. Writes past its end are dropped.
+template <std::size_t N>
+class ShortText {
+public:
+    void put(char c) {
+        if (size_ < text_.size()) text_[size_++] = c;
+    }
+    // `v` in decimal with leading zeros to at least `width` digits, as printf's "%0*u".
+    void padded(std::uint64_t v, std::size_t width) {
+        std::array<char, 20> digits{};
+        const auto count = static_cast<std::size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), v).ptr - digits.data());
+        for (std::size_t k = count; k < width; ++k) put('0');
+        for (std::size_t k = 0; k < count; ++k) put(digits[k]);
+    }
+    std::string_view view() const { return {text_.data(), size_}; }
+
+private:
+    std::array<char, N> text_{};
+    std::size_t size_ = 0;
+};
+
 // "bits:hex" of the binary data that starts `skipBits` (whole bytes) into the record's data and
 // ends `tailBits` before the bit count.
 void binaryData(JsonObject& j, std::string_view key, const DecodedMessage& m, FieldRef data, std::size_t dataStartBit,
@@ -106,29 +187,39 @@ void binaryData(JsonObject& j, std::string_view key, const DecodedMessage& m, Fi
     const std::size_t start = dataStartBit + skipBits;
     const std::size_t bits = bitCount > start ? bitCount - start : 0;
     const auto bytes = m.bytesFrom(data);
-    std::array<char, 2 * DecodedMessage::kSize + 16> text{};
-    int n = std::snprintf(text.data(), text.size(), "%zu:", bits);
+    ShortText<2 * DecodedMessage::kSize + 16> text;
+    text.padded(bits, 1);
+    text.put(':');
     static constexpr char hex[] = "0123456789abcdef";
     for (std::size_t i = skipBits / 8; i < (skipBits + bits + 7) / 8 && i < bytes.size(); ++i) {
-        if (static_cast<std::size_t>(n) + 3 > text.size()) break;
-        text[static_cast<std::size_t>(n++)] = hex[bytes[i] >> 4];
-        text[static_cast<std::size_t>(n++)] = hex[bytes[i] & 0x0F];
+        text.put(hex[bytes[i] >> 4]);
+        text.put(hex[bytes[i] & 0x0F]);
     }
-    j.text(key, text, n);
+    j.text(key, text.view());
 }
 
 void timestamp(JsonObject& j, const Reader& r) {
-    std::array<char, 48> s{};
-    const int n = std::snprintf(s.data(), s.size(), "%04u-%02u-%02uT%02u:%02u:%02uZ", r.u(kBsYear), r.u(kBsMonth), r.u(kBsDay),
-                                r.u(kBsHour), r.u(kBsMinute), r.u(kBsSecond));
-    j.text("timestamp", s, n);
+    ShortText<32> s;
+    s.padded(r.u(kBsYear), 4);
+    for (const auto& [separator, field] : {std::pair{'-', kBsMonth}, {'-', kBsDay}, {'T', kBsHour}, {':', kBsMinute}, {':', kBsSecond}}) {
+        s.put(separator);
+        s.padded(r.u(field), 2);
+    }
+    s.put('Z');
+    j.text("timestamp", s.view());
 }
 
 void eta(JsonObject& j, std::uint32_t packed) {
-    std::array<char, 32> s{};
-    const int n = std::snprintf(s.data(), s.size(), "%02u-%02uT%02u:%02uZ", (packed >> 16) & 0x0F, (packed >> 11) & 0x1F,
-                                (packed >> 6) & 0x1F, packed & 0x3F);
-    j.text("eta", s, n);
+    ShortText<16> s;
+    s.padded((packed >> 16) & 0x0F, 2);
+    s.put('-');
+    s.padded((packed >> 11) & 0x1F, 2);
+    s.put('T');
+    s.padded((packed >> 6) & 0x1F, 2);
+    s.put(':');
+    s.padded(packed & 0x3F, 2);
+    s.put('Z');
+    j.text("eta", s.view());
 }
 
 // DAC (10 bits) and FI (6 bits) at the start of the binary data of types 6 and 8.
