@@ -279,7 +279,14 @@ TEST(LiveSimulator, TrafficOwnShipAndTxCountsArriveThroughTheAisPort) {
     EXPECT_EQ(v.w().core().table.own().ownTransmittedCount, a + b);
     v.w().flushViews();
     EXPECT_EQ(v.w().grid().rows(), v.w().targetCount());
-    EXPECT_NE(v.w().grid().cell(1, colRange), "N/A") << "targets have a range from the own position";
+    // A station heard before the own position was known gets its range with its next report.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            v.w().flushViews();
+            return v.w().grid().cell(1, colRange) != "N/A";
+        },
+        60000))
+        << "targets have a range from the own position";
     v.w().closeAisPort();
     process.terminate();
     process.waitForFinished(20000);
