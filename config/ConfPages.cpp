@@ -195,6 +195,7 @@ QWidget* ConfPages::shipPage() {
     lblFirmVer->setObjectName(QStringLiteral("lblFirmVer"));
     auto* v = new QVBoxLayout(w);
     v->addLayout(form);
+    v->addWidget(caption("TAB_STATIC", "Dimension"));
     v->addWidget(spinPanel);
     v->addWidget(inlandPanel);
     v->addWidget(lblFirmVer);

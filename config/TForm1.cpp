@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -118,7 +119,13 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
     for (int rate : kBaudTable) cbxBaudRate->addItem(QString::number(rate));
     cbxBaudRate->setCurrentIndex(5);
     auto* ml = new QHBoxLayout(manualPage);
+    auto* portLabel = new QLabel(manualPage);
+    portLabel->setObjectName(QStringLiteral("LabelSerialPort"));
+    auto* baudLabel = new QLabel(manualPage);
+    baudLabel->setObjectName(QStringLiteral("LabelBaudRate"));
+    ml->addWidget(portLabel);
     ml->addWidget(cbxComPort, 1);
+    ml->addWidget(baudLabel);
     ml->addWidget(cbxBaudRate);
     modePages->addWidget(autoPage);
     modePages->addWidget(manualPage);
@@ -177,6 +184,10 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
     QMenu* option = menuBar()->addMenu(QString());
     mnuOption = option->menuAction();
     mnuOption->setVisible(false);
+    mnuLanguage = option->addMenu(QString())->menuAction();
+    for (int i = 0; i < static_cast<int>(mnuLanguageItems.size()); ++i) {
+        mnuLanguageItems[static_cast<std::size_t>(i)] = mnuLanguage->menu()->addAction(QString(), this, [this, i] { ApplyLanguage(i); });
+    }
     QMenu* help = menuBar()->addMenu(QString());
     mnuHelp = help->menuAction();
     about = new TfrmAbout(this);
@@ -222,11 +233,16 @@ TForm1::~TForm1() = default;
 
 void TForm1::ApplyLanguage(int index) {
     options.language = index >= 1 && index <= 3 ? index : 0;
-    texts.reset();
+    // Over the texts in use: a key the new file lacks keeps the text it has now.
     texts.load(std::filesystem::path((options.programFolder + QLatin1String(languageFilesFor(options.language).languageFile)).toStdString()));
     mnuFile->setText(texts.text("MENU", "File"));
     mnuExit->setText(texts.text("MENU", "File_Exit"));
     mnuOption->setText(texts.text("MENU", "Option"));
+    mnuLanguage->setText(texts.text("MENU", "Option_Language"));
+    mnuLanguageItems[0]->setText(texts.text("MENU", "Option_Language_English"));
+    mnuLanguageItems[1]->setText(texts.text("MENU", "Option_Language_TraChinese"));
+    mnuLanguageItems[2]->setText(texts.text("MENU", "Option_Language_SimpChinese"));
+    mnuLanguageItems[3]->setText(texts.text("MENU", "Option_Language_Russian"));
     mnuHelp->setText(texts.text("MENU", "Help"));
     mnuAbout->setText(texts.text("MENU", "Help_About"));
     btnExit->setText(texts.text("SYS_BUTTON", "EXIT"));
@@ -237,6 +253,8 @@ void TForm1::ApplyLanguage(int index) {
     RadioButtonConnectionModeAuto->setText(texts.text("CONFIG_SERIAL_PORT", "Auto"));
     RadioButtonConnectionModeManual->setText(texts.text("CONFIG_SERIAL_PORT", "Manual"));
     findChild<QGroupBox*>(QStringLiteral("GroupBoxConnectionMode"))->setTitle(texts.text("CONFIG_SERIAL_PORT", "Setting"));
+    findChild<QLabel*>(QStringLiteral("LabelSerialPort"))->setText(texts.text("CONFIG_SERIAL_PORT", "Serial_Port"));
+    findChild<QLabel*>(QStringLiteral("LabelBaudRate"))->setText(texts.text("CONFIG_SERIAL_PORT", "Baud_Rate"));
     pages->applyTexts();
     PageControlDiagnosis->applyTexts(diagnosisTexts(texts), options.language);
     about->setTexts(texts.text("ABOUT", "Product"), texts.text("ABOUT", "OK"));

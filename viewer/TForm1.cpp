@@ -586,11 +586,16 @@ void TForm1::ApplyLanguage(int index) {
     }
     settings_.language = index;
     mnuLanguageItems_[static_cast<std::size_t>(index)]->setChecked(true);
-    texts_.reset();
+    // Over the texts in use: a key the new file lacks keeps the text it has now.
     texts_.load(std::filesystem::path((programFolder_ + QString::fromLatin1(files->languageFile)).toStdString()));
     retranslate();
     frmAbout_->retranslate(texts_, programFolder_ + QString::fromLatin1(files->statementFile));
     alarms_->setLanguage(index);
+    // The chart's place names follow the language.
+    ChartWidget* chart = chartPage_->chart();
+    chart->chart().seaChart().SetLanguage(index);
+    chart->chart().Invalidate();
+    chart->update();
     markAllRows();
     scheduleRefresh();
 }
