@@ -255,6 +255,11 @@ constexpr BuiltIn kBuiltIn[] = {
     {"TOOLBUTTON", "Chart_View", "Chart View"},
     {"TOOLBUTTON", "Alpha_View", "vessel list"},
     {"TOOLBUTTON", "Right_Panel", "Ship data panel"},
+    {"TOOLBUTTON", "Goto_Own_Ship", "Go to own ship"},
+    {"TOOLBUTTON", "Zoom_In", "Zoom in"},
+    {"TOOLBUTTON", "Zoom_Out", "Zoom out"},
+    {"TOOLBUTTON", "Full_Screen", "Full Screen"},
+    {"TOOLBUTTON", "Normal_Screen", "Normal Screen"},
 
     {"ABOUT", "BaseInfo", "AIS traffic display for the Corvane Class A transponder and AIS receivers."},
     {"ABOUT", "CopyRight", "Copyright (C) Corvane Marine. All rights reserved."},
@@ -270,6 +275,8 @@ constexpr BuiltIn kBuiltIn[] = {
     {"GPS", "GPS_NOSV", "No. of SV"},
     {"GPS", "GPS_ALTITUDE", "Altitude"},
     {"GPS", "GPS_SIGNALS_MENU", "GPS Satellite Signals"},
+    {"GPS", "GPS_FIXED", "Fixed"},
+    {"GPS", "GPS_LOST", "Lost"},
 
     {"TOP_INFO", "Own_Lat", "LAT"},
     {"TOP_INFO", "Own_Lon", "LON"},

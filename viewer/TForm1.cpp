@@ -322,7 +322,6 @@ void TForm1::buildToolBar() {
     connect(spbEcsIconBarZoomOut, &QToolButton::clicked, this, [this] { chartPage_->zoomOut(); });
     spbEcsIconBarScreen = makeButton("spbEcsIconBarScreen");
     spbEcsIconBarScreen->setText(QStringLiteral("\u229E"));
-    spbEcsIconBarScreen->setToolTip(QStringLiteral("Full Screen"));
     connect(spbEcsIconBarScreen, &QToolButton::clicked, this, &TForm1::spbEcsIconBarScreenClick);
     spbEcsIconBarGpsSignal = makeButton("spbEcsIconBarGpsSignal");
     spbEcsIconBarGpsSignal->setText(QStringLiteral("GPS"));
@@ -664,11 +663,12 @@ void TForm1::retranslate() {
     spBtnVisibleRightPanel->setText(QStringLiteral("\u25A4"));
     spBtnVisibleRightPanel->setToolTip(texts_.text("TOOLBUTTON", "Right_Panel"));
     spbEcsIconBarGotoShip->setText(QStringLiteral("\u25CE"));
-    spbEcsIconBarGotoShip->setToolTip(QStringLiteral("Go to own ship"));
+    spbEcsIconBarGotoShip->setToolTip(texts_.text("TOOLBUTTON", "Goto_Own_Ship"));
     spbEcsIconBarZoomIn->setText(QStringLiteral("+"));
-    spbEcsIconBarZoomIn->setToolTip(QStringLiteral("Zoom in"));
+    spbEcsIconBarZoomIn->setToolTip(texts_.text("TOOLBUTTON", "Zoom_In"));
     spbEcsIconBarZoomOut->setText(QStringLiteral("\u2212"));
-    spbEcsIconBarZoomOut->setToolTip(QStringLiteral("Zoom out"));
+    spbEcsIconBarZoomOut->setToolTip(texts_.text("TOOLBUTTON", "Zoom_Out"));
+    spbEcsIconBarScreen->setToolTip(texts_.text("TOOLBUTTON", fullScreenOn() ? "Normal_Screen" : "Full_Screen"));
     chartPage_->setScaleUnit(texts_.text("RADAR_VIEW", "Unit_nm"));
 
     static constexpr const char* kTitleKeys[kGridColumns] = {
@@ -772,7 +772,7 @@ void TForm1::spbEcsIconBarScreenClick() {
     }
     showMaximized();
     spbEcsIconBarScreen->setText(on ? QStringLiteral("\u229F") : QStringLiteral("\u229E"));
-    spbEcsIconBarScreen->setToolTip(on ? QStringLiteral("Normal Screen") : QStringLiteral("Full Screen"));
+    spbEcsIconBarScreen->setToolTip(texts_.text("TOOLBUTTON", on ? "Normal_Screen" : "Full_Screen"));
 }
 
 void TForm1::spBtnVisibleRightPanelClick() {
