@@ -137,7 +137,8 @@ QLabel* ConfPages::caption(const char* section, const char* key) {
 }
 
 QPushButton* ConfPages::configButton(Page page) {
-    auto* b = new QPushButton(QStringLiteral("Config"));
+    auto* b = new QPushButton(texts.text("CONFIG_FILE", "Config_Page"));
+    configButtons.push_back(b);
     b->setObjectName(QStringLiteral("btnConfig%1").arg(static_cast<int>(page)));
     connect(b, &QPushButton::clicked, this, [this, page] { Q_EMIT configClicked(page); });
     return b;
@@ -181,7 +182,7 @@ QWidget* ConfPages::shipPage() {
         inland[static_cast<std::size_t>(i)] = e;
         connect(e, &QLineEdit::textEdited, this, [this, i] { inlandEdited(i); });
     }
-    ig->addWidget(new QLabel(QStringLiteral("Length / Beam")), 0, 0);
+    ig->addWidget(caption("CONFIG_FILE", "Length_Beam"), 0, 0);
     ig->addWidget(inland[kInlandLength], 0, 1);
     ig->addWidget(inland[kInlandBeam], 0, 2);
     for (int i = 0; i < 4; ++i) {
@@ -195,6 +196,7 @@ QWidget* ConfPages::shipPage() {
     lblFirmVer->setObjectName(QStringLiteral("lblFirmVer"));
     auto* v = new QVBoxLayout(w);
     v->addLayout(form);
+    v->addWidget(caption("TAB_STATIC", "Dimension"));
     v->addWidget(spinPanel);
     v->addWidget(inlandPanel);
     v->addWidget(lblFirmVer);
@@ -406,6 +408,7 @@ void ConfPages::applyTexts() {
         if (auto* l = qobject_cast<QLabel*>(c.widget)) l->setText(texts.text(c.section, c.key));
         if (auto* g = qobject_cast<QGroupBox*>(c.widget)) g->setTitle(texts.text(c.section, c.key));
     }
+    for (QPushButton* b : configButtons) b->setText(texts.text("CONFIG_FILE", "Config_Page"));
     edtDraught->setToolTip(texts.text("TAB_VOYAGE", "DraughtText"));
     CSpinEditPOB->setToolTip(texts.text("TAB_VOYAGE", "POBText"));
 }

@@ -63,6 +63,7 @@ private:
         const char* key;
     };
     std::vector<Caption> captions;
+    std::vector<QPushButton*> configButtons;  // each page's Config button
     // SHIP DATA
     QLineEdit* MaskEditMMSI;
     QLineEdit* MaskEditIMO;

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -118,7 +119,13 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
     for (int rate : kBaudTable) cbxBaudRate->addItem(QString::number(rate));
     cbxBaudRate->setCurrentIndex(5);
     auto* ml = new QHBoxLayout(manualPage);
+    auto* portLabel = new QLabel(manualPage);
+    portLabel->setObjectName(QStringLiteral("LabelSerialPort"));
+    auto* baudLabel = new QLabel(manualPage);
+    baudLabel->setObjectName(QStringLiteral("LabelBaudRate"));
+    ml->addWidget(portLabel);
     ml->addWidget(cbxComPort, 1);
+    ml->addWidget(baudLabel);
     ml->addWidget(cbxBaudRate);
     modePages->addWidget(autoPage);
     modePages->addWidget(manualPage);
@@ -168,15 +175,19 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
     // menus
     QMenu* file = menuBar()->addMenu(QString());
     mnuFile = file->menuAction();
-    mnuSaveConfig = file->addAction(QStringLiteral("Save Configuration..."), this, &TForm1::SaveConfigurationClick);
+    mnuSaveConfig = file->addAction(QString(), this, &TForm1::SaveConfigurationClick);
     mnuSaveConfig->setObjectName(QStringLiteral("mnuSaveConfig"));
-    mnuLoadConfig = file->addAction(QStringLiteral("Load Configuration..."), this, &TForm1::LoadConfigurationClick);
+    mnuLoadConfig = file->addAction(QString(), this, &TForm1::LoadConfigurationClick);
     mnuLoadConfig->setObjectName(QStringLiteral("mnuLoadConfig"));
     file->addSeparator();
     mnuExit = file->addAction(QString(), this, &QWidget::close);
     QMenu* option = menuBar()->addMenu(QString());
     mnuOption = option->menuAction();
     mnuOption->setVisible(false);
+    mnuLanguage = option->addMenu(QString())->menuAction();
+    for (int i = 0; i < static_cast<int>(mnuLanguageItems.size()); ++i) {
+        mnuLanguageItems[static_cast<std::size_t>(i)] = mnuLanguage->menu()->addAction(QString(), this, [this, i] { ApplyLanguage(i); });
+    }
     QMenu* help = menuBar()->addMenu(QString());
     mnuHelp = help->menuAction();
     about = new TfrmAbout(this);
@@ -204,7 +215,7 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
     connect(&core, &ConfigCore::pageUpdated, this, [this](int page) { pages->load(core.pages, page); });
     connect(&core, &ConfigCore::deviceDataChanged, this, [this](unsigned items) {
         if ((items & kItemFirmware) != 0)
-            pages->showFirmware(QStringLiteral("Firmware Version: ") + QString::fromLatin1(textOf(core.device.firmware).data(),
+            pages->showFirmware(texts.text("TAB_SYS_CHECK", "FirmVer") + QStringLiteral(": ") + QString::fromLatin1(textOf(core.device.firmware).data(),
                                                                                         static_cast<qsizetype>(textOf(core.device.firmware).size())));
         if ((items & kItemInlandMode) != 0) pages->showInland(core.pages.inlandMode);
     });
@@ -222,11 +233,18 @@ TForm1::~TForm1() = default;
 
 void TForm1::ApplyLanguage(int index) {
     options.language = index >= 1 && index <= 3 ? index : 0;
-    texts.reset();
+    // Over the texts in use: a key the new file lacks keeps the text it has now.
     texts.load(std::filesystem::path((options.programFolder + QLatin1String(languageFilesFor(options.language).languageFile)).toStdString()));
     mnuFile->setText(texts.text("MENU", "File"));
+    mnuSaveConfig->setText(texts.text("CONFIG_FILE", "Save_Menu"));
+    mnuLoadConfig->setText(texts.text("CONFIG_FILE", "Load_Menu"));
     mnuExit->setText(texts.text("MENU", "File_Exit"));
     mnuOption->setText(texts.text("MENU", "Option"));
+    mnuLanguage->setText(texts.text("MENU", "Option_Language"));
+    mnuLanguageItems[0]->setText(texts.text("MENU", "Option_Language_English"));
+    mnuLanguageItems[1]->setText(texts.text("MENU", "Option_Language_TraChinese"));
+    mnuLanguageItems[2]->setText(texts.text("MENU", "Option_Language_SimpChinese"));
+    mnuLanguageItems[3]->setText(texts.text("MENU", "Option_Language_Russian"));
     mnuHelp->setText(texts.text("MENU", "Help"));
     mnuAbout->setText(texts.text("MENU", "Help_About"));
     btnExit->setText(texts.text("SYS_BUTTON", "EXIT"));
@@ -237,6 +255,8 @@ void TForm1::ApplyLanguage(int index) {
     RadioButtonConnectionModeAuto->setText(texts.text("CONFIG_SERIAL_PORT", "Auto"));
     RadioButtonConnectionModeManual->setText(texts.text("CONFIG_SERIAL_PORT", "Manual"));
     findChild<QGroupBox*>(QStringLiteral("GroupBoxConnectionMode"))->setTitle(texts.text("CONFIG_SERIAL_PORT", "Setting"));
+    findChild<QLabel*>(QStringLiteral("LabelSerialPort"))->setText(texts.text("CONFIG_SERIAL_PORT", "Serial_Port"));
+    findChild<QLabel*>(QStringLiteral("LabelBaudRate"))->setText(texts.text("CONFIG_SERIAL_PORT", "Baud_Rate"));
     pages->applyTexts();
     PageControlDiagnosis->applyTexts(diagnosisTexts(texts), options.language);
     about->setTexts(texts.text("ABOUT", "Product"), texts.text("ABOUT", "OK"));
@@ -354,44 +374,45 @@ void TForm1::SaveReport() { PageControlDiagnosis->ReportAfterReadDevice(reportRe
 void TForm1::SaveConfigurationClick() {
     pages->storeAll(core.pages);
     const QString name = QString::fromStdString(core.pages.ship.mmsi.empty() ? std::string("transponder") : core.pages.ship.mmsi);
-    const QString path = prompter.saveFileName(this, QStringLiteral("Save Configuration"), name + QStringLiteral(".cfg"),
-                                               QStringLiteral("Configuration File (*.cfg)"), QStringLiteral("cfg"));
+    const QString path = prompter.saveFileName(this, texts.text("CONFIG_FILE", "Save_Title"), name + QStringLiteral(".cfg"),
+                                               texts.text("CONFIG_FILE", "File_Type"), QStringLiteral("cfg"));
     if (path.isEmpty() || !mayWrite(path)) return;
     const std::string text = FormatConfigFile(core.pages);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(text.data(), static_cast<qint64>(text.size())) < 0 || !out.commit()) {
-        prompter.tell(this, texts.text("OTHER_MSG", "Error"), QStringLiteral("Cannot write %1").arg(path), Prompter::Icon::Error);
+        prompter.tell(this, texts.text("OTHER_MSG", "Error"), texts.text("OTHER_MSG", "CannotWrite").arg(path), Prompter::Icon::Error);
     }
 }
 
 void TForm1::LoadConfigurationClick() {
-    const QString path = prompter.openFileName(this, QStringLiteral("Load Configuration"), QString(),
-                                               QStringLiteral("Configuration File (*.cfg);;All Files (*)"));
+    const QString path = prompter.openFileName(this, texts.text("CONFIG_FILE", "Load_Title"), QString(),
+                                               texts.text("CONFIG_FILE", "File_Type") + QStringLiteral(";;") +
+                                                   texts.text("CONFIG_FILE", "All_Files"));
     if (path.isEmpty()) return;
     QFile f(path);
     const QString error = texts.text("OTHER_MSG", "Error");
     if (!f.open(QIODevice::ReadOnly)) {
-        prompter.tell(this, error, QStringLiteral("Cannot read %1").arg(path), Prompter::Icon::Error);
+        prompter.tell(this, error, texts.text("CONFIG_FILE", "Read_Error").arg(path), Prompter::Icon::Error);
         return;
     }
     const QByteArray bytes = f.read(1024 * 1024);
     const ConfigFileRead read = ParseConfigFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!read.pages) {
         prompter.tell(this, error,
-                      QStringLiteral("%1 is refused and nothing was sent:\n%2").arg(path, QString::fromStdString(read.error)),
+                      texts.text("CONFIG_FILE", "Refused").arg(path) + QLatin1Char('\n') + QString::fromStdString(read.error),
                       Prompter::Icon::Error);
         return;
     }
     if (!core.isConnected()) {
         prompter.tell(this, texts.text("OTHER_MSG", "Warning"),
-                      QStringLiteral("Connect to the transponder and read it first; the file is written to it then."),
+                      texts.text("CONFIG_FILE", "Read_First"),
                       Prompter::Icon::Warning);
         return;
     }
     pages->storeAll(core.pages);
     const std::vector<FieldChange> changes = DiffConfig(core.pages, *read.pages);
     if (changes.empty()) {
-        prompter.tell(this, QStringLiteral("Configuration"), QStringLiteral("The transponder already holds this configuration."),
+        prompter.tell(this, texts.text("CONFIG_FILE", "Caption"), texts.text("CONFIG_FILE", "Same"),
                       Prompter::Icon::Information);
         return;
     }
@@ -399,8 +420,9 @@ void TForm1::LoadConfigurationClick() {
     for (const FieldChange& c : changes)
         list << QStringLiteral("%1: %2 -> %3").arg(QString::fromStdString(c.key), QString::fromStdString(c.oldValue),
                                                    QString::fromStdString(c.newValue));
-    if (!prompter.ask(this, QStringLiteral("Configuration"),
-                      QStringLiteral("These settings will change:\n%1\n\nWrite them to the transponder?").arg(list.join(QLatin1Char('\n'))),
+    if (!prompter.ask(this, texts.text("CONFIG_FILE", "Caption"),
+                      texts.text("CONFIG_FILE", "Changes") + QLatin1Char('\n') + list.join(QLatin1Char('\n')) +
+                          QStringLiteral("\n\n") + texts.text("CONFIG_FILE", "Write_Query"),
                       Prompter::Icon::Warning, false))
         return;
     QString failure;

@@ -3,6 +3,8 @@
 #pragma once
 #include <QMainWindow>
 
+#include <array>
+
 #include "ConfigPages.h"
 
 class QAction;
@@ -88,6 +90,8 @@ private:
     WaitWindow* wait;
     TfrmAbout* about;
     QAction* mnuOption;
+    QAction* mnuLanguage;                      // Option > Language (the Option menu is hidden)
+    std::array<QAction*, 4> mnuLanguageItems;  // English, Traditional Chinese, Simplified Chinese, Russian
     QAction* mnuFile;
     QAction* mnuExit;
     QAction* mnuSaveConfig;

@@ -15,8 +15,9 @@ packages=(
   gpsd-clients libais-tools
   # open chart data (GSHHG shorelines) and the tool that reads them
   libnetcdf-dev gmt-gshhg-low gmt-gshhg-high
-  # a font with Chinese characters for the chart's Traditional and Simplified Chinese names
-  fonts-wqy-microhei
+  # fonts for every language of the windows and the chart: Chinese (Traditional and Simplified),
+  # Cyrillic for the configuration program's Russian, and the degree sign and units
+  fonts-wqy-microhei fonts-dejavu-core
 )
 
 missing=()

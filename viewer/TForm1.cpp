@@ -332,7 +332,6 @@ void TForm1::buildToolBar() {
     connect(spbEcsIconBarZoomOut, &QToolButton::clicked, this, [this] { chartPage_->zoomOut(); });
     spbEcsIconBarScreen = makeButton("spbEcsIconBarScreen");
     spbEcsIconBarScreen->setText(QStringLiteral("\u229E"));
-    spbEcsIconBarScreen->setToolTip(QStringLiteral("Full Screen"));
     connect(spbEcsIconBarScreen, &QToolButton::clicked, this, &TForm1::spbEcsIconBarScreenClick);
     spbEcsIconBarGpsSignal = makeButton("spbEcsIconBarGpsSignal");
     spbEcsIconBarGpsSignal->setText(QStringLiteral("GPS"));
@@ -595,11 +594,16 @@ void TForm1::ApplyLanguage(int index) {
     }
     settings_.language = index;
     mnuLanguageItems_[static_cast<std::size_t>(index)]->setChecked(true);
-    texts_.reset();
+    // Over the texts in use: a key the new file lacks keeps the text it has now.
     texts_.load(std::filesystem::path((programFolder_ + QString::fromLatin1(files->languageFile)).toStdString()));
     retranslate();
     frmAbout_->retranslate(texts_, programFolder_ + QString::fromLatin1(files->statementFile));
     alarms_->setLanguage(index);
+    // The chart's place names follow the language.
+    ChartWidget* chart = chartPage_->chart();
+    chart->chart().seaChart().SetLanguage(index);
+    chart->chart().Invalidate();
+    chart->update();
     markAllRows();
     scheduleRefresh();
 }
@@ -668,11 +672,12 @@ void TForm1::retranslate() {
     spBtnVisibleRightPanel->setText(QStringLiteral("\u25A4"));
     spBtnVisibleRightPanel->setToolTip(texts_.text("TOOLBUTTON", "Right_Panel"));
     spbEcsIconBarGotoShip->setText(QStringLiteral("\u25CE"));
-    spbEcsIconBarGotoShip->setToolTip(QStringLiteral("Go to own ship"));
+    spbEcsIconBarGotoShip->setToolTip(texts_.text("TOOLBUTTON", "Goto_Own_Ship"));
     spbEcsIconBarZoomIn->setText(QStringLiteral("+"));
-    spbEcsIconBarZoomIn->setToolTip(QStringLiteral("Zoom in"));
+    spbEcsIconBarZoomIn->setToolTip(texts_.text("TOOLBUTTON", "Zoom_In"));
     spbEcsIconBarZoomOut->setText(QStringLiteral("\u2212"));
-    spbEcsIconBarZoomOut->setToolTip(QStringLiteral("Zoom out"));
+    spbEcsIconBarZoomOut->setToolTip(texts_.text("TOOLBUTTON", "Zoom_Out"));
+    spbEcsIconBarScreen->setToolTip(texts_.text("TOOLBUTTON", fullScreenOn() ? "Normal_Screen" : "Full_Screen"));
     chartPage_->setScaleUnit(texts_.text("RADAR_VIEW", "Unit_nm"));
 
     static constexpr const char* kTitleKeys[kGridColumns] = {
@@ -776,7 +781,7 @@ void TForm1::spbEcsIconBarScreenClick() {
     }
     showMaximized();
     spbEcsIconBarScreen->setText(on ? QStringLiteral("\u229F") : QStringLiteral("\u229E"));
-    spbEcsIconBarScreen->setToolTip(on ? QStringLiteral("Normal Screen") : QStringLiteral("Full Screen"));
+    spbEcsIconBarScreen->setToolTip(texts_.text("TOOLBUTTON", on ? "Normal_Screen" : "Full_Screen"));
 }
 
 void TForm1::spBtnVisibleRightPanelClick() {

@@ -266,7 +266,7 @@ void TForm1::HandleGnssSentence() {
     if (gnss.fixMode == 2 || gnss.fixMode == 3) {
         fix = gnss.fixMode == 2 ? QStringLiteral("2D") : QStringLiteral("3D");
     } else {
-        fix = ownPositionValid() ? QStringLiteral("Fixed") : QStringLiteral("Lost");
+        fix = texts_.text("GPS", ownPositionValid() ? "GPS_FIXED" : "GPS_LOST");
     }
     lblGpsFix_->setText(fix);
     frmGpsStatus_->takeSentence(gnss, core_->layer.sentence.talkerText());

@@ -174,6 +174,7 @@ TEST(GeoItemReader, ChoosesTheNameOfTheLanguage) {
     f.items.push_back({.itemClass = 6, .category = 0, .lon = 114.17, .lat = 22.28,
                        .names = {{0, "Hong Kong"}, {1, "香港"}, {2, "香港"}}});
     f.items.push_back({.itemClass = 6, .category = 0, .lon = 114.5, .lat = 22.6, .names = {{0, "Only English"}}});
+    f.items.push_back({.itemClass = 6, .category = 0, .lon = 114.6, .lat = 22.7, .names = {{2, "深圳"}, {0, "Shenzhen"}}});
     const Bytes b = f.bytes();
     const GeoViewBox box{113.5, 115.5, 21.5, 23.5};
     struct Case {
@@ -181,18 +182,21 @@ TEST(GeoItemReader, ChoosesTheNameOfTheLanguage) {
         int language;
         const char* first;
         const char* second;
+        const char* third;
     };
     const Case cases[] = {
-        {"English", 0, "Hong Kong", "Only English"},
-        {"Traditional Chinese, fallback to the first name", 1, "香港", "Only English"},
-        {"unknown language number: first name", 7, "Hong Kong", "Only English"},
+        {"English", 0, "Hong Kong", "Only English", "Shenzhen"},
+        {"Traditional Chinese, else the English name", 1, "香港", "Only English", "Shenzhen"},
+        {"Simplified Chinese", 2, "香港", "Only English", "深圳"},
+        {"unknown language number: the English name", 7, "Hong Kong", "Only English", "Shenzhen"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.legend);
         const auto items = collect(b, box, 7, c.language);
-        ASSERT_EQ(items.size(), 2u);
+        ASSERT_EQ(items.size(), 3u);
         EXPECT_EQ(items[0].name, c.first);
         EXPECT_EQ(items[1].name, c.second);
+        EXPECT_EQ(items[2].name, c.third);
         EXPECT_EQ(items[0].lon, 114170000);
         EXPECT_EQ(items[0].lat, 22280000);
     }

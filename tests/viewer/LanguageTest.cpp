@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
 #include <QTemporaryDir>
 
+
 #include "AboutWindow.h"
+#include "ChartPage.h"
+#include "ChartWidget.h"
+#include "SearchWindow.h"
 #include "ShipGridModel.h"
 #include "ViewerFixture.h"
 
@@ -67,6 +72,55 @@ TEST(Language, SwitchingToChineseAndBackRestoresEnglish) {
     v.w().ApplyLanguage(7);
     EXPECT_EQ(v.w().settings().language, 0);
     EXPECT_FALSE(v.w().actionNamed("mnuSimpChinese")->isVisible());
+}
+
+// The place names the chart draws around a position at a scale level.
+QStringList placeNamesAround(TForm1& w, double lon, double lat, int level) {
+    ChartWidget* chart = w.chartPage()->chart();
+    chart->TrackBarScaleChange(level);
+    w.chartPage()->centreOn(lon, lat);
+    chart->grab();  // paints, redrawing the sea chart layer
+    QStringList names;
+    for (const auto& n : chart->chart().seaChart().placeNames()) names << n.text;
+    return names;
+}
+
+TEST(Language, SwitchingAtRunTimeKeepsWhatTheNewFileLacksAndRenamesThePlaces) {
+    const QString built = QStringLiteral(CORVANE_BINARY_DIR "/viewer");
+    if (!QFile::exists(built + "/GEO_Bin/GEO_Item.bin")) GTEST_SKIP() << "world chart data not built (scripts/chart-data.sh)";
+    QTemporaryDir program;
+    ASSERT_TRUE(QDir().mkpath(program.path() + "/Lang"));
+    ASSERT_TRUE(QFile::copy(built + "/Lang/Lang-TW.ini", program.path() + "/Lang/Lang-TW.ini"));
+    ASSERT_TRUE(QFile::link(built + "/GEO_Bin", program.path() + "/GEO_Bin"));
+    QFile cn(program.path() + "/Lang/Lang-CN.ini");  // one text only
+    ASSERT_TRUE(cn.open(QIODevice::WriteOnly));
+    cn.write("[MENU]\nFile=\xE6\x96\x87\xE4\xBB\xB6(&F)\n");
+    cn.close();
+
+    ViewerWindow v(QString(), program.path());
+    v.w().resize(1200, 800);
+    v.w().show();
+    QCoreApplication::processEvents();
+    auto header = [&v](int column) { return v.w().grid().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(); };
+    EXPECT_TRUE(placeNamesAround(v.w(), -0.12, 51.5, 3).contains("London"));
+
+    v.w().searchWindow()->show();  // an open window follows too
+
+    v.w().ApplyLanguage(1);
+    EXPECT_EQ(v.w().actionNamed("mnuSearch")->text(), "搜尋(&S)");
+    EXPECT_EQ(header(colName), "船名");
+    EXPECT_EQ(v.w().searchWindow()->windowTitle(), "搜尋");
+    EXPECT_EQ(v.w().statusPanel(0), "AIS: 埠未連接");
+    EXPECT_TRUE(placeNamesAround(v.w(), -0.12, 51.5, 3).contains("倫敦"));
+
+    v.w().ApplyLanguage(2);
+    EXPECT_EQ(fileMenuTitle(v.w()), "文件(&F)") << "the one text of the file";
+    EXPECT_EQ(v.w().actionNamed("mnuSearch")->text(), "搜尋(&S)") << "a text the file lacks keeps the one it had";
+    EXPECT_EQ(header(colName), "船名");
+    EXPECT_EQ(v.w().searchWindow()->windowTitle(), "搜尋");
+    const QStringList simplified = placeNamesAround(v.w(), -0.12, 51.5, 3);
+    EXPECT_TRUE(simplified.contains("伦敦")) << simplified.join(", ").toStdString();
+    EXPECT_FALSE(simplified.contains("倫敦"));
 }
 
 }  // namespace

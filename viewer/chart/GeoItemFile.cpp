@@ -122,18 +122,19 @@ std::vector<GeoItem> collectGeoItems(ByteSource& source, const GeoHeader& header
                 item.lon = get32(buf, 3);
                 item.lat = get32(buf, 7);
                 const std::size_t k = std::min<std::size_t>(std::to_integer<std::size_t>(buf[11]), kMaxNames);
-                bool chosen = false;
+                // The name in the language, else the English one, else the first.
+                int chosenRank = 3;
                 for (std::size_t m = 0; m < k && 12 + 4 * m + 4 <= itemLen; ++m) {
                     const std::size_t d = 12 + 4 * m;
                     const int lang = std::to_integer<int>(buf[d]);
                     const std::size_t off = std::to_integer<std::size_t>(buf[d + 1]) | (std::to_integer<std::size_t>(buf[d + 2]) << 8);
                     const std::size_t nameLen = std::to_integer<std::size_t>(buf[d + 3]);
                     if (off > itemLen || nameLen > itemLen - off) continue;   // name outside its item
-                    const bool first = m == 0;
-                    if (!(lang == language || (first && !chosen))) continue;
+                    const int rank = lang == language ? 0 : lang == kGeoEnglish ? 1 : m == 0 ? 2 : 3;
+                    if (rank >= chosenRank) continue;
                     item.name.assign(reinterpret_cast<const char*>(buf.data() + off), nameLen);
-                    chosen = true;
-                    if (lang == language) break;
+                    chosenRank = rank;
+                    if (rank == 0) break;
                 }
                 item.name = utf8Prefix(std::move(item.name), kGeoNameMaxBytes);
                 items.push_back(std::move(item));

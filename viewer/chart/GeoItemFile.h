@@ -12,6 +12,7 @@ namespace corvane {
 
 inline constexpr std::size_t kGeoNameMaxBytes = 99;       // name room of the 124-byte in-memory entry
 inline constexpr std::size_t kGeoMaxItemsPerRedraw = 1000;
+inline constexpr int kGeoEnglish = 0;  // language code of the English name
 
 struct GeoHeader {
     std::int32_t north = 0;   // x latitude scale
@@ -47,7 +48,8 @@ struct GeoViewBox {
 };
 
 // Items of the cells under the view box that pass the scale filter, in cell order, with the name in
-// the given language (0 English, 1 Traditional Chinese, 2 Simplified Chinese; else the first name).
+// the given language (0 English, 1 Traditional Chinese, 2 Simplified Chinese); an item without a
+// name in that language has its English name, and one without either its first name.
 std::vector<GeoItem> collectGeoItems(ByteSource& source, const GeoHeader& header, const GeoViewBox& box, int level,
                                      int language, std::size_t maxItems = kGeoMaxItemsPerRedraw);
 

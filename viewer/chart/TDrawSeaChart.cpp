@@ -56,6 +56,7 @@ TDrawSeaChart::Offsets TDrawSeaChart::offsets() const {
 
 void TDrawSeaChart::Redraw() {
     stats_ = RedrawStats{};
+    placeNames_.clear();
     const Offsets off = offsets();
     image_.fill(palette_[PaletteRole::Sea]);
     QPainter p(&image_);
@@ -196,6 +197,7 @@ void TDrawSeaChart::drawGeoItems(QPainter& p) {
         const double lat = static_cast<double>(item.lat) / header.latScale;
         const ScreenPoint s = axis_.GeoToScreen(lon, lat);
         const QString text = QString::fromUtf8(item.name.data(), static_cast<qsizetype>(item.name.size()));
+        placeNames_.push_back(PlaceName{text, s.x, s.y});
         const int ascent = QFontMetrics(font).ascent();
         if (cls >= 1 && cls <= 3) {
             p.drawText(QPoint(s.x - 10, s.y - 10 + ascent), text);

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QString>
 
+#include <vector>
+
 namespace corvane {
 
 class ByteSource;
@@ -39,13 +41,24 @@ public:
     bool calibrationDisabled() const { return calibrationDisabled_; }
     // The user's calibration (applied when enabled), degrees.
     void SetUserCalibration(bool enabled, double latShift, double lonShift);
+    // Language of the place names (0 English, 1 Traditional Chinese, 2 Simplified Chinese); takes
+    // effect at the next Redraw.
     void SetLanguage(int language) { language_ = language; }
+    int language() const { return language_; }
     void SetProgramFolder(const QString& folder) { programFolder_ = folder; }
 
     CAxisData& axis() { return axis_; }
     const CAxisData& axis() const { return axis_; }
     const QImage& image() const { return image_; }
     const RedrawStats& lastRedraw() const { return stats_; }
+
+    struct PlaceName {
+        QString text;
+        int x = 0;   // the item's point on the image
+        int y = 0;
+    };
+    // The place names drawn by the last Redraw, in drawing order.
+    const std::vector<PlaceName>& placeNames() const { return placeNames_; }
 
 private:
     struct Offsets {
@@ -67,6 +80,7 @@ private:
     double userLon_ = 0;
     int language_ = 0;
     RedrawStats stats_;
+    std::vector<PlaceName> placeNames_;
 };
 
 }  // namespace corvane

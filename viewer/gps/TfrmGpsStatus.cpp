@@ -104,7 +104,7 @@ void TfrmGpsStatus::setFixInfo(const GnssState& gnss, bool ownPositionValid, flo
     if (gnss.fixMode == 2 || gnss.fixMode == 3) {
         lblEdtGpsFixMode->setText(QString::asprintf("%dD", gnss.fixMode));
     } else {
-        lblEdtGpsFixMode->setText(ownPositionValid ? QStringLiteral("Fixed") : QStringLiteral("Lost"));
+        lblEdtGpsFixMode->setText(texts_.text("GPS", ownPositionValid ? "GPS_FIXED" : "GPS_LOST"));
     }
     inView_ = sky_.inView() > 0 ? sky_.inView() : gnss.satellitesInView;
     lblEdtGpsNoSV->setText(QString::asprintf("%d/%d", gnss.satellitesUsed, inView_));
