@@ -2,6 +2,7 @@
 #include "TForm1.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QUrl>
@@ -36,6 +37,9 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
     : QMainWindow(parent), core(c), texts(t), prompter(p), options(std::move(o)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Corvane AIS Class A Configuration"));
+    fileNotices = std::make_unique<FileNotices>(
+        prompter, [this](const char* section, const char* key) { return texts.text(section, key); });
+    fileNotices->noteRead(FileNotices::Kind::Settings, options.settingsState, options.settingsFile);
     core.dialogParent = this;
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -174,7 +178,9 @@ TForm1::~TForm1() = default;
 void TForm1::ApplyLanguage(int index) {
     options.language = index >= 1 && index <= 3 ? index : 0;
     texts.reset();
-    texts.load(std::filesystem::path((options.programFolder + QLatin1String(languageFilesFor(options.language).languageFile)).toStdString()));
+    const QString languageFile = options.programFolder + QLatin1String(languageFilesFor(options.language).languageFile);
+    fileNotices->noteRead(FileNotices::Kind::Language, texts.load(std::filesystem::path(languageFile.toStdString())),
+                          languageFile);
     mnuFile->setText(texts.text("MENU", "File"));
     mnuExit->setText(texts.text("MENU", "File_Exit"));
     mnuOption->setText(texts.text("MENU", "Option"));
@@ -356,6 +362,11 @@ void TForm1::LoadConfigurationClick() {
     pages->load(core.pages);
 }
 
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    fileNotices->showHeld(this);
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
     if (!exitConfirmed && !prompter.ask(this, texts.slot(TextSlot::ExitCaption), texts.slot(TextSlot::QueryExit),
                                         Prompter::Icon::Information, false)) {
@@ -364,7 +375,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     exitConfirmed = true;
     if (core.buttonDown()) core.StopConnection();
-    if (!options.settingsFile.isEmpty()) writeSettings(options.settingsFile, ConfigSettings{options.language});
+    if (!options.settingsFile.isEmpty()) {
+        // Told before the window goes, so a lost choice is never silent.
+        fileNotices->writeSettings(this, options.settingsFile, [this] {
+            return writeSettings(options.settingsFile, ConfigSettings{options.language, IniFile::State::Read});
+        });
+    }
     wait->hide();
     about->hide();
     event->accept();

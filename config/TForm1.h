@@ -4,6 +4,10 @@
 #include <QMainWindow>
 
 #include "ConfigPages.h"
+#include "FileNotices.h"
+#include "IniFile.h"
+
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -30,6 +34,7 @@ struct WindowOptions {
     QString programFolder;  // ends in '/'
     QString settingsFile;
     int language = 0;
+    IniFile::State settingsState = IniFile::State::Missing;  // how the settings file was found
 };
 
 class TForm1 final : public QMainWindow {
@@ -48,6 +53,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void OpenPortClick();
@@ -94,6 +100,7 @@ private:
     QAction* mnuHelp;
     QAction* mnuAbout;
     bool exitConfirmed = false;
+    std::unique_ptr<FileNotices> fileNotices;
     QString reportText;
 };
 

@@ -141,12 +141,10 @@ void TfrmAISMOBList::load() {
 }
 
 bool TfrmAISMOBList::save() {
-    if (!table_.save(path_)) {
-        prompter_.tell(this, texts_.text("OTHER_MSG", "Error"), texts_.text("AIS_MOB_LIST", "File_Save_Error"),
-                       Prompter::Icon::Error);
-        return false;
-    }
-    return true;
+    return writeWithRetry(prompter_, this, texts_.text("OTHER_MSG", "Error"),
+                          texts_.text("AIS_MOB_LIST", "File_Save_Error") + QStringLiteral("\n") +
+                              QString::fromStdString(path_.string()),
+                          [this] { return table_.save(path_); });
 }
 
 QString TfrmAISMOBList::cell(int row, int column) const {
