@@ -6,13 +6,15 @@
 namespace corvane {
 
 QString FileNotices::readText(Kind kind, IniFile::State state, const QString& path) const {
-    const char* key = nullptr;
-    if (state == IniFile::State::Unreadable) {
-        key = kind == Kind::Settings ? "Settings_Read_Error" : "Language_Read_Error";
-    } else if (state == IniFile::State::Damaged) {
-        key = kind == Kind::Settings ? "Settings_Damaged" : "Language_Damaged";
-    } else {
+    if (state != IniFile::State::Unreadable && state != IniFile::State::Damaged) {
         return {};
+    }
+    const bool unreadable = state == IniFile::State::Unreadable;
+    const char* key = "List_Read_Error";  // a list: what could be read is used either way
+    if (kind == Kind::Settings) {
+        key = unreadable ? "Settings_Read_Error" : "Settings_Damaged";
+    } else if (kind == Kind::Language) {
+        key = unreadable ? "Language_Read_Error" : "Language_Damaged";
     }
     return texts_("OTHER_MSG", key) + QStringLiteral("\n") + path;
 }

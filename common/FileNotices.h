@@ -1,7 +1,7 @@
 // What a program tells the user about its own files: a settings or language file that could not be
 // read (the defaults are used), and a settings file that could not be written (Retry/Cancel). The
 // texts are the program's own (section OTHER_MSG, keys Warning, Error, Settings_Read_Error,
-// Settings_Damaged, Language_Read_Error, Language_Damaged, Settings_Write_Error).
+// Settings_Damaged, Language_Read_Error, Language_Damaged, List_Read_Error, Settings_Write_Error).
 #pragma once
 #include <QString>
 
@@ -27,7 +27,7 @@ bool writeSettingsFile(Prompter& prompter, const TextLookup& texts, QWidget* par
 
 class FileNotices {
 public:
-    enum class Kind { Settings, Language };
+    enum class Kind { Settings, Language, List };
 
     FileNotices(Prompter& prompter, TextLookup texts) : prompter_(prompter), texts_(std::move(texts)) {}
 

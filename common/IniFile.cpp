@@ -13,6 +13,7 @@ namespace corvane {
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 std::string_view trim(std::string_view s) {
     const auto first = s.find_first_not_of(kBlanks);
@@ -53,7 +54,8 @@ IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
 
 bool IniFile::parse(std::string_view text) {
     lines_.clear();
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+    bom_ = text.substr(0, 3) == kBom;
+    if (bom_) {
         text.remove_prefix(3);
     }
     // Control bytes other than tab and line ends are never written into a text file of ours: binary
@@ -249,7 +251,8 @@ void IniFile::writeBool(std::string_view section, std::string_view key, bool val
 }
 
 std::string IniFile::text() const {
-    std::string out;
+    // A file that began with a byte-order mark keeps it.
+    std::string out(bom_ ? kBom : std::string_view{});
     for (const Line& line : lines_) {
         out += line.raw;
         out += eol_;

@@ -74,6 +74,7 @@ private:
     std::filesystem::path path_;
     std::vector<Line> lines_;
     std::string eol_ = "\n";
+    bool bom_ = false;  // the text began with a UTF-8 byte-order mark
     State state_ = State::Missing;
 };
 

@@ -1258,7 +1258,15 @@ void TForm1::FormShow() {
         }
     }
     showPortPanels();
-    alarms_->loadFiles();
+    // Lists that could not be read whole are said; what could be read is in use.
+    std::vector<QString> incomplete = alarms_->loadFiles();
+#ifdef CORVANE_HAVE_NAV
+    if (nav_ != nullptr && nav_->objects().markersDamaged()) incomplete.push_back(nav_->objects().markersPath());
+    if (nav_ != nullptr && nav_->objects().tracksDamaged()) incomplete.push_back(nav_->objects().trackListPath());
+#endif
+    for (const QString& path : incomplete) {
+        fileNotices_->noteRead(FileNotices::Kind::List, IniFile::State::Damaged, path);
+    }
     flushViews();
     selectSlot(0, false, true);
     if (options_.startTimers) {

@@ -170,11 +170,19 @@ ClockReading AlarmDesk::clockNow() const {
 
 // ---- Start-up and ticks ------------------------------------------------------------------------
 
-void AlarmDesk::loadFiles() {
-    friends_.load((setup_.dataFolder + QStringLiteral("buddy.csv")).toStdString());
-    frmAISMOBList_->load();
+std::vector<QString> AlarmDesk::loadFiles() {
+    std::vector<QString> incomplete;
+    const QString buddy = setup_.dataFolder + QStringLiteral("buddy.csv");
+    const FriendList::LoadResult friends = friends_.load(buddy.toStdString());
+    if (friends.existed && !friends.complete) {
+        incomplete.push_back(buddy);
+    }
+    if (!frmAISMOBList_->load()) {
+        incomplete.push_back(frmAISMOBList_->filePath());
+    }
     inbox_.load(eventFile().toStdString());
     frmSRMRecordBox_->rebuildInBox();
+    return incomplete;
 }
 
 void AlarmDesk::startTimers() { mobTimer_->start(); }

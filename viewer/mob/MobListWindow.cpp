@@ -135,9 +135,10 @@ void TfrmAISMOBList::retranslate() {
     frmAISMOBDeviceEdit_->retranslate();
 }
 
-void TfrmAISMOBList::load() {
-    table_.load(path_);
+bool TfrmAISMOBList::load() {
+    const MobDeviceTable::LoadResult r = table_.load(path_);
     rebuildGrid();
+    return !r.existed || r.complete;
 }
 
 bool TfrmAISMOBList::save() {
