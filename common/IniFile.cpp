@@ -1,11 +1,11 @@
 // INI file reading and writing with profile-string semantics.
 #include "IniFile.h"
 
+#include "SafeFile.h"
+
 #include <algorithm>
 #include <limits>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -13,6 +13,7 @@ namespace corvane {
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 std::string_view trim(std::string_view s) {
     const auto first = s.find_first_not_of(kBlanks);
@@ -41,22 +42,30 @@ std::string_view unquote(std::string_view v) {
 }  // namespace
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
-        return;
+    const FileBytes file = readFileBytes(path_, kMaxFileBytes);
+    switch (file.state) {
+    case FileBytes::State::Missing: state_ = State::Missing; return;
+    case FileBytes::State::Unreadable: state_ = State::Unreadable; return;
+    case FileBytes::State::TooLarge: state_ = State::Damaged; return;
+    case FileBytes::State::Read: break;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return;
-    }
-    parse(bytes);
-    loaded_ = true;
+    state_ = parse(file.bytes) ? State::Read : State::Damaged;
 }
 
-void IniFile::parse(std::string_view text) {
+bool IniFile::parse(std::string_view text) {
     lines_.clear();
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+    bom_ = text.substr(0, 3) == kBom;
+    if (bom_) {
         text.remove_prefix(3);
+    }
+    // Control bytes other than tab and line ends are never written into a text file of ours: binary
+    // damage. Nothing of such a file is trusted.
+    const bool binary = std::any_of(text.begin(), text.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return (b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F;
+    });
+    if (binary) {
+        return false;
     }
     eol_ = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
     while (!text.empty()) {
@@ -65,6 +74,10 @@ void IniFile::parse(std::string_view text) {
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (!raw.empty() && raw.back() == '\r') {
             raw.remove_suffix(1);
+        }
+        if (raw.size() > kMaxLineBytes) {
+            lines_.clear();
+            return false;
         }
         Line line;
         line.raw = std::string(raw);
@@ -84,6 +97,7 @@ void IniFile::parse(std::string_view text) {
         }
         lines_.push_back(std::move(line));
     }
+    return true;
 }
 
 std::optional<std::size_t> IniFile::findSection(std::string_view section) const {
@@ -175,8 +189,24 @@ double IniFile::readFloat(std::string_view section, std::string_view key, double
 }
 
 void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
-    // A line end inside a value would split it into two lines of the file.
+    // A line end inside a value would split it into two lines of the file; control bytes or an
+    // over-long line would make the reader refuse the whole file next time.
     std::string clean(value.substr(0, value.find_first_of("\r\n")));
+    for (char& c : clean) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 0x20 && b != '\t') || b == 0x7F) {
+            c = ' ';
+        }
+    }
+    const std::size_t room = kMaxLineBytes - std::min(kMaxLineBytes, trim(key).size() + 1);
+    if (clean.size() > room) {
+        std::size_t cut = room;
+        // Step back over continuation bytes so no character is cut in half.
+        while (cut > 0 && (static_cast<unsigned char>(clean[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        clean.resize(cut);
+    }
     if (const auto at = findKey(section, key)) {
         Line& line = lines_[*at];
         line.raw = line.name + "=" + clean;
@@ -221,7 +251,8 @@ void IniFile::writeBool(std::string_view section, std::string_view key, bool val
 }
 
 std::string IniFile::text() const {
-    std::string out;
+    // A file that began with a byte-order mark keeps it.
+    std::string out(bom_ ? kBom : std::string_view{});
     for (const Line& line : lines_) {
         out += line.raw;
         out += eol_;
@@ -230,32 +261,14 @@ std::string IniFile::text() const {
 }
 
 bool IniFile::save() const {
-    if (path_.empty()) {
+    // A file that is there but could not be read is never replaced: that would lose what it holds.
+    if (path_.empty() || state_ == State::Unreadable) {
         return false;
     }
-    std::filesystem::path tmp = path_;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return false;
-        }
-        const std::string bytes = text();
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path_, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
+    if (state_ == State::Damaged && !keepDamagedCopy(path_)) {
         return false;
     }
-    return true;
+    return replaceFileContents(path_, text());
 }
 
 }  // namespace corvane

@@ -1,6 +1,7 @@
 // A small INI file with the read and write rules of the classic profile-string functions.
 #pragma once
 #include <filesystem>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,13 +15,25 @@ namespace corvane {
 // are dropped on reading, as the profile-string functions do. Lines starting with ';' or '#' are
 // comments; comments, unknown sections and the order of lines survive a read-modify-write pass.
 // The file is read when the object is made and written by save(); nothing else is cached.
+// A file that cannot be read or is damaged (binary bytes, a line over kMaxLineBytes, more than
+// kMaxFileBytes) is taken as empty, so every read gives its default; state() tells which.
 class IniFile {
 public:
+    enum class State {
+        Missing,     // no file yet
+        Read,        // read whole
+        Unreadable,  // a folder in its place, no permission, a read error
+        Damaged,     // binary bytes, an over-long line or far too large: nothing of it is used
+    };
+    static constexpr std::size_t kMaxFileBytes = 1U << 20;
+    static constexpr std::size_t kMaxLineBytes = 4096;
+
     IniFile() = default;
     explicit IniFile(std::filesystem::path path);
 
     // True when the file existed and was read.
-    bool loaded() const { return loaded_; }
+    bool loaded() const { return state_ == State::Read; }
+    State state() const { return state_; }
     const std::filesystem::path& path() const { return path_; }
 
     std::string readString(std::string_view section, std::string_view key, std::string_view def) const;
@@ -39,12 +52,14 @@ public:
     void writeBool(std::string_view section, std::string_view key, bool value);
 
     // Writes the whole file through a temporary file beside it, so a failed write never leaves a
-    // half-written settings file. Returns false when the file could not be written.
+    // half-written settings file; a damaged file is first kept as "<path>.damaged", and a file that
+    // could not be read is never replaced. Returns false when the file could not be written.
     bool save() const;
     // The text save() writes.
     std::string text() const;
-    // Replaces the contents with the given text (as if read from a file).
-    void parse(std::string_view text);
+    // Replaces the contents with the given text (as if read from a file); false (and empty) when
+    // the text is damaged.
+    bool parse(std::string_view text);
 
 private:
     struct Line {
@@ -59,7 +74,8 @@ private:
     std::filesystem::path path_;
     std::vector<Line> lines_;
     std::string eol_ = "\n";
-    bool loaded_ = false;
+    bool bom_ = false;  // the text began with a UTF-8 byte-order mark
+    State state_ = State::Missing;
 };
 
 }  // namespace corvane

@@ -28,6 +28,22 @@ void WidgetPrompter::tell(QWidget* parent, const QString& caption, const QString
     box.exec();
 }
 
+bool WidgetPrompter::askRetry(QWidget* parent, const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Retry | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Retry);
+    return box.exec() == QMessageBox::Retry;
+}
+
+bool writeWithRetry(Prompter& prompter, QWidget* parent, const QString& caption, const QString& text,
+                    const std::function<bool()>& write) {
+    while (!write()) {
+        if (!prompter.askRetry(parent, caption, text)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString WidgetPrompter::openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                      const QString& filter) {
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);

@@ -2,6 +2,8 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace corvane {
@@ -13,6 +15,11 @@ public:
     // OK/Cancel (or Yes/No when yesNo) question; true for OK/Yes.
     virtual bool ask(QWidget* parent, const QString& caption, const QString& text, Icon icon, bool yesNo) = 0;
     virtual void tell(QWidget* parent, const QString& caption, const QString& text, Icon icon) = 0;
+    // Retry/Cancel question after a failed write; true for Retry. Without its own box it is an
+    // OK/Cancel question.
+    virtual bool askRetry(QWidget* parent, const QString& caption, const QString& text) {
+        return ask(parent, caption, text, Icon::Error, false);
+    }
     // Empty when cancelled. `filter` uses the "Name (*.ext)" form of Qt file dialogs.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
@@ -24,11 +31,17 @@ protected:
     Prompter& operator=(const Prompter&) = default;
 };
 
+// Runs `write` until it succeeds or the user answers the Retry/Cancel question with Cancel; true
+// when it was written. A file that could not be written is never given up without a word.
+bool writeWithRetry(Prompter& prompter, QWidget* parent, const QString& caption, const QString& text,
+                    const std::function<bool()>& write);
+
 // Real message boxes and file dialogs.
 class WidgetPrompter final : public Prompter {
 public:
     bool ask(QWidget* parent, const QString& caption, const QString& text, Icon icon, bool yesNo) override;
     void tell(QWidget* parent, const QString& caption, const QString& text, Icon icon) override;
+    bool askRetry(QWidget* parent, const QString& caption, const QString& text) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                          const QString& defaultSuffix) override;

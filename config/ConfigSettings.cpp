@@ -13,7 +13,9 @@ QString settingsFilePath(const QString& dataFolderOverride) {
 ConfigSettings readSettings(const QString& path) {
     const IniFile ini(path.toStdString());
     ConfigSettings s;
-    s.language = ini.readInteger("VIEW", "Language", 0);
+    const int language = ini.readInteger("VIEW", "Language", 0);
+    s.language = language >= 0 && language <= 3 ? language : 0;
+    s.fileState = ini.state();
     return s;
 }
 

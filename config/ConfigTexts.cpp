@@ -85,6 +85,10 @@ void ConfigTexts::load(const IniFile& file) {
     }
 }
 
-void ConfigTexts::load(const std::filesystem::path& file) { load(IniFile(file)); }
+IniFile::State ConfigTexts::load(const std::filesystem::path& file) {
+    const IniFile ini(file);
+    load(ini);
+    return ini.state();
+}
 
 }  // namespace corvane::config

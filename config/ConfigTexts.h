@@ -7,8 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "IniFile.h"
+
 namespace corvane {
-class IniFile;
 }
 
 namespace corvane::config {
@@ -38,7 +39,8 @@ public:
     QString slot(TextSlot s) const;
     // Every known key read from the file with its current text as the default.
     void load(const IniFile& file);
-    void load(const std::filesystem::path& file);
+    // How the file was found: an unreadable or damaged file changes no text.
+    IniFile::State load(const std::filesystem::path& file);
     void reset();
     // Every (section, key) the program knows, in file order.
     static const std::map<std::pair<std::string, std::string>, QString>& defaults();

@@ -2,6 +2,7 @@
 #include "TForm1.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QUrl>
@@ -87,6 +88,9 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
     : QMainWindow(parent), core(c), texts(t), prompter(p), options(std::move(o)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Corvane AIS Class A Configuration"));
+    fileNotices = std::make_unique<FileNotices>(
+        prompter, [this](const char* section, const char* key) { return texts.text(section, key); });
+    fileNotices->noteRead(FileNotices::Kind::Settings, options.settingsState, options.settingsFile);
     core.dialogParent = this;
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -234,7 +238,9 @@ TForm1::~TForm1() = default;
 void TForm1::ApplyLanguage(int index) {
     options.language = index >= 1 && index <= 3 ? index : 0;
     // Over the texts in use: a key the new file lacks keeps the text it has now.
-    texts.load(std::filesystem::path((options.programFolder + QLatin1String(languageFilesFor(options.language).languageFile)).toStdString()));
+    const QString languageFile = options.programFolder + QLatin1String(languageFilesFor(options.language).languageFile);
+    fileNotices->noteRead(FileNotices::Kind::Language, texts.load(std::filesystem::path(languageFile.toStdString())),
+                          languageFile);
     mnuFile->setText(texts.text("MENU", "File"));
     mnuSaveConfig->setText(texts.text("CONFIG_FILE", "Save_Menu"));
     mnuLoadConfig->setText(texts.text("CONFIG_FILE", "Load_Menu"));
@@ -430,6 +436,11 @@ void TForm1::LoadConfigurationClick() {
     pages->load(core.pages);
 }
 
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    fileNotices->showHeld(this);
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
     if (!exitConfirmed && !prompter.ask(this, texts.slot(TextSlot::ExitCaption), texts.slot(TextSlot::QueryExit),
                                         Prompter::Icon::Information, false)) {
@@ -438,7 +449,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     exitConfirmed = true;
     if (core.buttonDown()) core.StopConnection();
-    if (!options.settingsFile.isEmpty()) writeSettings(options.settingsFile, ConfigSettings{options.language});
+    if (!options.settingsFile.isEmpty()) {
+        // Told before the window goes, so a lost choice is never silent.
+        fileNotices->writeSettings(this, options.settingsFile, [this] {
+            return writeSettings(options.settingsFile, ConfigSettings{options.language, IniFile::State::Read});
+        });
+    }
     wait->hide();
     about->hide();
     event->accept();

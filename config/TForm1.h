@@ -6,6 +6,10 @@
 #include <array>
 
 #include "ConfigPages.h"
+#include "FileNotices.h"
+#include "IniFile.h"
+
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -33,6 +37,7 @@ struct WindowOptions {
     QString programFolder;  // ends in '/'
     QString settingsFile;
     int language = 0;
+    IniFile::State settingsState = IniFile::State::Missing;  // how the settings file was found
 };
 
 class TForm1 final : public QMainWindow {
@@ -50,6 +55,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void OpenPortClick();
@@ -99,6 +105,7 @@ private:
     QAction* mnuHelp;
     QAction* mnuAbout;
     bool exitConfirmed = false;
+    std::unique_ptr<FileNotices> fileNotices;
 };
 
 }  // namespace corvane::config

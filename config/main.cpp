@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
     options.programFolder = findProgramFolder(QString());
     options.settingsFile = settingsFile;
     options.language = settings.language;
+    options.settingsState = settings.fileState;
     TForm1 window(core, texts, prompter, options);
     SerialPortWatcher watcher;
     QObject::connect(&watcher, &SerialPortWatcher::portArrived, &core, [&core](const QString&) { core.EnumeratePorts(); });

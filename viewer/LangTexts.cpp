@@ -200,6 +200,14 @@ constexpr BuiltIn kBuiltIn[] = {
 
     {"OTHER_MSG", "Warning", "Warning"},
     {"OTHER_MSG", "Error", "Error"},
+    {"OTHER_MSG", "Settings_Read_Error", "The settings file cannot be read; the default settings are used:"},
+    {"OTHER_MSG", "Settings_Damaged",
+     "The settings file is damaged; the default settings are used (the damaged file is kept as .damaged when the settings are saved):"},
+    {"OTHER_MSG", "Language_Read_Error", "The language file cannot be read; the English texts are used:"},
+    {"OTHER_MSG", "Language_Damaged", "The language file is damaged; the English texts are used:"},
+    {"OTHER_MSG", "List_Read_Error",
+     "The list file could not be read completely; what could be read is used, and the file is kept as .damaged before it is next written:"},
+    {"OTHER_MSG", "Settings_Write_Error", "The settings cannot be saved (disk full or folder read-only?). Retry?"},
     {"OTHER_MSG", "Selection_Left", "The selected ship has left the ship list."},
     {"OTHER_MSG", "Manual_Open_Fail", "The user manual cannot be opened:"},
     {"OTHER_MSG", "No_Message", "Warning! The AIS Viewer has not received message from the AIS equipment unit for a while."},
@@ -405,6 +413,10 @@ void LangTexts::load(const IniFile& languageFile) {
     }
 }
 
-void LangTexts::load(const std::filesystem::path& languageFile) { load(IniFile(languageFile)); }
+IniFile::State LangTexts::load(const std::filesystem::path& languageFile) {
+    const IniFile file(languageFile);
+    load(file);
+    return file.state();
+}
 
 }  // namespace corvane

@@ -3,13 +3,14 @@
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 
-namespace corvane {
+#include "IniFile.h"
 
-class IniFile;
+namespace corvane {
 
 // Language index (VIEW/Language): 0 English, 1 Traditional Chinese, 2 Simplified Chinese.
 struct LanguageFiles {
@@ -29,7 +30,12 @@ public:
     QString text(const char* section, const char* key) const;
     // Loads every known text from a language file (missing entries keep their current text).
     void load(const IniFile& languageFile);
-    void load(const std::filesystem::path& languageFile);
+    // How the file was found: an unreadable or damaged file changes no text.
+    IniFile::State load(const std::filesystem::path& languageFile);
+    // text() as a lookup function (it refers to this object).
+    std::function<QString(const char*, const char*)> lookup() const {
+        return [this](const char* section, const char* key) { return text(section, key); };
+    }
     // Back to the built-in English texts.
     void reset();
 

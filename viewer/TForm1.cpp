@@ -68,6 +68,7 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
         ownPrompter_ = std::make_unique<WidgetPrompter>();
         prompter_ = ownPrompter_.get();
     }
+    fileNotices_ = std::make_unique<FileNotices>(*prompter_, texts_.lookup());
     if (!options_.clock) {
         // The computer clock in local time. Every conversion to local time looks the time zone up
         // in the file system, too dear for each received sentence: the offset from UTC is looked
@@ -106,7 +107,8 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
         navDataFolder_.clear();
     }
     alarmListPath_ = dataFolder_ + QStringLiteral("AlarmList.txt");
-    ReadMainSettings(settingsPath().toStdString(), settings_);
+    fileNotices_->noteRead(FileNotices::Kind::Settings, ReadMainSettings(settingsPath().toStdString(), settings_),
+                           settingsPath());
     ownRef_.lon = settings_.ownLon;
     ownRef_.lat = settings_.ownLat;
     core_->setLimits(settings_.cpaLimit, settings_.tcpaLimit);
@@ -595,7 +597,9 @@ void TForm1::ApplyLanguage(int index) {
     settings_.language = index;
     mnuLanguageItems_[static_cast<std::size_t>(index)]->setChecked(true);
     // Over the texts in use: a key the new file lacks keeps the text it has now.
-    texts_.load(std::filesystem::path((programFolder_ + QString::fromLatin1(files->languageFile)).toStdString()));
+    const QString languageFile = programFolder_ + QString::fromLatin1(files->languageFile);
+    fileNotices_->noteRead(FileNotices::Kind::Language, texts_.load(std::filesystem::path(languageFile.toStdString())),
+                           languageFile);
     retranslate();
     frmAbout_->retranslate(texts_, programFolder_ + QString::fromLatin1(files->statementFile));
     alarms_->setLanguage(index);
@@ -1237,7 +1241,9 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FormShow() {
     showOwnShipFields();
+    // The settings file was read (and any fault of it noted) at construction.
     ReadCalibrationSettings(settingsPath().toStdString(), settings_);
+    fileNotices_->showHeld(this);
 #ifdef CORVANE_HAVE_NAV
     if (nav_ != nullptr) {
         nav_->ApplyCalibration();
@@ -1268,7 +1274,15 @@ void TForm1::FormShow() {
         }
     }
     showPortPanels();
-    alarms_->loadFiles();
+    // Lists that could not be read whole are said; what could be read is in use.
+    std::vector<QString> incomplete = alarms_->loadFiles();
+#ifdef CORVANE_HAVE_NAV
+    if (nav_ != nullptr && nav_->objects().markersDamaged()) incomplete.push_back(nav_->objects().markersPath());
+    if (nav_ != nullptr && nav_->objects().tracksDamaged()) incomplete.push_back(nav_->objects().trackListPath());
+#endif
+    for (const QString& path : incomplete) {
+        fileNotices_->noteRead(FileNotices::Kind::List, IniFile::State::Damaged, path);
+    }
     flushViews();
     selectSlot(0, false, true);
     if (options_.startTimers) {
@@ -1299,7 +1313,9 @@ bool TForm1::FormClose() {
     settings_.ownLon = ownRef_.lon;
     settings_.ownLat = ownRef_.lat;
     settings_.scaleId = chartPage_->scaleLevel(settings_.scaleId);
-    WriteMainSettings(settingsPath().toStdString(), settings_);
+    // Told before the window goes, so changes are never lost without a word.
+    fileNotices_->writeSettings(this, settingsPath(),
+                                [this] { return WriteMainSettings(settingsPath().toStdString(), settings_); });
     frmSearch_->hide();
     frmMessageLog_->hide();
     frmAutoSaving_->hide();

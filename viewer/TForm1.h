@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "ChartPage.h"
+#include "FileNotices.h"
 #include "LangTexts.h"
 #include "Recorder.h"
 #include "ReplayFile.h"
@@ -245,6 +246,7 @@ private:
     ViewerOptions options_;
     Prompter* prompter_ = nullptr;
     std::unique_ptr<Prompter> ownPrompter_;
+    std::unique_ptr<FileNotices> fileNotices_;
     LangTexts texts_;
     ViewerSettings settings_;
     QString dataFolder_;

@@ -37,33 +37,46 @@ std::string formatStoredNumber(double value) {
     return std::string(buf.data(), ptr);
 }
 
-void ReadMainSettings(const std::filesystem::path& path, ViewerSettings& s) {
+namespace {
+// A stored number outside [lo, hi] is not one this program wrote: the key's default instead.
+int readIntegerIn(const IniFile& ini, const char* section, const char* key, int lo, int hi, int def) {
+    const int v = ini.readInteger(section, key, def);
+    return v >= lo && v <= hi ? v : def;
+}
+double readPositionIn(const IniFile& ini, const char* section, const char* key, double limit, double def) {
+    const double v = parseStoredNumber(ini.readString(section, key, formatStoredNumber(def)), def);
+    return v >= -limit && v <= limit ? v : def;
+}
+}  // namespace
+
+IniFile::State ReadMainSettings(const std::filesystem::path& path, ViewerSettings& s) {
     const IniFile ini(path);
     for (int port = 0; port < 3; ++port) {
         LoadPortSettings(ini, port, s.ports[static_cast<std::size_t>(port)]);
     }
-    s.cpaLimit = ini.readInteger("CPA", "CPA", 5);
-    s.tcpaLimit = ini.readInteger("CPA", "TCPA", 10);
+    s.cpaLimit = readIntegerIn(ini, "CPA", "CPA", 0, kMaxCpaLimit, 5);
+    s.tcpaLimit = readIntegerIn(ini, "CPA", "TCPA", 0, kMaxTcpaLimit, 10);
     // An MMSI has nine digits; a negative or larger stored number is not one.
-    const int mmsi = ini.readInteger("OWN_SHIP", "MMSI", 0);
-    s.ownMmsi = (mmsi >= 0 && mmsi <= 999999999) ? static_cast<std::uint32_t>(mmsi) : 0U;
-    s.ownLon = parseStoredNumber(ini.readString("OWN_SHIP", "Lon", "0"), 0);
-    s.ownLat = parseStoredNumber(ini.readString("OWN_SHIP", "Lat", "0"), 0);
-    s.scaleId = ini.readInteger("VIEW", "ScaleID", 4);
-    s.playLog = ini.readInteger("VIEW", "PlayLog", 1);
-    s.language = ini.readInteger("VIEW", "Language", 0);
+    s.ownMmsi = static_cast<std::uint32_t>(readIntegerIn(ini, "OWN_SHIP", "MMSI", 0, 999999999, 0));
+    s.ownLon = readPositionIn(ini, "OWN_SHIP", "Lon", 180, 0);
+    s.ownLat = readPositionIn(ini, "OWN_SHIP", "Lat", 90, 0);
+    s.scaleId = readIntegerIn(ini, "VIEW", "ScaleID", 0, kMaxScaleId, 4);
+    s.playLog = readIntegerIn(ini, "VIEW", "PlayLog", 1, kMaxPlayLog, 1);
+    s.language = readIntegerIn(ini, "VIEW", "Language", 0, 2, 0);
     s.autoSrm = ini.readInteger("SRM", "AutoSRM", 0);
     s.destValid = ini.readBool("DESTINATION", "Valid", s.destValid);
     s.destName = ini.readString("DESTINATION", "Name", s.destName);
-    s.destLon = parseStoredNumber(ini.readString("DESTINATION", "Lon", formatStoredNumber(s.destLon)), s.destLon);
-    s.destLat = parseStoredNumber(ini.readString("DESTINATION", "Lat", formatStoredNumber(s.destLat)), s.destLat);
+    s.destLon = readPositionIn(ini, "DESTINATION", "Lon", 180, s.destLon);
+    s.destLat = readPositionIn(ini, "DESTINATION", "Lat", 90, s.destLat);
+    return ini.state();
 }
 
-void ReadCalibrationSettings(const std::filesystem::path& path, ViewerSettings& s) {
+IniFile::State ReadCalibrationSettings(const std::filesystem::path& path, ViewerSettings& s) {
     const IniFile ini(path);
     s.calibrationActive = ini.readInteger("CHART_CALIBRATION", "Active", 0) != 0;
     s.calibrationLat = ini.readString("CHART_CALIBRATION", "Latitude", "0");
     s.calibrationLon = ini.readString("CHART_CALIBRATION", "Longitude", "0");
+    return ini.state();
 }
 
 bool WriteMainSettings(const std::filesystem::path& path, const ViewerSettings& s) {

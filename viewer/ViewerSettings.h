@@ -5,11 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "IniFile.h"
 #include "SensorPortSettings.h"
 
 namespace corvane {
-
-class IniFile;
 
 struct ViewerSettings {
     int cpaLimit = 5;          // CPA/CPA, nautical miles
@@ -32,10 +31,16 @@ struct ViewerSettings {
 };
 
 inline constexpr const char* kSettingsFileName = "CorvaneAisViewer.ini";
+// Largest values the program sets; a stored number beyond them reads as the key's default.
+inline constexpr int kMaxCpaLimit = 100;     // nautical miles, as the CPA/TCPA dialog allows
+inline constexpr int kMaxTcpaLimit = 100;    // minutes
+inline constexpr int kMaxScaleId = 14;       // the chart's scale levels 0 .. 14
+inline constexpr int kMaxPlayLog = 5000;     // the fastest replay pace
 
-void ReadMainSettings(const std::filesystem::path& path, ViewerSettings& settings);
-void ReadCalibrationSettings(const std::filesystem::path& path, ViewerSettings& settings);
-// False when the file could not be written (the caller does not report it).
+// Both return how the file was found; an unreadable or damaged file leaves every default.
+IniFile::State ReadMainSettings(const std::filesystem::path& path, ViewerSettings& settings);
+IniFile::State ReadCalibrationSettings(const std::filesystem::path& path, ViewerSettings& settings);
+// False when the file could not be written.
 bool WriteMainSettings(const std::filesystem::path& path, const ViewerSettings& settings);
 
 // A stored position: read as text, the first comma taken as the decimal point. Text that is not

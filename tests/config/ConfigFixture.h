@@ -29,6 +29,11 @@ public:
         return answer;
     }
     void tell(QWidget*, const QString& caption, const QString& text, Icon) override { told.push_back({caption, text}); }
+    std::vector<QString> retried;  // Retry/Cancel questions, answered Cancel
+    bool askRetry(QWidget*, const QString&, const QString& text) override {
+        retried.push_back(text);
+        return false;
+    }
     QString filePath;  // what the file dialogs answer
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return filePath; }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return filePath; }

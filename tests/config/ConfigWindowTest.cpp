@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QLabel>
@@ -185,6 +186,42 @@ TEST(ConfigWindow, StartsInTheStoredLanguage) {
         ASSERT_FALSE(prompter.asked.empty());
         EXPECT_EQ(prompter.asked.back(), QString::fromUtf8(r.clearLog));
     }
+}
+
+TEST(ConfigWindow, UnreadableSettingsAndDamagedLanguageFileAreToldAndTheFailedSaveIsAsked) {
+    FakePrompter prompter;
+    config::ConfigTexts texts;
+    config::ConfigCore core(prompter, texts);
+    core.lister = [] { return SerialPortLists{}; };
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("CorvaneConfig.ini"));
+    ASSERT_TRUE(QDir().mkpath(settings));  // a folder in the file's place
+    QTemporaryDir program;
+    ASSERT_TRUE(QDir().mkpath(program.filePath(QStringLiteral("Lang"))));
+    QFile lang(program.filePath(QStringLiteral("Lang/Lang-EN.ini")));
+    ASSERT_TRUE(lang.open(QIODevice::WriteOnly));
+    lang.write(QByteArray("[MENU]\nFile=Junk\n\x00\x01\xFF", 20));
+    lang.close();
+
+    const config::ConfigSettings stored = config::readSettings(settings);
+    EXPECT_EQ(stored.language, 0);
+    EXPECT_EQ(stored.fileState, IniFile::State::Unreadable);
+    config::WindowOptions o = options(dir, stored.language);
+    o.programFolder = program.path() + QLatin1Char('/');
+    o.settingsState = stored.fileState;
+    TForm1 w(core, texts, prompter, o);
+    EXPECT_TRUE(prompter.told.empty());  // nothing is said before the window is there
+    w.show();
+    const auto toldPart = [&](const QString& part) {
+        return std::any_of(prompter.told.begin(), prompter.told.end(), [&](const auto& t) { return t.text.contains(part); });
+    };
+    EXPECT_TRUE(toldPart(QStringLiteral("settings file cannot be read")));
+    EXPECT_TRUE(toldPart(QStringLiteral("language file is damaged")));
+    EXPECT_EQ(texts.text("MENU", "File"), config::ConfigTexts().text("MENU", "File"));
+    w.close();
+    ASSERT_EQ(prompter.retried.size(), 1U);
+    EXPECT_TRUE(prompter.retried[0].contains(settings));
+    EXPECT_TRUE(QFileInfo(settings).isDir());
 }
 
 TEST(ConfigWindow, LoadedConfigurationShowsTheChangesBeforeWriting) {

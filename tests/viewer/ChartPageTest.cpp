@@ -131,7 +131,7 @@ TEST(ChartView, StoredScaleGivesTrackBarLabelAndRingsTheSameLevel) {
         {"widest level", "0", 0, "800.000nm"},
         {"6 NM, label padded to six places", "7", 7, " 6.000nm"},
         {"narrowest level", "14", 14, " 0.050nm"},
-        {"a level outside the table keeps the level of a new view", "99", 7, " 6.000nm"},
+        {"a level outside the table reads as the file's default", "99", 4, "48.000nm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.legend);

@@ -27,6 +27,19 @@ void ScriptedPrompter::tell(QWidget*, const QString& caption, const QString& tex
     told.push_back({caption, text, icon});
 }
 
+bool ScriptedPrompter::askRetry(QWidget*, const QString& caption, const QString& text) {
+    retries.push_back({caption, text, Icon::Error});
+    if (retryAnswers.empty()) {
+        return false;
+    }
+    const bool retry = retryAnswers.front();
+    retryAnswers.pop_front();
+    if (retry && beforeRetry) {
+        beforeRetry();
+    }
+    return retry;
+}
+
 QString ScriptedPrompter::openFileName(QWidget*, const QString&, const QString&, const QString&) {
     if (fileNames.empty()) {
         return {};

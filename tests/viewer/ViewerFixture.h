@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -33,11 +34,16 @@ public:
     };
     bool ask(QWidget*, const QString& caption, const QString& text, Icon icon, bool) override;
     void tell(QWidget*, const QString& caption, const QString& text, Icon icon) override;
+    bool askRetry(QWidget*, const QString& caption, const QString& text) override;
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override;
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override;
 
     std::deque<bool> answers;      // next answers to questions (true when empty)
     std::deque<QString> fileNames; // next file dialog results (empty = cancelled)
+    // Retry/Cancel questions: each answer runs `beforeRetry` first when it is Retry (Cancel when empty).
+    std::deque<bool> retryAnswers;
+    std::function<void()> beforeRetry;
+    std::vector<Shown> retries;
     std::vector<Shown> asked;
     std::vector<Shown> told;
 };

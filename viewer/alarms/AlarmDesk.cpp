@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "AlarmWindows.h"
+#include "FileNotices.h"
 #include "IniFile.h"
 #include "ListFile.h"
 #include "PositionText.h"
@@ -169,11 +170,19 @@ ClockReading AlarmDesk::clockNow() const {
 
 // ---- Start-up and ticks ------------------------------------------------------------------------
 
-void AlarmDesk::loadFiles() {
-    friends_.load((setup_.dataFolder + QStringLiteral("buddy.csv")).toStdString());
-    frmAISMOBList_->load();
+std::vector<QString> AlarmDesk::loadFiles() {
+    std::vector<QString> incomplete;
+    const QString buddy = setup_.dataFolder + QStringLiteral("buddy.csv");
+    const FriendList::LoadResult friends = friends_.load(buddy.toStdString());
+    if (friends.existed && !friends.complete) {
+        incomplete.push_back(buddy);
+    }
+    if (!frmAISMOBList_->load()) {
+        incomplete.push_back(frmAISMOBList_->filePath());
+    }
     inbox_.load(eventFile().toStdString());
     frmSRMRecordBox_->rebuildInBox();
+    return incomplete;
 }
 
 void AlarmDesk::startTimers() { mobTimer_->start(); }
@@ -391,10 +400,10 @@ void AlarmDesk::mnuFriendShipClick() {
     }
     friends_.rebuild(dialog.rows());
     dialog.fill(friends_);
-    if (!friends_.save((setup_.dataFolder + QStringLiteral("buddy.csv")).toStdString())) {
-        setup_.prompter->tell(setup_.window, setup_.texts->text("OTHER_MSG", "Error"),
-                              setup_.texts->text("FRIEND_SHIP_LIST", "File_Save_Error"), Prompter::Icon::Error);
-    }
+    const QString path = setup_.dataFolder + QStringLiteral("buddy.csv");
+    writeWithRetry(*setup_.prompter, setup_.window, setup_.texts->text("OTHER_MSG", "Error"),
+                   setup_.texts->text("FRIEND_SHIP_LIST", "File_Save_Error") + QStringLiteral("\n") + path,
+                   [this, &path] { return friends_.save(path.toStdString()); });
     Q_EMIT friendsChanged();
 }
 
@@ -421,9 +430,11 @@ void AlarmDesk::setCpaAlarmSound(bool on) {
         sounds_.StopAlert(kCpaAlarmSound);
         frmCpaAlert_->hide();
     }
-    IniFile ini(setup_.settingsFile.toStdString());
-    ini.writeBool(kCpaAlarmSection, kCpaAlarmKey, on);
-    ini.save();
+    writeSettingsFile(*setup_.prompter, setup_.texts->lookup(), setup_.window, setup_.settingsFile, [this, on] {
+        IniFile ini(setup_.settingsFile.toStdString());
+        ini.writeBool(kCpaAlarmSection, kCpaAlarmKey, on);
+        return ini.save();
+    });
 }
 
 void AlarmDesk::showCpaAlert() {

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "AlertSound.h"
 #include "CpaAlarm.h"
@@ -65,7 +66,8 @@ public:
     QList<QWidget*> statusWidgets() const;
 
     // Start-up (when the main window is first shown): buddy.csv, AIS_MOB_List.csv, the in-box.
-    void loadFiles();
+    // Returns the list files that are there but could not be read completely.
+    std::vector<QString> loadFiles();
     void startTimers();
     // A decoded message 12 or 14 was stored by the target table (the sentence handler's step).
     void takeSafetyMessages();

@@ -11,22 +11,10 @@ namespace corvane {
 
 ListFileText readListFile(const std::filesystem::path& path, std::size_t maxBytes) {
     ListFileText out;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        return out;
-    }
-    out.existed = true;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        out.complete = false;
-        return out;
-    }
-    std::string data(maxBytes, '\0');
-    in.read(data.data(), static_cast<std::streamsize>(maxBytes));
-    data.resize(static_cast<std::size_t>(in.gcount()));
-    if (data.size() == maxBytes && in.peek() != std::char_traits<char>::eof()) {
-        out.complete = false;  // larger than any list the program writes
-    }
+    FileBytes file = readFileBytes(path, maxBytes);
+    out.existed = file.state != FileBytes::State::Missing;
+    out.complete = file.state == FileBytes::State::Read || file.state == FileBytes::State::Missing;
+    const std::string& data = file.bytes;
     std::size_t start = 0;
     while (start < data.size()) {
         const std::size_t end = data.find('\n', start);
@@ -139,48 +127,6 @@ std::string listTextField(std::string_view text, std::size_t maxChars) {
         s.resize(cut);
     }
     return s;
-}
-
-bool keepDamagedCopy(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        return true;
-    }
-    for (int i = 0; i < 100; ++i) {
-        std::filesystem::path copy = path;
-        copy += i == 0 ? std::string(".damaged") : ".damaged." + std::to_string(i);
-        if (std::filesystem::exists(copy, ec)) {
-            continue;
-        }
-        return std::filesystem::copy_file(path, copy, ec) && !ec;
-    }
-    return false;
-}
-
-bool replaceFileContents(const std::filesystem::path& path, std::string_view text) {
-    std::filesystem::path tmp = path;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return false;
-        }
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    return true;
 }
 
 bool appendToFile(const std::filesystem::path& path, std::string_view text) {

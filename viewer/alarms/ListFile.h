@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "SafeFile.h"
+
 namespace corvane {
 
 struct ListFileText {
@@ -45,14 +47,6 @@ std::string withoutLineEnds(std::string_view text);
 // A list text field keeps at most `maxChars` bytes and never splits a UTF-8 character; commas and
 // line ends, which would break the line it is stored on, become spaces.
 std::string listTextField(std::string_view text, std::size_t maxChars);
-
-// Copies `path` to the first free name of "<path>.damaged", "<path>.damaged.1" .. ".99". True when
-// the copy was made or there is no file to keep.
-bool keepDamagedCopy(const std::filesystem::path& path);
-
-// Writes `text` to a temporary file beside `path` and renames it over `path`, so a failed write
-// never leaves a half-written list. False when the file could not be written.
-bool replaceFileContents(const std::filesystem::path& path, std::string_view text);
 
 // Appends `text` to `path` (created when missing). False when it could not be written.
 bool appendToFile(const std::filesystem::path& path, std::string_view text);

@@ -23,6 +23,23 @@ ChartWidget::ChartWidget(const DisplayPalette& palette, const QString& programFo
 void ChartWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     chart_.Paint(p, size());
+    // An empty sea is a claim on a navigation display: when the chart data could not be used the
+    // chart says so, over everything, until the data are there again.
+    const QString notice = dataNotice();
+    if (notice.isEmpty()) return;
+    QFont font = p.font();
+    font.setBold(true);
+    p.setFont(font);
+    const int margin = 8;
+    const QRect room = rect().adjusted(margin, margin, -margin, -margin);
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    const QRect text = p.boundingRect(room.adjusted(margin, margin, -margin, -margin), flags, notice);
+    const QRect box = text.adjusted(-margin, -margin, margin, margin);
+    p.setPen(QPen(QColor(0xB0, 0x00, 0x00), 2));
+    p.setBrush(QColor(0xFF, 0xF0, 0xC0));
+    p.drawRect(box);
+    p.setPen(QColor(0x80, 0x00, 0x00));
+    p.drawText(text, flags, notice);
 }
 
 void ChartWidget::resizeEvent(QResizeEvent* event) {

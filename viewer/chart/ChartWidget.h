@@ -36,6 +36,10 @@ public:
     // Centre chosen by the user: passes ClampCentreLatitude, repaints when accepted.
     bool CentreOnUser(double lon, double lat);
 
+    // The notice painted over the chart when its data files are missing or damaged (empty when
+    // the last redraw found them fine).
+    QString dataNotice() const { return TDrawSeaChart::dataNotice(chart_.seaChart().lastRedraw()); }
+
     void setSymbolToolTip(int slot, const QString& text);
     QString symbolToolTip(int slot) const;
 

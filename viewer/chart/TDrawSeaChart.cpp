@@ -5,6 +5,7 @@
 #include "GeoItemFile.h"
 #include "SeaChartFile.h"
 
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
@@ -19,6 +20,28 @@ QString TDrawSeaChart::coastlineFileFor(int level) {
     if (ring <= 24.0f) return QStringLiteral("VWSC_Bin/Vexa_WorldSeaChart.bin");
     if (ring <= 200.0f) return QStringLiteral("VWSC_Bin/Vexa_WorldSeaChart_L.bin");
     return QStringLiteral("VWSC_Bin/Vexa_WorldSeaChart_LL.bin");
+}
+
+QString TDrawSeaChart::dataNotice(const RedrawStats& stats) {
+    switch (stats.fault) {
+    case DataFault::None: return {};
+    case DataFault::Missing:
+        return QStringLiteral("CHART DATA MISSING: %1 is not there, so land and coastlines are not drawn.\n"
+                              "Build the chart data with scripts/build-chart-data.sh (scripts/run-viewer.sh does it too).")
+            .arg(stats.faultFile);
+    case DataFault::Damaged:
+        return QStringLiteral("CHART DATA DAMAGED: %1 cannot be read whole, so land and coastlines may be missing.\n"
+                              "Build the chart data again with scripts/build-chart-data.sh.")
+            .arg(stats.faultFile);
+    }
+    return {};
+}
+
+void TDrawSeaChart::noteFault(DataFault fault, const QString& file) {
+    if (stats_.fault == DataFault::None) {
+        stats_.fault = fault;
+        stats_.faultFile = file;
+    }
 }
 
 TDrawSeaChart::TDrawSeaChart(const DisplayPalette& palette, QString programFolder)
@@ -63,9 +86,14 @@ void TDrawSeaChart::Redraw() {
     p.setRenderHint(QPainter::Antialiasing, false);
 
     const QString rel = coastlineFileFor(axis_.scaleLevel);
-    FileByteSource file((programFolder_ + QLatin1Char('/') + rel).toStdString());
+    const QString path = programFolder_ + QLatin1Char('/') + rel;
+    FileByteSource file(path.toStdString());
     SeaChartReader reader(file);
-    if (file.isOpen() && reader.open()) {
+    if (!file.isOpen()) {
+        noteFault(QFileInfo::exists(path) ? DataFault::Damaged : DataFault::Missing, rel);
+    } else if (!reader.open()) {
+        noteFault(DataFault::Damaged, rel);
+    } else {
         stats_.coastlineFile = rel;
         const auto& h = reader.header();
         const double north = std::min(axis_.north, h.north);
@@ -85,6 +113,7 @@ void TDrawSeaChart::Redraw() {
         }
         if (ok) ok = drawCells(p, reader, axis_.west, axis_.east, south, north, off);
         stats_.damaged = !ok;
+        if (!ok) noteFault(DataFault::Damaged, rel);
     }
     drawGeoItems(p);
 }
@@ -170,9 +199,18 @@ bool TDrawSeaChart::drawCells(QPainter& p, SeaChartReader& reader, double west, 
 }
 
 void TDrawSeaChart::drawGeoItems(QPainter& p) {
-    FileByteSource file((programFolder_ + QStringLiteral("/GEO_Bin/GEO_Item.bin")).toStdString());
+    const QString rel = QStringLiteral("GEO_Bin/GEO_Item.bin");
+    const QString path = programFolder_ + QLatin1Char('/') + rel;
+    FileByteSource file(path.toStdString());
     GeoHeader header;
-    if (!file.isOpen() || !readGeoHeader(file, header)) return;
+    if (!file.isOpen()) {
+        noteFault(QFileInfo::exists(path) ? DataFault::Damaged : DataFault::Missing, rel);
+        return;
+    }
+    if (!readGeoHeader(file, header)) {
+        noteFault(DataFault::Damaged, rel);
+        return;
+    }
     const int level = axis_.scaleLevel;
     const auto items = collectGeoItems(file, header, GeoViewBox{axis_.west, axis_.east, axis_.south, axis_.north},
                                        level, language_);

@@ -23,8 +23,13 @@ public:
 
     static QString coastlineFileFor(int level);   // relative to the program folder
 
+    // A chart data file that could not be used: the chart shows less than the world holds.
+    enum class DataFault { None, Missing, Damaged };
+
     struct RedrawStats {
         QString coastlineFile;   // empty when no coastline file could be used
+        DataFault fault = DataFault::None;
+        QString faultFile;       // relative to the program folder: the first file with a fault
         int cells = 0;
         int polygons = 0;
         long long points = 0;
@@ -32,6 +37,10 @@ public:
         int geoItems = 0;        // items collected
         int geoShown = 0;        // items drawn after de-cluttering
     };
+
+    // The notice the chart shows for the last redraw's fault (what is wrong and the command that
+    // builds the chart data); empty when the data were fine.
+    static QString dataNotice(const RedrawStats& stats);
 
     TDrawSeaChart(const DisplayPalette& palette, QString programFolder);
 
@@ -69,6 +78,7 @@ private:
     bool drawCells(QPainter& p, SeaChartReader& reader, double west, double east, double south, double north,
                    Offsets off);
     void drawGeoItems(QPainter& p);
+    void noteFault(DataFault fault, const QString& file);
 
     const DisplayPalette& palette_;
     QString programFolder_;

@@ -135,18 +135,17 @@ void TfrmAISMOBList::retranslate() {
     frmAISMOBDeviceEdit_->retranslate();
 }
 
-void TfrmAISMOBList::load() {
-    table_.load(path_);
+bool TfrmAISMOBList::load() {
+    const MobDeviceTable::LoadResult r = table_.load(path_);
     rebuildGrid();
+    return !r.existed || r.complete;
 }
 
 bool TfrmAISMOBList::save() {
-    if (!table_.save(path_)) {
-        prompter_.tell(this, texts_.text("OTHER_MSG", "Error"), texts_.text("AIS_MOB_LIST", "File_Save_Error"),
-                       Prompter::Icon::Error);
-        return false;
-    }
-    return true;
+    return writeWithRetry(prompter_, this, texts_.text("OTHER_MSG", "Error"),
+                          texts_.text("AIS_MOB_LIST", "File_Save_Error") + QStringLiteral("\n") +
+                              QString::fromStdString(path_.string()),
+                          [this] { return table_.save(path_); });
 }
 
 QString TfrmAISMOBList::cell(int row, int column) const {

@@ -33,7 +33,9 @@ public:
     void setFilePath(const std::filesystem::path& path) { path_ = path; }
     void setLanguage(int language) { language_ = language; }
     // Loads AIS_MOB_List.csv and fills the grid.
-    void load();
+    // False when the file is there but could not be read completely.
+    bool load();
+    QString filePath() const { return QString::fromStdString(path_.string()); }
     bool save();
     // The list window's one-second step: ageing, re-sort, alarm and blinking.
     void TimerTick();

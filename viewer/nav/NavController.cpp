@@ -12,6 +12,7 @@
 #include "TfrmNavManager.h"
 #include "ViewerSettings.h"
 
+#include "FileNotices.h"
 #include "IniFile.h"
 
 #include <QAction>
@@ -213,12 +214,16 @@ void NavController::acceptDestination(const DestinationInfo& d) {
     settings_.destLon = d.longitude;
     settings_.destLat = d.latitude;
     // Kept at once, so a destination set survives a lost session.
-    IniFile ini(settingsPath_.toStdString());
-    ini.writeBool("DESTINATION", "Valid", settings_.destValid);
-    ini.writeString("DESTINATION", "Name", settings_.destName);
-    ini.writeString("DESTINATION", "Lon", formatStoredNumber(settings_.destLon));
-    ini.writeString("DESTINATION", "Lat", formatStoredNumber(settings_.destLat));
-    if (!settingsPath_.isEmpty()) ini.save();
+    if (!settingsPath_.isEmpty()) {
+        writeSettingsFile(prompter_, texts_.lookup(), window_, settingsPath_, [this] {
+            IniFile ini(settingsPath_.toStdString());
+            ini.writeBool("DESTINATION", "Valid", settings_.destValid);
+            ini.writeString("DESTINATION", "Name", settings_.destName);
+            ini.writeString("DESTINATION", "Lon", formatStoredNumber(settings_.destLon));
+            ini.writeString("DESTINATION", "Lat", formatStoredNumber(settings_.destLat));
+            return ini.save();
+        });
+    }
     ApplyDestination();
 }
 
@@ -304,11 +309,15 @@ void NavController::mnuChartCalibrationClick() {
         settings_.calibrationLat = s.latitude.toStdString();
         settings_.calibrationLon = s.longitude.toStdString();
         // The chart display sections reach the file at the moment they change.
-        IniFile ini(settingsPath_.toStdString());
-        ini.writeInteger("CHART_CALIBRATION", "Active", settings_.calibrationActive ? 1 : 0);
-        ini.writeString("CHART_CALIBRATION", "Latitude", settings_.calibrationLat);
-        ini.writeString("CHART_CALIBRATION", "Longitude", settings_.calibrationLon);
-        if (!settingsPath_.isEmpty()) ini.save();
+        if (!settingsPath_.isEmpty()) {
+            writeSettingsFile(prompter_, texts_.lookup(), window_, settingsPath_, [this] {
+                IniFile ini(settingsPath_.toStdString());
+                ini.writeInteger("CHART_CALIBRATION", "Active", settings_.calibrationActive ? 1 : 0);
+                ini.writeString("CHART_CALIBRATION", "Latitude", settings_.calibrationLat);
+                ini.writeString("CHART_CALIBRATION", "Longitude", settings_.calibrationLon);
+                return ini.save();
+            });
+        }
     }
     ApplyCalibration();
 }

@@ -1,6 +1,8 @@
 // Marker and saved-track tables and their files.
 #include "NavTables.h"
 
+#include "SafeFile.h"
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -74,15 +76,13 @@ void forEachLine(std::string_view text, std::size_t maxChars, Fn&& fn) {
     }
 }
 
-// The whole file, up to `limit` bytes; false when it cannot be opened. `cut` tells a longer file.
+// The whole file, up to `limit` bytes; false when there is none. `cut` tells a longer file, or one
+// that is there but cannot be read (it counts as damaged, so it is kept before it is written over).
 bool readFile(const fs::path& path, std::size_t limit, std::string& out, bool& cut) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(limit + 1, '\0');
-    in.read(out.data(), static_cast<std::streamsize>(out.size()));
-    out.resize(static_cast<std::size_t>(in.gcount()));
-    cut = out.size() > limit;
-    if (cut) out.resize(limit);
+    FileBytes file = readFileBytes(path, limit);
+    if (file.state == FileBytes::State::Missing) return false;
+    cut = file.state != FileBytes::State::Read;
+    out = std::move(file.bytes);
     return true;
 }
 

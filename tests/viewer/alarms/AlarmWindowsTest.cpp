@@ -594,26 +594,40 @@ TEST(LiveSimulatorAlarms, MobDeviceAndSafetyMessageArriveThroughTheAisPort) {
 namespace corvane::test {
 namespace {
 
-TEST(AlarmFailures, UnwritableListsAndTooLongSoundPathAreSaid) {
+TEST(AlarmFailures, UnwritableListsAreOfferedAgainAndTooLongSoundPathIsSaid) {
     QTemporaryDir dir;
     QDir(dir.path()).mkpath("buddy.csv");           // folders where the files should be
     QDir(dir.path()).mkpath("AIS_MOB_List.csv");
     ViewerWindow v(dir.path());
+    // Both lists are said at start as not read.
+    ASSERT_EQ(v.prompter().told.size(), 2U);
+    EXPECT_TRUE(v.prompter().told[0].text.endsWith(dir.filePath("buddy.csv")));
+    EXPECT_TRUE(v.prompter().told[1].text.endsWith(dir.filePath("AIS_MOB_List.csv")));
+    EXPECT_TRUE(v.prompter().told[0].text.startsWith("The list file could not be read completely"));
     onNextDialog([](QDialog* d) {
         static_cast<TfrmFriendShipList*>(d)->setCell(0, TfrmFriendShipList::colMmsi, "244000001");
         d->accept();
     });
+    // Retry once the folder is gone: the list reaches its file.
+    v.prompter().retryAnswers = {true};
+    v.prompter().beforeRetry = [&] { QDir(dir.filePath("buddy.csv")).removeRecursively(); };
     v.w().actionNamed("mnuFriendShip")->trigger();
-    ASSERT_FALSE(v.prompter().told.empty());
-    EXPECT_EQ(v.prompter().told.back().text, "File save error!");
+    ASSERT_EQ(v.prompter().retries.size(), 1U);
+    EXPECT_TRUE(v.prompter().retries.back().text.startsWith("File save error!"));
     EXPECT_EQ(v.w().alarms().friends().count(), 1) << "the list keeps the change";
+    QFile buddy(dir.filePath("buddy.csv"));
+    ASSERT_TRUE(buddy.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(buddy.readAll().contains("244000001"));
+    // Cancel: the change stays in the list, the folder where the file should be is left alone.
     onNextDialog([](QDialog* d) {
         d->findChild<QLineEdit*>("LabeledEditMMSI")->setText("972000001");
         static_cast<TfrmAISMOBDeviceEdit*>(d)->validate();
         d->findChild<QPushButton*>("btnOK")->click();
     });
     v.w().alarms().mobList()->btnAddClick();
-    EXPECT_EQ(v.prompter().told.back().text, "File save error!");
+    ASSERT_EQ(v.prompter().retries.size(), 2U);
+    EXPECT_TRUE(v.prompter().retries.back().text.startsWith("File save error!"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("AIS_MOB_List.csv")).isDir());
     EXPECT_EQ(v.w().alarms().mobTable().count(), 1);
 
     const QString longFolder = dir.path() + "/" + QString(300, QLatin1Char('p'));

@@ -1,0 +1,64 @@
+// Fuzz target: one input on disk read as an INI file and as the viewer's settings file. Every
+// setting read must lie in its range, and what the program writes must read back the same.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "FuzzInputFile.h"
+#include "IniFile.h"
+#include "ViewerSettings.h"
+
+namespace {
+void check(bool ok) {
+    if (!ok) std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::filesystem::path file =
+        corvane::test::writeFuzzInput("corvane-settings-fuzz", "CorvaneAisViewer.ini", data, size);
+    std::filesystem::remove(file.string() + ".damaged");
+
+    // The INI reader: a file it refuses gives every default; one it takes writes back unchanged.
+    const corvane::IniFile ini(file);
+    if (ini.state() != corvane::IniFile::State::Read) {
+        check(ini.readString("VIEW", "Language", "d") == "d");
+        check(ini.readInteger("CPA", "CPA", 7) == 7);
+    } else {
+        const std::string text = ini.text();
+        corvane::IniFile again;
+        check(again.parse(text));
+        check(again.text() == text);
+        // Any value written, however odd, is read back as one line the reader accepts.
+        const std::string value(reinterpret_cast<const char*>(data), size);
+        again.writeString("FUZZ", "Value", value);
+        corvane::IniFile back;
+        check(back.parse(again.text()));
+    }
+
+    // The settings file: every value in the range the program works with.
+    corvane::ViewerSettings s;
+    corvane::ReadMainSettings(file, s);
+    corvane::ReadCalibrationSettings(file, s);
+    check(s.cpaLimit >= 0 && s.cpaLimit <= corvane::kMaxCpaLimit);
+    check(s.tcpaLimit >= 0 && s.tcpaLimit <= corvane::kMaxTcpaLimit);
+    check(s.scaleId >= 0 && s.scaleId <= corvane::kMaxScaleId);
+    check(s.playLog >= 1 && s.playLog <= corvane::kMaxPlayLog);
+    check(s.language >= 0 && s.language <= 2);
+    check(s.ownMmsi <= 999999999U);
+    check(s.ownLon >= -180 && s.ownLon <= 180 && s.ownLat >= -90 && s.ownLat <= 90);
+    check(s.destLon >= -180 && s.destLon <= 180 && s.destLat >= -90 && s.destLat <= 90);
+    // Written and read again, the settings are the same.
+    if (corvane::WriteMainSettings(file, s)) {
+        corvane::ViewerSettings r;
+        check(corvane::ReadMainSettings(file, r) == corvane::IniFile::State::Read);
+        corvane::ReadCalibrationSettings(file, r);
+        check(r.cpaLimit == s.cpaLimit && r.tcpaLimit == s.tcpaLimit && r.scaleId == s.scaleId);
+        check(r.playLog == s.playLog && r.language == s.language && r.ownMmsi == s.ownMmsi);
+        check(r.ownLon == s.ownLon && r.ownLat == s.ownLat && r.destLon == s.destLon && r.destLat == s.destLat);
+        check(r.calibrationActive == s.calibrationActive);
+    }
+    return 0;
+}
