@@ -137,7 +137,7 @@ struct SourceScan {
     std::set<std::string> literals;  // every "word" literal of the sources
 };
 
-// Lookups in the program's sources outside the tables:
+// Lookups in the program's sources (and the shared common/) outside the tables:
 //   text("SECTION", "Key"), t("SECTION", "Key"), text("SECTION", cond ? "A" : "B"),
 //   and the helpers that fix the section: auto name = [..](const char* key) { return ...text("SECTION", key); }
 //   called as name("Key") or name(cond ? "A" : "B").
@@ -151,7 +151,12 @@ SourceScan scanSources(const Program& p, const std::set<std::string>& sections) 
     SourceScan scan;
     std::set<fs::path> tables;
     for (const char* t : p.tables) tables.insert(kSourceDir / t);
-    for (const auto& entry : fs::recursive_directory_iterator(kSourceDir / p.folder)) {
+    // The program's own folder and the code both programs share.
+    std::vector<fs::directory_entry> files;
+    for (const fs::path folder : {kSourceDir / p.folder, kSourceDir / "common"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) files.push_back(entry);
+    }
+    for (const auto& entry : files) {
         const auto ext = entry.path().extension();
         if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".inc")) continue;
         if (tables.count(entry.path()) != 0) continue;
