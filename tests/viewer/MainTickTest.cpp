@@ -279,11 +279,16 @@ TEST(LiveSimulator, TrafficOwnShipAndTxCountsArriveThroughTheAisPort) {
     EXPECT_EQ(v.w().core().table.own().ownTransmittedCount, a + b);
     v.w().flushViews();
     EXPECT_EQ(v.w().grid().rows(), v.w().targetCount());
-    // A station heard before the own position was known gets its range with its next report.
+    // Stations with a position get their range from the own position (a station heard before the
+    // own position was known gets it with its next report; one that sent only static data has none).
     EXPECT_TRUE(waitFor(
         [&] {
             v.w().flushViews();
-            return v.w().grid().cell(1, colRange) != "N/A";
+            for (int row = 0; row < v.w().grid().rows(); ++row) {
+                const QString range = v.w().grid().cell(row, colRange);
+                if (!range.isEmpty() && range != "N/A") return true;
+            }
+            return false;
         },
         60000))
         << "targets have a range from the own position";
