@@ -198,6 +198,12 @@ constexpr BuiltIn kBuiltIn[] = {
     {"EXIT_QUERY", "Exit_Caption", "Exit!"},
     {"EXIT_QUERY", "QueryExit", "Are you sure to exit?"},
 
+    {"CHART_NOTICE", "Data_Missing",
+     "CHART DATA MISSING: %1 is not there, so land and coastlines are not drawn. Build the chart data with "
+     "scripts/build-chart-data.sh (scripts/run-viewer.sh does it too)."},
+    {"CHART_NOTICE", "Data_Damaged",
+     "CHART DATA DAMAGED: %1 cannot be read whole, so land and coastlines may be missing. Build the chart data "
+     "again with scripts/build-chart-data.sh."},
     {"OTHER_MSG", "Warning", "Warning"},
     {"OTHER_MSG", "Error", "Error"},
     {"OTHER_MSG", "Settings_Read_Error", "The settings file cannot be read; the default settings are used:"},

@@ -606,6 +606,7 @@ void TForm1::ApplyLanguage(int index) {
     // The chart's place names follow the language.
     ChartWidget* chart = chartPage_->chart();
     chart->chart().seaChart().SetLanguage(index);
+    chart->setNoticeTexts(texts_.text("CHART_NOTICE", "Data_Missing"), texts_.text("CHART_NOTICE", "Data_Damaged"));
     chart->chart().Invalidate();
     chart->update();
     markAllRows();

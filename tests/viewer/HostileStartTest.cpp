@@ -77,6 +77,13 @@ TEST(HostileStart, ChartSaysWhenItsDataAreMissingOrDamaged) {
         EXPECT_TRUE(chart.dataNotice().contains(QStringLiteral("MISSING")));
         EXPECT_TRUE(chart.dataNotice().contains(QStringLiteral("scripts/build-chart-data.sh")));
         EXPECT_TRUE(v.prompter().told.empty());  // missing language files are no fault
+        // The notice speaks the language chosen.
+        ASSERT_TRUE(QDir().mkpath(program.path() + QStringLiteral("/Lang")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_BINARY_DIR "/viewer/Lang/Lang-TW.ini"),
+                                program.path() + QStringLiteral("/Lang/Lang-TW.ini")));
+        v.w().ApplyLanguage(1);
+        EXPECT_TRUE(chart.dataNotice().startsWith(QStringLiteral("海圖資料缺失"))) << chart.dataNotice().toStdString();
+        EXPECT_TRUE(chart.dataNotice().contains(QStringLiteral("VWSC_Bin/Vexa_WorldSeaChart")));
     }
     {
         // Chart files and the language file overwritten with junk.

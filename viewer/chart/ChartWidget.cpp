@@ -42,6 +42,12 @@ void ChartWidget::paintEvent(QPaintEvent*) {
     p.drawText(text, flags, notice);
 }
 
+void ChartWidget::setNoticeTexts(const QString& missing, const QString& damaged) {
+    noticeMissing_ = missing;
+    noticeDamaged_ = damaged;
+    update();
+}
+
 void ChartWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     chart_.SetViewSize(width(), height());

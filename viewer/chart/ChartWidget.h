@@ -38,7 +38,11 @@ public:
 
     // The notice painted over the chart when its data files are missing or damaged (empty when
     // the last redraw found them fine).
-    QString dataNotice() const { return TDrawSeaChart::dataNotice(chart_.seaChart().lastRedraw()); }
+    QString dataNotice() const {
+        return TDrawSeaChart::dataNotice(chart_.seaChart().lastRedraw(), noticeMissing_, noticeDamaged_);
+    }
+    // The notice texts in the language shown; %1 stands for the file.
+    void setNoticeTexts(const QString& missing, const QString& damaged);
 
     void setSymbolToolTip(int slot, const QString& text);
     QString symbolToolTip(int slot) const;
@@ -72,6 +76,12 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    QString noticeMissing_ = QStringLiteral(
+        "CHART DATA MISSING: %1 is not there, so land and coastlines are not drawn. "
+        "Build the chart data with scripts/build-chart-data.sh (scripts/run-viewer.sh does it too).");
+    QString noticeDamaged_ = QStringLiteral(
+        "CHART DATA DAMAGED: %1 cannot be read whole, so land and coastlines may be missing. "
+        "Build the chart data again with scripts/build-chart-data.sh.");
     TPaintChart chart_;
     std::array<QString, kSymbolSlots> toolTips_;
     QPoint downPoint_;

@@ -22,17 +22,11 @@ QString TDrawSeaChart::coastlineFileFor(int level) {
     return QStringLiteral("VWSC_Bin/Vexa_WorldSeaChart_LL.bin");
 }
 
-QString TDrawSeaChart::dataNotice(const RedrawStats& stats) {
+QString TDrawSeaChart::dataNotice(const RedrawStats& stats, const QString& missingText, const QString& damagedText) {
     switch (stats.fault) {
     case DataFault::None: return {};
-    case DataFault::Missing:
-        return QStringLiteral("CHART DATA MISSING: %1 is not there, so land and coastlines are not drawn.\n"
-                              "Build the chart data with scripts/build-chart-data.sh (scripts/run-viewer.sh does it too).")
-            .arg(stats.faultFile);
-    case DataFault::Damaged:
-        return QStringLiteral("CHART DATA DAMAGED: %1 cannot be read whole, so land and coastlines may be missing.\n"
-                              "Build the chart data again with scripts/build-chart-data.sh.")
-            .arg(stats.faultFile);
+    case DataFault::Missing: return QString(missingText).replace(QStringLiteral("%1"), stats.faultFile);
+    case DataFault::Damaged: return QString(damagedText).replace(QStringLiteral("%1"), stats.faultFile);
     }
     return {};
 }

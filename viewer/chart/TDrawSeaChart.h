@@ -40,7 +40,7 @@ public:
 
     // The notice the chart shows for the last redraw's fault (what is wrong and the command that
     // builds the chart data); empty when the data were fine.
-    static QString dataNotice(const RedrawStats& stats);
+    static QString dataNotice(const RedrawStats& stats, const QString& missingText, const QString& damagedText);
 
     TDrawSeaChart(const DisplayPalette& palette, QString programFolder);
 
