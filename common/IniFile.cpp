@@ -72,7 +72,8 @@ bool IniFile::parse(std::string_view text) {
         const auto end = text.find('\n');
         std::string_view raw = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!raw.empty() && raw.back() == '\r') {
+        // Every CR before the line end goes (a stray one kept would come back as a CR LF line end).
+        while (!raw.empty() && raw.back() == '\r') {
             raw.remove_suffix(1);
         }
         if (raw.size() > kMaxLineBytes) {

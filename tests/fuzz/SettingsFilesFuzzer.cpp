@@ -2,6 +2,7 @@
 // setting read must lie in its range, and what the program writes must read back the same.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,8 +12,12 @@
 #include "ViewerSettings.h"
 
 namespace {
-void check(bool ok) {
-    if (!ok) std::abort();
+// Stops the run on a broken rule, naming it.
+void check(bool ok, int line = __builtin_LINE()) {
+    if (!ok) {
+        std::fprintf(stderr, "settings_files_fuzzer: the rule at line %d does not hold\n", line);
+        std::abort();
+    }
 }
 }  // namespace
 

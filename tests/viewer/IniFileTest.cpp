@@ -85,6 +85,22 @@ TEST(IniFile, WritePassKeepsCommentsOrderAndForeignSections) {
     EXPECT_EQ(again.readString("OTHER", "Keep", ""), "me");
 }
 
+TEST(IniFile, StrayCarriageReturnsBeforeALineEndDoNotChangeTheLineEnds) {
+    // CRs left before a line end (or at the end of a last line without one): the file written
+    // back reads the same and keeps its line ends, however often it is read and written.
+    for (const std::string input : {"[VIEW]\nScaleID=5\nKey=v\r\r", "[VIEW]\r\nScaleID=5\r\r\nKey=v\r\r\r\n"}) {
+        SCOPED_TRACE(input);
+        IniFile ini;
+        ASSERT_TRUE(ini.parse(input));
+        EXPECT_EQ(ini.readInteger("VIEW", "ScaleID", 0), 5);
+        const std::string text = ini.text();
+        IniFile again;
+        ASSERT_TRUE(again.parse(text));
+        EXPECT_EQ(again.text(), text);
+        EXPECT_EQ(again.readString("VIEW", "Key", ""), "v");
+    }
+}
+
 TEST(IniFile, MissingFileReadsDefaultsAndUnwritableFolderFailsQuietly) {
     const IniFile missing(std::filesystem::path("/nonexistent-folder/none.ini"));
     EXPECT_FALSE(missing.loaded());
