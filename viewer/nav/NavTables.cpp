@@ -1,8 +1,6 @@
 // Marker and saved-track tables and their files.
 #include "NavTables.h"
 
-#include "SafeFile.h"
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -12,6 +10,9 @@
 #include <cstring>
 #include <fstream>
 #include <system_error>
+
+
+#include "SafeFile.h"
 
 namespace corvane {
 namespace {
@@ -387,24 +388,7 @@ bool writeFileSafely(const fs::path& path, std::string_view text, bool keepOrigi
         fs::copy_file(path, damagedCopyPath(path), fs::copy_options::overwrite_existing, ec);
         if (ec) return false;   // without the copy the original would be lost: do not write
     }
-    fs::path tmp = path;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!out.flush()) {
-            out.close();
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    return replaceFileContents(path, text);
 }
 
 // ---- Positions ----------------------------------------------------------------------------------
