@@ -11,7 +11,6 @@
 #include <fstream>
 #include <system_error>
 
-
 #include "SafeFile.h"
 
 namespace corvane {
