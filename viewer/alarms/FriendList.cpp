@@ -34,8 +34,7 @@ std::uint32_t positiveMmsi(std::string_view cell) {
 }
 
 std::string nameField(std::string_view field) {
-    std::string s = withoutLineEnds(field);
-    return s == " " ? std::string() : listTextField(s, 20);
+    return listNameField(field, 20);
 }
 
 }  // namespace

@@ -129,6 +129,11 @@ std::string listTextField(std::string_view text, std::size_t maxChars) {
     return s;
 }
 
+std::string listNameField(std::string_view field, std::size_t maxChars) {
+    std::string s = listTextField(withoutLineEnds(field), maxChars);
+    return s == " " ? std::string() : s;
+}
+
 bool appendToFile(const std::filesystem::path& path, std::string_view text) {
     std::ofstream out(path, std::ios::binary | std::ios::app);
     if (!out) {

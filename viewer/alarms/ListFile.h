@@ -48,6 +48,11 @@ std::string withoutLineEnds(std::string_view text);
 // line ends, which would break the line it is stored on, become spaces.
 std::string listTextField(std::string_view text, std::size_t maxChars);
 
+// A name field of a list line: line ends dropped and cut as `listTextField`. A field of one space
+// is how an empty name is stored, so it reads as empty, also when the cut leaves only that space
+// (a name read and written again then reads back the same).
+std::string listNameField(std::string_view field, std::size_t maxChars);
+
 // Appends `text` to `path` (created when missing). False when it could not be written.
 bool appendToFile(const std::filesystem::path& path, std::string_view text);
 

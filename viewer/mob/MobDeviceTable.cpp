@@ -224,14 +224,8 @@ MobDeviceTable::LoadResult MobDeviceTable::load(const std::filesystem::path& pat
         const std::int32_t mmsi = (mmsiField.empty() || mmsiField[0] == ' ' || mmsiField[0] == '\r')
                                       ? 999999999
                                       : leadingNumber(mmsiField);
-        std::string name;
-        if (fields.size() > 1) {
-            name = withoutLineEnds(fields[1]);
-            if (name == " ") {  // an empty field
-                name.clear();
-            }
-        }
-        return append(mmsi, listTextField(name, 20)) && count_ < kCapacity;
+        const std::string name = fields.size() > 1 ? listNameField(fields[1], 20) : std::string();
+        return append(mmsi, name) && count_ < kCapacity;
     });
     result.loaded = static_cast<int>(count_);
     keepOriginal_ = result.existed && !result.complete;
