@@ -66,6 +66,9 @@ TEST(MobListFile, LinesLoadAsTheFileSays) {
         {.legend = "long name cut to 20", .line = "970000004,ABCDEFGHIJKLMNOPQRSTUVWXYZ\n", .mmsi = 970000004, .name = "ABCDEFGHIJKLMNOPQRST"},
         {.legend = "leading digits only", .line = "97200AB05,X\n", .mmsi = 97200, .name = "X"},
         {.legend = "huge number held", .line = "99999999999999999999,Big\n", .mmsi = 2147483647, .name = "Big"},
+        // Stray UTF-8 continuation bytes: the cut at 20 bytes steps back to the space, which is
+        // how an empty name is stored, so the name is empty and is written back as empty.
+        {.legend = "name cut to one space", .line = "000004114, G" + std::string(20, '\xA6') + "\n", .mmsi = 4114, .name = ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.legend);
@@ -263,6 +266,7 @@ TEST(FriendFile, LinesLoadAsTheFileSays) {
         {"flag 0", "416000002,A,B,0\n", 416000002, "A", "B", false},
         {"flag 2", "416000003,A,B,2\n", 416000003, "A", "B", false},
         {"no flag", "416000004,A\n", 416000004, "A", "", false},
+        {"name cut to one space", "416000005, G" + std::string(20, '\xA6') + ",B,1\n", 416000005, "", "B", true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.legend);
