@@ -33,10 +33,6 @@ std::uint32_t positiveMmsi(std::string_view cell) {
     return v;
 }
 
-std::string nameField(std::string_view field) {
-    return listNameField(field, 20);
-}
-
 }  // namespace
 
 std::string formatFriendMmsiCell(std::string_view typed) {
@@ -116,8 +112,8 @@ FriendList::LoadResult FriendList::load(const std::filesystem::path& path) {
         const std::vector<std::string_view> f = splitFields(content);
         const std::string_view mmsiField = f[0];
         const int mmsi = (mmsiField.empty() || mmsiField[0] == ' ') ? 999999999 : leadingNumber(mmsiField);
-        const std::string english = f.size() > 1 ? nameField(f[1]) : std::string();
-        const std::string local = f.size() > 2 ? nameField(f[2]) : std::string();
+        const std::string english = f.size() > 1 ? listNameField(f[1], 20) : std::string();
+        const std::string local = f.size() > 2 ? listNameField(f[2], 20) : std::string();
         const bool isFriend = f.size() > 3 && trimmed(f[3]) == "1";
         return append(static_cast<std::uint32_t>(mmsi), english, local, isFriend) && count_ < kCapacity;
     });
