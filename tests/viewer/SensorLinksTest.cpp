@@ -136,7 +136,12 @@ TEST(DeviceWizard, SearchOrderOverTwoPortsAndFailureAfterTheLimit) {
         for (const PtyPair* pty : {&first, &second}) {
             if (pty->device() != device) continue;
             EXPECT_EQ(pty->speed(), speeds[static_cast<std::size_t>(order[i].rate)]);
-            const QByteArray probes = pty->readAvailable();
+            // A pseudo-terminal hands written bytes to its other side a moment later.
+            QByteArray probes;
+            waitFor([&] {
+                probes += pty->readAvailable();
+                return probes.contains("$PTST,,,,,00017*") && probes.contains("$PVXQ,C,DBG,099,0,,,,,,*");
+            });
             EXPECT_TRUE(probes.contains("$PTST,,,,,00017*")) << probes.toStdString();
             EXPECT_TRUE(probes.contains("$PVXQ,C,DBG,099,0,,,,,,*")) << probes.toStdString();
         }
