@@ -8,9 +8,9 @@
 
 #include <memory>
 
-#include "AboutWindow.h"
-#include "LangTexts.h"
-#include "TForm1.h"
+#include "about/AboutWindow.h"
+#include "texts/LangTexts.h"
+#include "mainwindow/TForm1.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

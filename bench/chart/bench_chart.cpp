@@ -1,7 +1,7 @@
 // Chart benchmarks at 1280 x 800: a full sea chart redraw at every scale level over busy coasts
 // (world data built by scripts/chart-data.sh; two fjord coasts besides the four named ones), and an ordinary paint with cached layers, 500
 // symbols, grid and rings.
-#include "TPaintChart.h"
+#include "chart/TPaintChart.h"
 
 #include <QGuiApplication>
 #include <QImage>

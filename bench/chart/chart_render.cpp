@@ -1,6 +1,6 @@
 // corvane-chart-render: renders one view of the chart to a PNG, to look at the chart by eye.
 //   corvane-chart-render PROGRAM_FOLDER LON LAT LEVEL WIDTH HEIGHT OUT.png [LANGUAGE]
-#include "TPaintChart.h"
+#include "chart/TPaintChart.h"
 
 #include <QGuiApplication>
 #include <QImage>

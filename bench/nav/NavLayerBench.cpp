@@ -2,8 +2,8 @@
 //   NavLayerRedraw: the layer drawn anew (when a navigation object or the view changed), point file read included.
 //   OrdinaryPaint/navLayer: a chart paint with the sea chart and navigation layers cached.
 //   OrdinaryPaint/navLayerDirty: a chart paint that redraws the navigation layer (sea chart cached).
-#include "NavLayer.h"
-#include "TPaintChart.h"
+#include "nav/NavLayer.h"
+#include "chart/TPaintChart.h"
 
 #include <QGuiApplication>
 #include <QImage>

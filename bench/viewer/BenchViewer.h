@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "Prompter.h"
-#include "ViewerOptions.h"
+#include "mainwindow/ViewerOptions.h"
 
 namespace corvane::bench {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "BenchViewer.h"
-#include "TForm1.h"
+#include "mainwindow/TForm1.h"
 
 namespace {
 

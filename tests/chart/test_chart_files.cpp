@@ -1,7 +1,7 @@
 // Coastline and GEO item file readers against crafted and damaged files.
 #include "ChartFixtures.h"
-#include "GeoItemFile.h"
-#include "SeaChartFile.h"
+#include "chart/GeoItemFile.h"
+#include "chart/SeaChartFile.h"
 
 #include <gtest/gtest.h>
 

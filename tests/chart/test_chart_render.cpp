@@ -1,9 +1,9 @@
 // The chart rendered to images: land and sea at known positions, outline pen-up, calibration
 // shift, antimeridian passes, damaged and missing files, grid, rings, geometry and palette.
 #include "ChartFixtures.h"
-#include "ChartOverlays.h"
+#include "chart/ChartOverlays.h"
 #include "Geodesy.h"
-#include "TPaintChart.h"
+#include "chart/TPaintChart.h"
 
 #include <QApplication>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Target symbols painted into a 31 x 31 image: shapes, rotation, COG line, fills and marks.
-#include "TPaintShip.h"
+#include "chart/TPaintShip.h"
 
 #include <QImage>
 #include <QPainter>

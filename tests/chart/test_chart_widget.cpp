@@ -1,7 +1,7 @@
 // The chart widget driven like a user: drag to pan, click without moving, double-click to centre,
 // wheel and track bar to zoom, clicks and right clicks on symbols, centring on the ships.
-#include "ChartWidget.h"
-#include "TargetSymbols.h"
+#include "chart/ChartWidget.h"
+#include "chart/TargetSymbols.h"
 #include "TargetTable.h"
 
 #include <QSignalSpy>

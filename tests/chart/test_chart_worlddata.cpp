@@ -1,6 +1,6 @@
 // The world sea chart built at set-up (scripts/chart-data.sh), drawn at known places: land, sea,
 // large lakes kept as water, both sides of the antimeridian. Skipped when the data was not built.
-#include "TPaintChart.h"
+#include "chart/TPaintChart.h"
 
 #include <QFileInfo>
 #include <QImage>

@@ -1,6 +1,6 @@
 // The chart data builder's encoding: pen-up marks on cut edges, lakes kept as holes, the GEO item
 // table and file read back by the viewer's readers.
-#include "GeoItemFile.h"
+#include "chart/GeoItemFile.h"
 #include "GeoItemWriter.h"
 #include "SeaChartWriter.h"
 

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "FriendList.h"
-#include "MobDeviceTable.h"
-#include "SafetyMessages.h"
+#include "alarms/FriendList.h"
+#include "mob/MobDeviceTable.h"
+#include "safety/SafetyMessages.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::filesystem::path dir =

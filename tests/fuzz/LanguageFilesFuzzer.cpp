@@ -8,7 +8,7 @@
 
 #include "ConfigTexts.h"
 #include "FuzzInputFile.h"
-#include "LangTexts.h"
+#include "texts/LangTexts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::filesystem::path file = corvane::test::writeFuzzInput("corvane-language-fuzz", "Lang-XX.ini", data, size);

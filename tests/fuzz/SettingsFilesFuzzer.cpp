@@ -9,7 +9,7 @@
 
 #include "FuzzInputFile.h"
 #include "IniFile.h"
-#include "ViewerSettings.h"
+#include "settings/ViewerSettings.h"
 
 namespace {
 // Stops the run on a broken rule, naming it.

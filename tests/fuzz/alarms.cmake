@@ -2,8 +2,7 @@
 # readers use no Qt, so they build in the fuzz configuration too.
 set(corvane_alarm_src ${PROJECT_SOURCE_DIR}/viewer)
 corvane_add_fuzzer(alarm_list_files_fuzzer SOURCE ${CMAKE_CURRENT_LIST_DIR}/AlarmListFilesFuzzer.cpp LIBS corvane_ais)
-target_sources(alarm_list_files_fuzzer PRIVATE ${corvane_alarm_src}/alarms/ListFile.cpp ${PROJECT_SOURCE_DIR}/common/SafeFile.cpp
+target_sources(alarm_list_files_fuzzer PRIVATE ${PROJECT_SOURCE_DIR}/common/ListFile.cpp ${PROJECT_SOURCE_DIR}/common/SafeFile.cpp
                ${corvane_alarm_src}/alarms/FriendList.cpp ${corvane_alarm_src}/mob/MobDeviceTable.cpp
                ${corvane_alarm_src}/safety/SafetyMessages.cpp)
-target_include_directories(alarm_list_files_fuzzer PRIVATE ${PROJECT_SOURCE_DIR}/common ${corvane_alarm_src}/alarms ${corvane_alarm_src}/mob
-                           ${corvane_alarm_src}/safety)
+target_include_directories(alarm_list_files_fuzzer PRIVATE ${PROJECT_SOURCE_DIR}/common ${corvane_alarm_src})

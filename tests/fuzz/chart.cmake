@@ -5,5 +5,5 @@ foreach(target fuzz_chart_seachart fuzz_chart_geoitems)
   corvane_add_fuzzer(${target} SOURCE ${CMAKE_CURRENT_LIST_DIR}/${target}.cpp)
   target_sources(${target} PRIVATE ${corvane_chart_src}/ByteSource.cpp ${corvane_chart_src}/SeaChartFile.cpp
                                    ${corvane_chart_src}/GeoItemFile.cpp)
-  target_include_directories(${target} PRIVATE ${corvane_chart_src})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/viewer)
 endforeach()

@@ -1,5 +1,5 @@
 // Fuzz target: the GEO item file, collected and de-cluttered the way a redraw does.
-#include "GeoItemFile.h"
+#include "chart/GeoItemFile.h"
 
 #include <cstddef>
 #include <cstdint>

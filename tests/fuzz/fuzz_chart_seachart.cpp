@@ -1,5 +1,5 @@
 // Fuzz target: a coastline file of the world sea chart, read the way a redraw reads it.
-#include "SeaChartFile.h"
+#include "chart/SeaChartFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Fuzz target: one input read as Markers.csv, as the track list and as a track point file; every
 // record taken must fit its fields, and a table is never overrun.
-#include "NavTables.h"
+#include "nav/NavTables.h"
 
 #include <cstddef>
 #include <cstdint>

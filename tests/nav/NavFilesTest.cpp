@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "NavGpx.h"
-#include "NavObjects.h"
-#include "NavTables.h"
+#include "nav/NavGpx.h"
+#include "nav/NavObjects.h"
+#include "nav/NavTables.h"
 
 namespace corvane {
 namespace {

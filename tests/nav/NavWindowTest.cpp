@@ -22,17 +22,17 @@
 #include <functional>
 
 #include "ChartFixtures.h"
-#include "ChartWidget.h"
+#include "chart/ChartWidget.h"
 #include "IniFile.h"
-#include "NavController.h"
-#include "NavLayer.h"
-#include "PositionFields.h"
-#include "TDstPoint.h"
-#include "TfrmChartCalibration.h"
-#include "TfrmMarkProperties.h"
-#include "TfrmNavManager.h"
-#include "TfrmTrackProperties.h"
-#include "ViewerCore.h"
+#include "nav/NavController.h"
+#include "nav/NavLayer.h"
+#include "nav/PositionFields.h"
+#include "nav/TDstPoint.h"
+#include "nav/TfrmChartCalibration.h"
+#include "nav/TfrmMarkProperties.h"
+#include "nav/TfrmNavManager.h"
+#include "nav/TfrmTrackProperties.h"
+#include "mainwindow/ViewerCore.h"
 #include "ViewerFixture.h"
 
 namespace corvane::test {

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "ByteSource.h"
+#include "chart/ByteSource.h"
 #include "Scenario.h"
-#include "SeaChartFile.h"
+#include "chart/SeaChartFile.h"
 #include "SimNmea.h"
 
 namespace corvane::sim {

@@ -20,12 +20,12 @@
 #include <optional>
 #include <string>
 
-#include "ChartPage.h"
-#include "ViewerCore.h"
+#include "chart/ChartPage.h"
+#include "mainwindow/ViewerCore.h"
 #include "ViewerFixture.h"
 
 #ifdef CORVANE_HAVE_CHART
-#include "ChartWidget.h"
+#include "chart/ChartWidget.h"
 #endif
 
 namespace corvane::test {

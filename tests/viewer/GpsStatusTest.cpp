@@ -10,8 +10,8 @@
 #include "TPaintSatellite.h"
 #include "TPaintSatelliteChart.h"
 #include "TSatelliteSignalChart.h"
-#include "TfrmGpsStatus.h"
-#include "ViewerCore.h"
+#include "gps/TfrmGpsStatus.h"
+#include "mainwindow/ViewerCore.h"
 #include "ViewerFixture.h"
 
 namespace corvane::test {

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "IniFile.h"
-#include "LangTexts.h"
-#include "ViewerSettings.h"
+#include "texts/LangTexts.h"
+#include "settings/ViewerSettings.h"
 
 namespace corvane {
 namespace {

@@ -10,8 +10,8 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
-#include "ChartPage.h"
-#include "ChartWidget.h"
+#include "chart/ChartPage.h"
+#include "chart/ChartWidget.h"
 #include "ViewerFixture.h"
 
 namespace corvane::test {

@@ -9,11 +9,11 @@
 #include <QTemporaryDir>
 
 
-#include "AboutWindow.h"
-#include "ChartPage.h"
-#include "ChartWidget.h"
-#include "SearchWindow.h"
-#include "ShipGridModel.h"
+#include "about/AboutWindow.h"
+#include "chart/ChartPage.h"
+#include "chart/ChartWidget.h"
+#include "list/SearchWindow.h"
+#include "list/ShipGridModel.h"
 #include "ViewerFixture.h"
 
 namespace corvane::test {

@@ -24,9 +24,9 @@
 #define CORVANE_HAVE_PTY 1
 #endif
 
-#include "ShipGridModel.h"
-#include "VesselInfoPanel.h"
-#include "ViewerCore.h"
+#include "list/ShipGridModel.h"
+#include "list/VesselInfoPanel.h"
+#include "mainwindow/ViewerCore.h"
 #include "ViewerFixture.h"
 
 namespace corvane::test {

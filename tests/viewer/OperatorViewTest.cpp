@@ -21,18 +21,18 @@
 #include <string>
 #include <vector>
 
-#include "AboutWindow.h"
-#include "ChartPage.h"
-#include "ElidedLabel.h"
+#include "about/AboutWindow.h"
+#include "chart/ChartPage.h"
+#include "widgets/ElidedLabel.h"
 #include "IniFile.h"
 #include "MidToCountry.h"
-#include "VesselInfoPanel.h"
-#include "ViewerCore.h"
+#include "list/VesselInfoPanel.h"
+#include "mainwindow/ViewerCore.h"
 #include "ViewerFixture.h"
 #include "selection/ShipGridOrder.h"
 
 #ifdef CORVANE_HAVE_CHART
-#include "ChartWidget.h"
+#include "chart/ChartWidget.h"
 #endif
 
 namespace corvane::test {

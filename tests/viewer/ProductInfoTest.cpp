@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ProductInfo.h"
+#include "about/ProductInfo.h"
 
 namespace corvane {
 namespace {

@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "Recorder.h"
-#include "ReplayFile.h"
+#include "recording/Recorder.h"
+#include "recording/ReplayFile.h"
 
 namespace corvane {
 namespace {

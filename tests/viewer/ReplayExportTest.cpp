@@ -9,15 +9,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "AutoSavingWindow.h"
-#include "ChartPage.h"
+#include "recording/AutoSavingWindow.h"
+#include "chart/ChartPage.h"
 #ifdef CORVANE_HAVE_CHART
-#include "ChartWidget.h"
+#include "chart/ChartWidget.h"
 #endif
 #include "IniFile.h"
-#include "MessageLogWindow.h"
-#include "ShipGridModel.h"
-#include "ViewerCore.h"
+#include "messagelog/MessageLogWindow.h"
+#include "list/ShipGridModel.h"
+#include "mainwindow/ViewerCore.h"
 #include "ViewerFixture.h"
 
 namespace corvane::test {

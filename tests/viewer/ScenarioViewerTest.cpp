@@ -8,12 +8,12 @@
 #include <set>
 #include <string>
 
-#include "ChartPage.h"
-#include "ChartWidget.h"
+#include "chart/ChartPage.h"
+#include "chart/ChartWidget.h"
 #include "Scenario.h"
 #include "SimTraffic.h"
 #include "TargetGeometry.h"
-#include "ViewerCore.h"
+#include "mainwindow/ViewerCore.h"
 #include "ViewerFixture.h"
 
 namespace corvane::test {

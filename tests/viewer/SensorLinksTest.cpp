@@ -22,12 +22,12 @@
 #include "../links/PtyPair.h"
 #include "../links/EventWait.h"
 #include "IniFile.h"
-#include "MessageLogWindow.h"
+#include "messagelog/MessageLogWindow.h"
 #include "TComm.h"
-#include "TSerialPortConfigDlg.h"
+#include "ports/TSerialPortConfigDlg.h"
 #include "TSysSensorControl.h"
-#include "TfrmWizardStartup.h"
-#include "ViewerCore.h"
+#include "wizard/TfrmWizardStartup.h"
+#include "mainwindow/ViewerCore.h"
 #include "ViewerFixture.h"
 
 namespace corvane::test {

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "IniFile.h"
-#include "ViewerSettings.h"
+#include "settings/ViewerSettings.h"
 
 namespace corvane {
 namespace {

@@ -1,7 +1,7 @@
 // Texts and not-available rules of the ship grid for records set up by hand.
 #include <gtest/gtest.h>
 
-#include "ShipFormat.h"
+#include "list/ShipFormat.h"
 #include "ViewerFixture.h"
 
 namespace corvane::test {

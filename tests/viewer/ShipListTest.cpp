@@ -9,10 +9,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "SearchWindow.h"
-#include "ShipGridModel.h"
-#include "VesselInfoPanel.h"
-#include "ViewerCore.h"
+#include "list/SearchWindow.h"
+#include "list/ShipGridModel.h"
+#include "list/VesselInfoPanel.h"
+#include "mainwindow/ViewerCore.h"
 #include "ViewerFixture.h"
 
 namespace corvane::test {

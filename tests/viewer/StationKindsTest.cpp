@@ -2,9 +2,9 @@
 // window: recorded traffic, and reports built field by field where no recording has the case.
 #include <gtest/gtest.h>
 
-#include "ShipGridModel.h"
-#include "VesselInfoPanel.h"
-#include "ViewerCore.h"
+#include "list/ShipGridModel.h"
+#include "list/VesselInfoPanel.h"
+#include "mainwindow/ViewerCore.h"
 #include "ViewerFixture.h"
 
 namespace corvane::test {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "ShipGridModel.h"
+#include "list/ShipGridModel.h"
 #include "TargetTable.h"
 
 namespace corvane::test {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Prompter.h"
-#include "TForm1.h"
+#include "mainwindow/TForm1.h"
 #include "TargetTable.h"
 
 #include <ostream>

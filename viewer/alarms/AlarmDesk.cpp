@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QWidget>
 
 #include <cmath>
@@ -14,11 +16,11 @@
 #include "IniFile.h"
 #include "ListFile.h"
 #include "PositionText.h"
-#include "LangTexts.h"
-#include "MobListWindow.h"
+#include "texts/LangTexts.h"
+#include "mob/MobListWindow.h"
 #include "Prompter.h"
-#include "QtSoundOutput.h"
-#include "SrmWindows.h"
+#include "sound/QtSoundOutput.h"
+#include "safety/SrmWindows.h"
 
 namespace corvane {
 namespace {
@@ -99,6 +101,16 @@ AlarmDesk::~AlarmDesk() {
         if (!l.isNull() && l->parent() == nullptr) {
             delete l.data();
         }
+    }
+}
+
+void AlarmDesk::placeIn(QMenu* viewMenu, QMenu* configMenu, QToolBar* toolBar, QStatusBar* statusBar) {
+    addMenuItems(viewMenu, configMenu);
+    if (toolBar != nullptr) {
+        toolBar->insertAction(toolBar->actions().value(toolBar->actions().size() - 3), mobListItem());
+    }
+    for (QWidget* w : statusWidgets()) {
+        statusBar->addPermanentWidget(w);
     }
 }
 

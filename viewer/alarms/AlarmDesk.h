@@ -9,6 +9,9 @@
 #include <QPointer>
 #include <QString>
 
+class QStatusBar;
+class QToolBar;
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -16,11 +19,11 @@
 #include <utility>
 #include <vector>
 
-#include "AlertSound.h"
+#include "sound/AlertSound.h"
 #include "CpaAlarm.h"
 #include "FriendList.h"
-#include "MobDeviceTable.h"
-#include "SafetyMessages.h"
+#include "mob/MobDeviceTable.h"
+#include "safety/SafetyMessages.h"
 #include "TargetTable.h"
 
 class QAction;
@@ -63,6 +66,9 @@ public:
 
     // The items of the main window's menus and status bar.
     void addMenuItems(QMenu* viewMenu, QMenu* configMenu);
+    // Its menu items, the AIS MOB List button before the last three of the tool bar, and its
+    // status-bar panels.
+    void placeIn(QMenu* viewMenu, QMenu* configMenu, QToolBar* toolBar, QStatusBar* statusBar);
     QList<QWidget*> statusWidgets() const;
 
     // Start-up (when the main window is first shown): buddy.csv, AIS_MOB_List.csv, the in-box.

@@ -16,7 +16,7 @@
 
 #include "FriendList.h"
 #include "ListFile.h"
-#include "LangTexts.h"
+#include "texts/LangTexts.h"
 #include "Prompter.h"
 #include "TargetTable.h"
 

@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "DisplayPalette.h"
+#include "chart/DisplayPalette.h"
 #include "FamilyState.h"
-#include "LangTexts.h"
+#include "texts/LangTexts.h"
 #include "PositionText.h"
 #include "TPaintSatelliteChart.h"
 #include "TSatelliteSignalChart.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "LangTexts.h"
+#include "texts/LangTexts.h"
 #include "MobDeviceTable.h"
 
 namespace corvane {

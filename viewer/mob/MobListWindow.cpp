@@ -18,8 +18,8 @@
 #include <cmath>
 #include <vector>
 
-#include "AlertSound.h"
-#include "LangTexts.h"
+#include "sound/AlertSound.h"
+#include "texts/LangTexts.h"
 #include "MobDeviceEditDialog.h"
 #include "MobDeviceTable.h"
 #include "PositionText.h"

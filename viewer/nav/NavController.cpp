@@ -1,16 +1,16 @@
 // Navigation objects on the chart: wiring of the layer, the pop-up menu, the dialogs and files.
 #include "NavController.h"
 
-#include "ChartOverlays.h"
-#include "ChartWidget.h"
-#include "LangTexts.h"
+#include "chart/ChartOverlays.h"
+#include "chart/ChartWidget.h"
+#include "texts/LangTexts.h"
 #include "NavLayer.h"
 #include "Prompter.h"
 #include "TDstPoint.h"
 #include "TfrmChartCalibration.h"
 #include "TfrmMarkProperties.h"
 #include "TfrmNavManager.h"
-#include "ViewerSettings.h"
+#include "settings/ViewerSettings.h"
 
 #include "FileNotices.h"
 #include "IniFile.h"

@@ -3,7 +3,7 @@
 // manual positioning and chart calibration. The main window creates one and wires a few signals.
 #pragma once
 
-#include "CAxisData.h"
+#include "chart/CAxisData.h"
 #include "NavObjects.h"
 #include "TfrmDestinationDlg.h"
 #include "TfrmOwnShipSetting.h"

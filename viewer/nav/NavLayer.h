@@ -2,8 +2,8 @@
 // view geometry on any QPainter (the chart's layer image, tests, the benchmark).
 #pragma once
 
-#include "CAxisData.h"
-#include "DisplayPalette.h"
+#include "chart/CAxisData.h"
+#include "chart/DisplayPalette.h"
 #include "NavObjects.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 // Destination pin painting and its tooltip text.
 #include "TDstPoint.h"
 
-#include "DisplayPalette.h"
+#include "chart/DisplayPalette.h"
 
 #include <QMouseEvent>
 #include <QPainter>

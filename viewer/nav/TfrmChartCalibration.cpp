@@ -1,7 +1,7 @@
 // Chart Calibration dialog and the shift it stores.
 #include "TfrmChartCalibration.h"
 
-#include "LangTexts.h"
+#include "texts/LangTexts.h"
 #include "Prompter.h"
 
 #include <QCheckBox>

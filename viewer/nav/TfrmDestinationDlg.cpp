@@ -1,7 +1,7 @@
 // Destination Setting dialog.
 #include "TfrmDestinationDlg.h"
 
-#include "LangTexts.h"
+#include "texts/LangTexts.h"
 #include "PositionFields.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // Marker Properties: adds the pending marker or rewrites the chosen one, then saves Markers.csv.
 #include "TfrmMarkProperties.h"
 
-#include "LangTexts.h"
+#include "texts/LangTexts.h"
 #include "NavObjects.h"
 #include "PositionFields.h"
 #include "Prompter.h"

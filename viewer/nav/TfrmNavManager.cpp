@@ -1,7 +1,7 @@
 // Navigation manager window over the marker and track tables.
 #include "TfrmNavManager.h"
 
-#include "LangTexts.h"
+#include "texts/LangTexts.h"
 #include "NavGpx.h"
 #include "NavObjects.h"
 #include "PositionText.h"

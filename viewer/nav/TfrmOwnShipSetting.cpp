@@ -1,7 +1,7 @@
 // Manual Positioning dialog.
 #include "TfrmOwnShipSetting.h"
 
-#include "LangTexts.h"
+#include "texts/LangTexts.h"
 #include "PositionFields.h"
 
 #include <QDialogButtonBox>

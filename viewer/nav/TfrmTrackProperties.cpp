@@ -1,7 +1,7 @@
 // Track Properties: a grid with every sixth point of the track's file.
 #include "TfrmTrackProperties.h"
 
-#include "LangTexts.h"
+#include "texts/LangTexts.h"
 #include "PositionText.h"
 
 #include <QFormLayout>

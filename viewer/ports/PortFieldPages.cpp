@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 
-#include "LangTexts.h"
+#include "texts/LangTexts.h"
 #include "SensorPortSettings.h"
 #include "TSysSensorControl.h"
 

@@ -11,7 +11,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "LangTexts.h"
+#include "texts/LangTexts.h"
 #include "PortActions.h"
 #include "Prompter.h"
 #include "TSysSensorControl.h"

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "LangTexts.h"
+#include "texts/LangTexts.h"
 #include "SafetyMessages.h"
 
 namespace corvane {

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "ShipGridModel.h"
+#include "list/ShipGridModel.h"
 
 namespace corvane {
 namespace {

@@ -17,8 +17,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "LangTexts.h"
-#include "PortActions.h"
+#include "texts/LangTexts.h"
+#include "ports/PortActions.h"
 #include "Prompter.h"
 #include "SerialPorts.h"
 #include "TComm.h"

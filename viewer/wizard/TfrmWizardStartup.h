@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "PortFieldPages.h"
+#include "ports/PortFieldPages.h"
 
 class QComboBox;
 class QLabel;

@@ -7,13 +7,13 @@
 #include <random>
 #include <string>
 
-#include "AlertSound.h"
-#include "CpaAlarm.h"
+#include "sound/AlertSound.h"
+#include "alarms/CpaAlarm.h"
 #include "TargetGeometry.h"
-#include "FriendList.h"
+#include "alarms/FriendList.h"
 #include "ListFile.h"
-#include "MobDeviceTable.h"
-#include "SafetyMessages.h"
+#include "mob/MobDeviceTable.h"
+#include "safety/SafetyMessages.h"
 
 namespace corvane::test {
 namespace {

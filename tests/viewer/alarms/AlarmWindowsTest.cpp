@@ -24,19 +24,19 @@
 #include <functional>
 #include <string>
 
-#include "AlarmDesk.h"
-#include "AlarmWindows.h"
-#include "ChartPage.h"
-#include "MobDeviceEditDialog.h"
-#include "MobListWindow.h"
-#include "QtSoundOutput.h"
-#include "SrmWindows.h"
-#include "ViewerCore.h"
+#include "alarms/AlarmDesk.h"
+#include "alarms/AlarmWindows.h"
+#include "chart/ChartPage.h"
+#include "mob/MobDeviceEditDialog.h"
+#include "mob/MobListWindow.h"
+#include "sound/QtSoundOutput.h"
+#include "safety/SrmWindows.h"
+#include "mainwindow/ViewerCore.h"
 #include "EventWait.h"
 #include "ViewerFixture.h"
 #ifdef CORVANE_HAVE_CHART
-#include "ChartWidget.h"
-#include "TPaintChart.h"
+#include "chart/ChartWidget.h"
+#include "chart/TPaintChart.h"
 #endif
 
 namespace corvane::test {

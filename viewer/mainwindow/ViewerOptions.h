@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <cstdint>
 #include <functional>
 
 namespace corvane {
@@ -24,5 +25,19 @@ struct ViewerOptions {
     bool startTimers = true;                  // false: tests call the timer handlers themselves
     std::function<bool(const QUrl&)> openUrl; // null: the system's viewer (the user manual)
 };
+
+// The computer clock in local time. Every conversion to local time looks the time zone up in the
+// file system, too dear for each received sentence: the offset from UTC is looked up again only
+// when the minute changes.
+inline std::function<QDateTime()> computerClock() {
+    return [minute = std::int64_t{-1}, offset = 0]() mutable {
+        const QDateTime utc = QDateTime::currentDateTimeUtc();
+        if (const std::int64_t m = utc.toSecsSinceEpoch() / 60; m != minute) {
+            minute = m;
+            offset = utc.toLocalTime().offsetFromUtc();
+        }
+        return utc.toOffsetFromUtc(offset);
+    };
+}
 
 }  // namespace corvane

@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "LineAssembler.h"
-#include "ProductInfo.h"
-#include "SearchWindow.h"
+#include "about/ProductInfo.h"
+#include "list/SearchWindow.h"
 #include "SentenceLayer.h"
-#include "ShipFormat.h"
+#include "list/ShipFormat.h"
 #include "TargetGeometry.h"
 #include "TargetTable.h"
 

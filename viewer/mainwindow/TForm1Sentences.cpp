@@ -11,23 +11,23 @@
 #include <cmath>
 
 #include "AisIntake.h"
-#include "AlarmDesk.h"
+#include "alarms/AlarmDesk.h"
 #ifdef CORVANE_HAVE_NAV
-#include "NavController.h"
+#include "nav/NavController.h"
 #endif
 #include "TComm.h"
 #include "TSysSensorControl.h"
-#include "TfrmWizardStartup.h"
-#include "ChartPage.h"
-#include "ElidedLabel.h"
+#include "wizard/TfrmWizardStartup.h"
+#include "chart/ChartPage.h"
+#include "widgets/ElidedLabel.h"
 #include "PositionText.h"
-#include "MessageLogWindow.h"
+#include "messagelog/MessageLogWindow.h"
 #include "Prompter.h"
-#include "TfrmGpsStatus.h"
+#include "gps/TfrmGpsStatus.h"
 #include "TForm1.h"
 
 #ifdef CORVANE_HAVE_NAV
-#include "NavController.h"
+#include "nav/NavController.h"
 #endif
 #include "ViewerCore.h"
 

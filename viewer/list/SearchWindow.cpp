@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "LangTexts.h"
+#include "texts/LangTexts.h"
 
 namespace corvane {
 

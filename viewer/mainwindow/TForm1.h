@@ -11,15 +11,17 @@
 #include <memory>
 #include <string_view>
 
-#include "ChartPage.h"
 #include "FileNotices.h"
-#include "LangTexts.h"
-#include "Recorder.h"
-#include "ReplayFile.h"
-#include "ShipGridModel.h"
 #include "ViewerOptions.h"
-#include "ViewerSettings.h"
+#include "chart/ChartPage.h"
+#include "help/UserManual.h"
+#include "list/ShipGridModel.h"
+#include "list/ShipSearch.h"
+#include "recording/Recorder.h"
+#include "recording/ReplayController.h"
 #include "selection/ShipSelection.h"
+#include "settings/ViewerSettings.h"
+#include "texts/LangTexts.h"
 
 class QAction;
 class QActionGroup;
@@ -126,10 +128,10 @@ public:
     // Center View and Go to Own Ship take it up again. The Center View item shows the state.
     bool followingOwnShip() const;
     // File > Replay Pace: lines fed per replay tick (1, 10, 100, or as fast as possible).
-    static constexpr int kReplayPaces[] = {1, 10, 100, 5000};
+    static constexpr const int (&kReplayPaces)[4] = ReplayController::kPaces;
     void setReplayPace(int linesPerTick);
     // Help > User Manual: the manual beside the program, opened by the system's viewer.
-    QString userManualPath() const;
+    QString userManualPath() const { return manual_->path(); }
     void mnuUserManualClick();
     // Right button on a target symbol: PopupMenu2 offers to add the target to the monitored list or
     // to remove it. The menu pops up without blocking; its items act on the target it was opened on.
@@ -176,8 +178,8 @@ public:
     bool ownPositionValid() const;
     bool positionFix() const { return positionFix_; }
     bool silentMode() const;
-    int replayPlayState() const { return playState_; }
-    int replayPauseState() const { return pauseState_; }
+    int replayPlayState() const { return replay_->playState(); }
+    int replayPauseState() const { return replay_->pauseState(); }
     QString ownShipField(int i) const;  // 0 LAT, 1 LON, 2 SOG, 3 COG
     QString utcText() const;
     QString txCountText() const;
@@ -235,7 +237,6 @@ private:
     void showSelectionGone();
     void setFollowOwnShip(bool on);  // the chart symbols of the changed slots (before dirty_ is reset)
     ChartPage::SymbolContext symbolContext() const;
-    void stopReplay();
     void setReplayMenu();
     void setMonitored(bool on);
     // After targets left the table (ageing, eviction, clear all ships) the count follows the slots.
@@ -270,11 +271,9 @@ private:
         double course = 0;
     } ownRef_;
 
-    // Replay.
-    ReplayFile replay_;
-    QString replayPath_;
-    int playState_ = 0;   // 0 idle, 2 playing
-    int pauseState_ = 0;  // 0 hidden, 1 playing, 2 paused
+    ReplayController* replay_ = nullptr;   // File > Replay Log and its 100 ms feed
+    std::unique_ptr<ShipSearch> search_;   // Edit > Search and F3
+    std::unique_ptr<UserManual> manual_;   // Help > User Manual
 
     Recorder recorder_;
 
@@ -299,7 +298,6 @@ private:
 
     // Widgets (owned by Qt parents).
     QTimer* Timer1 = nullptr;
-    QTimer* TimerPlayLog = nullptr;
     QStackedWidget* pgcMainView_ = nullptr;
     ChartPage* chartPage_ = nullptr;
     NavController* nav_ = nullptr;

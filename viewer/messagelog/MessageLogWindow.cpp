@@ -10,7 +10,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "LangTexts.h"
+#include "texts/LangTexts.h"
 #include "Prompter.h"
 
 namespace corvane {

@@ -10,24 +10,16 @@
 
 #include <cmath>
 
-#ifdef CORVANE_HAVE_CHART
 #include "ChartOverlays.h"
 #include "ChartWidget.h"
 #include "DisplayPalette.h"
 #include "TargetSymbols.h"
-#else
-namespace corvane {
-class DisplayPalette {};
-class ChartWidget {};
-}  // namespace corvane
-#endif
 
 namespace corvane {
 
 ChartPage::ChartPage(const QString& programFolder, QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-#ifdef CORVANE_HAVE_CHART
     palette_ = std::make_unique<DisplayPalette>();
     palette_->ApplyPalette(palette());
     chart_ = new ChartWidget(*palette_, programFolder, this);
@@ -56,19 +48,11 @@ ChartPage::ChartPage(const QString& programFolder, QWidget* parent) : QWidget(pa
     connect(chart_, &ChartWidget::symbolContextMenuRequested, this, &ChartPage::symbolContextMenuRequested);
     connect(chart_, &ChartWidget::centerViewSwitchedOff, this, &ChartPage::centerViewSwitchedOff);
     connect(chart_, &ChartWidget::viewMovedByUser, this, &ChartPage::viewMovedByUser);
-#else
-    (void)programFolder;
-    setStyleSheet(QStringLiteral("background-color: #9cc3e6;"));
-    auto* label = new QLabel(QStringLiteral("Radar View"), this);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-#endif
 }
 
 ChartPage::~ChartPage() = default;
 
 void ChartPage::setStart(double lon, double lat, int scaleLevel) {
-#ifdef CORVANE_HAVE_CHART
     // The track bar, its label and the chart take the stored level together; a stored level
     // outside the table keeps the level of a new view.
     if (scaleLevel >= 0 && scaleLevel < TPaintChart::scaleLevelCount()) {
@@ -85,13 +69,9 @@ void ChartPage::setStart(double lon, double lat, int scaleLevel) {
     chart.SetSymbol(0, 181, 91, 0, 360, own);
     chart.SelectSymbol(0);
     chart_->update();
-#else
-    (void)lon, (void)lat, (void)scaleLevel;
-#endif
 }
 
 void ChartPage::setOwnShip(double lon, double lat, double cog, bool centre) {
-#ifdef CORVANE_HAVE_CHART
     if (chart_->chart().SetOwnShip(lon, lat, cog)) {
         repaintRequested_ = true;
     }
@@ -109,33 +89,21 @@ void ChartPage::setOwnShip(double lon, double lat, double cog, bool centre) {
             repaintRequested_ = true;
         }
     }
-#else
-    (void)lon, (void)lat, (void)cog, (void)centre;
-#endif
 }
 
 void ChartPage::setCenterView(bool on) {
-#ifdef CORVANE_HAVE_CHART
     chart_->chart().SetCenterView(on);
     if (chart_->chart().viewMoved()) {
         chart_->chart().PlaceSymbols(0);
         chart_->update();
     }
-#else
-    (void)on;
-#endif
 }
 
 bool ChartPage::centerView() const {
-#ifdef CORVANE_HAVE_CHART
     return chart_->chart().centerView();
-#else
-    return false;
-#endif
 }
 
 bool ChartPage::centreOn(double lon, double lat) {
-#ifdef CORVANE_HAVE_CHART
     if (!(std::abs(lon) <= 180)) {
         return false;
     }
@@ -145,72 +113,43 @@ bool ChartPage::centreOn(double lon, double lat) {
         Q_EMIT centerViewSwitchedOff();
     }
     return chart_->CentreOnUser(lon, lat);
-#else
-    (void)lon, (void)lat;
-    return false;
-#endif
 }
 
 void ChartPage::zoomIn() {
-#ifdef CORVANE_HAVE_CHART
     QApplication::setOverrideCursor(Qt::BusyCursor);
     chart_->ZoomIn();
     QApplication::restoreOverrideCursor();
-#endif
 }
 
 void ChartPage::zoomOut() {
-#ifdef CORVANE_HAVE_CHART
     QApplication::setOverrideCursor(Qt::BusyCursor);
     chart_->ZoomOut();
     QApplication::restoreOverrideCursor();
-#endif
 }
 
 void ChartPage::showRangeRings(bool on) {
-#ifdef CORVANE_HAVE_CHART
     chart_->chart().ShowRangeRings(on);
     chart_->update();
-#else
-    (void)on;
-#endif
 }
 
 void ChartPage::setScaleUnit(const QString& unit) {
-#ifdef CORVANE_HAVE_CHART
     scaleBar_->setUnitText(unit);
-#else
-    (void)unit;
-#endif
 }
 
 QString ChartPage::scaleLabel() const {
-#ifdef CORVANE_HAVE_CHART
     return scaleBar_->lblScale()->text();
-#else
-    return QString();
-#endif
 }
 
 QString ChartPage::pointerText() const {
-#ifdef CORVANE_HAVE_CHART
     return lblStatusBarCoordinate_->text();
-#else
-    return QString();
-#endif
 }
 
 int ChartPage::scaleLevel(int fallback) const {
-#ifdef CORVANE_HAVE_CHART
     (void)fallback;
     return chart_->chart().scaleLevel();
-#else
-    return fallback;
-#endif
 }
 
 void ChartPage::setSymbolCount(int count) {
-#ifdef CORVANE_HAVE_CHART
     if (chart_->chart().symbolCount() != count) {
         for (int slot = count; slot < chart_->chart().symbolCount(); ++slot) {
             chart_->chart().ClearSymbol(slot);
@@ -218,12 +157,8 @@ void ChartPage::setSymbolCount(int count) {
         chart_->chart().SetSymbolCount(count);
         repaintRequested_ = true;
     }
-#else
-    (void)count;
-#endif
 }
 
-#ifdef CORVANE_HAVE_CHART
 namespace {
 SymbolExtras extrasOf(const ChartPage::SymbolContext& c) {
     SymbolExtras e;
@@ -234,10 +169,8 @@ SymbolExtras extrasOf(const ChartPage::SymbolContext& c) {
     return e;
 }
 }  // namespace
-#endif
 
 void ChartPage::updateSymbol(const TargetTable& table, int slot, const SymbolContext& context) {
-#ifdef CORVANE_HAVE_CHART
     if (slot < 0 || static_cast<std::size_t>(slot) >= table.count) {
         return;
     }
@@ -248,13 +181,9 @@ void ChartPage::updateSymbol(const TargetTable& table, int slot, const SymbolCon
         chart_->setSymbolToolTip(slot, SymbolToolTip(table.slots[static_cast<std::size_t>(slot)]));
         repaintRequested_ = true;
     }
-#else
-    (void)table, (void)slot, (void)context;
-#endif
 }
 
 void ChartPage::updateLostMarks(const TargetTable& table, const SymbolContext& context) {
-#ifdef CORVANE_HAVE_CHART
     const SymbolExtras extras = extrasOf(context);
     for (std::size_t slot = 1; slot < table.count; ++slot) {
         const bool lost = SymbolInputs(table.slots[slot], static_cast<int>(slot), extras).flag(SymbolFlag::Lost);
@@ -263,13 +192,9 @@ void ChartPage::updateLostMarks(const TargetTable& table, const SymbolContext& c
             updateSymbol(table, static_cast<int>(slot), context);
         }
     }
-#else
-    (void)table, (void)context;
-#endif
 }
 
 void ChartPage::selectSymbol(int slot) {
-#ifdef CORVANE_HAVE_CHART
     if (chart_->chart().selectedSymbol() != slot) {
         if (slot < 0) {
             chart_->chart().ClearSelection();
@@ -279,13 +204,9 @@ void ChartPage::selectSymbol(int slot) {
         chart_->update();
         repaintRequested_ = true;
     }
-#else
-    (void)slot;
-#endif
 }
 
 void ChartPage::updateMonitoredMark(const TargetTable& table, int slot) {
-#ifdef CORVANE_HAVE_CHART
     if (slot < 1 || static_cast<std::size_t>(slot) >= table.count) {
         return;
     }
@@ -293,27 +214,18 @@ void ChartPage::updateMonitoredMark(const TargetTable& table, int slot) {
     chart_->chart().SetSymbolMonitored(slot, target.monitored != 0);
     chart_->setSymbolToolTip(slot, SymbolToolTip(target));
     chart_->update();
-#else
-    (void)table, (void)slot;
-#endif
 }
 
 void ChartPage::setMonitoredOnly(bool on) {
-#ifdef CORVANE_HAVE_CHART
     chart_->chart().SetMonitoredOnly(on);
     chart_->update();
-#else
-    (void)on;
-#endif
 }
 
 void ChartPage::repaintIfRequested() {
-#ifdef CORVANE_HAVE_CHART
     chart_->ProcessViewMoved();
     if (repaintRequested_ || chart_->chart().chartDirty()) {
         chart_->update();
     }
-#endif
     repaintRequested_ = false;
 }
 

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-#include "LangTexts.h"
+#include "texts/LangTexts.h"
 #include "Prompter.h"
 
 namespace corvane {

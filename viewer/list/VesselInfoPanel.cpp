@@ -6,8 +6,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "ElidedLabel.h"
-#include "LangTexts.h"
+#include "widgets/ElidedLabel.h"
+#include "texts/LangTexts.h"
 
 namespace corvane {
 namespace {

@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "LangTexts.h"
+#include "texts/LangTexts.h"
 
 namespace corvane {
 

@@ -380,7 +380,7 @@ constexpr BuiltIn kBuiltIn[] = {
     {"CHART_CALIBRATION", "OK", "OK"},
     {"CHART_CALIBRATION", "Cancel", "Cancel"},
     {"CHART_CALIBRATION", "ExceedingRangeMsg", "Exceeding the configurable range."},
-#include "alarms/AlarmTexts.inc"
+#include "AlarmTexts.inc"
 };
 
 constexpr std::array<LanguageFiles, 3> kLanguages{{
