@@ -12,11 +12,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
 
 #include <csignal>
+#include <functional>
 #include <vector>
 
 #include "../links/PtyPair.h"
@@ -228,13 +230,26 @@ TEST(PortDialog, TcpToTheSimulatorLosingItAndConnectingAgain) {
     sim.stop();
     ASSERT_TRUE(waitFor([&] { return v.w().messageLog()->memoText().contains(QStringLiteral("###TCP/IP disconnect###")); }));
     EXPECT_FALSE(v.w().aisPortOpen());
-    EXPECT_EQ(v.w().statusPanel(0), "AIS: LINK LOST - no data") << "an empty chart is not an empty sea";
-    EXPECT_FALSE(dlg->connectButton()->isChecked());
+    EXPECT_EQ(v.w().statusPanel(0), "AIS: LINK LOST - reconnecting (last data 10:00:00)")
+        << "an empty chart is not an empty sea";
+    EXPECT_TRUE(dlg->connectButton()->isChecked()) << "still switched on: tried again";
     EXPECT_TRUE(v.prompter().told.empty());
 
-    // Connecting again from the dialog starts afresh (nothing listens now: lost again, said again).
+    // Three quick attempts find nothing listening; from then on one a minute.
+    for (int s = 0; s < 9; ++s) {
+        v.clock().advance(1);
+        v.w().Timer1Timer();
+        waitFor([&] { return !v.w().sensors().tcpExists(); });
+    }
+    EXPECT_EQ(v.w().statusPanel(0), "AIS: LINK LOST - retrying every minute (last data 10:00:00)");
+    EXPECT_TRUE(dlg->connectButton()->isChecked());
+
+    // The operator switches the port off: no more attempts, and the panel says so.
     dlg->connectButton()->click();
-    ASSERT_TRUE(waitFor([&] { return v.w().sensors().aisLinkLost(); }));
+    EXPECT_FALSE(dlg->connectButton()->isChecked());
+    EXPECT_EQ(v.w().statusPanel(0), "AIS: Port Disconnect");
+    for (int s = 0; s < 120; ++s) v.w().Timer1Timer();
+    EXPECT_FALSE(v.w().sensors().tcpExists());
     EXPECT_EQ(v.w().settings().ports[0].inputType, InputType::Tcp);
     EXPECT_EQ(v.w().settings().ports[0].tcpHost, "localhost");
 }
@@ -338,7 +353,7 @@ TEST(PortDialog, TcpLinkComesBackWhenTheSimulatorRestartsWithinTheSupervision) {
     EXPECT_TRUE(sensors.reconnectRequested());
     sim.reset();  // the device goes away
     ASSERT_TRUE(waitFor([&] { return v.w().messageLog()->memoText().contains(QStringLiteral("###TCP/IP disconnect###")); }));
-    EXPECT_EQ(v.w().statusPanel(0), "AIS: Port Disconnect") << "re-establishing, not yet given up";
+    EXPECT_EQ(v.w().statusPanel(0), "AIS: LINK LOST - reconnecting (last data 10:00:00)");
     sim = std::make_unique<Sim>(QStringList{"--tcp", port, "--traffic", log, "--speed", "50"});
     REQUIRE_SIM(*sim);
     for (int s = 0; s < 3; ++s) v.w().Timer1Timer();
@@ -460,6 +475,110 @@ TEST(PortDialog, GpsPortAt4800SwitchesOnAndOffAndTheWizardComesFromTheMenu) {
     EXPECT_TRUE(v.w().wizard()->isVisible());
     EXPECT_TRUE(v.w().wizard()->isModal());
     EXPECT_FALSE(dlg->isVisible()) << "the dialog is closed first";
+}
+
+}  // namespace
+}  // namespace corvane::test
+
+namespace corvane::test {
+namespace {
+
+// One source of each kind a port can have; the test writes to it as the device would.
+struct PanelSource {
+    const char* legend;
+    int port;
+    std::function<bool(const QByteArray&)> send;
+};
+
+TEST(PortPanels, EveryPortKindSaysWhenItsDataStopsOrIsJunk) {
+    ViewerWindow v;
+    v.w().wizard()->close();
+    TSysSensorControl& sensors = v.w().sensors();
+    std::array<qint64, kSensorPortCount> arrived{};
+    QObject::connect(&sensors, &TSysSensorControl::received, [&](int port, const QByteArray& b) {
+        arrived.at(static_cast<std::size_t>(port)) += b.size();
+    });
+    TSerialPortConfigDlg* dlg = v.w().portDialog();
+
+    PtyPair aisSerial;
+    PtyPair mobSerial;
+    ASSERT_TRUE(aisSerial.ok() && mobSerial.ok());
+    QTcpServer aisTcp;
+    ASSERT_TRUE(aisTcp.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket* tcpClient = nullptr;
+    QUdpSocket probe;
+    ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
+    const quint16 udpPort = probe.localPort();
+    probe.close();
+    QUdpSocket udpSender;
+
+    // MOB on a serial port, GPS over UDP: switched on from the dialog and left on.
+    v.w().showPortDialog(kMobPort);
+    dlg->comPort()->setCurrentText(mobSerial.device());
+    dlg->connectButton()->click();
+    ASSERT_TRUE(sensors.serialOpen(kMobPort));
+    v.w().showPortDialog(kGpsPort);
+    dlg->inputSensor()->setCurrentIndex(dlg->inputSensor()->findData(static_cast<int>(InputType::Udp)));
+    dlg->udpPort()->setText(QString::number(udpPort));
+    dlg->connectButton()->click();
+    ASSERT_TRUE(sensors.udpOpen(kGpsPort));
+
+    const std::vector<PanelSource> sources{
+        {"AIS over a serial port", kAisPort, [&](const QByteArray& b) { return aisSerial.write(b); }},
+        {"AIS over TCP", kAisPort, [&](const QByteArray& b) { return tcpClient != nullptr && tcpClient->write(b) == b.size() && tcpClient->flush(); }},
+        {"GPS over UDP", kGpsPort, [&](const QByteArray& b) { return udpSender.writeDatagram(b, QHostAddress::LocalHost, udpPort) == b.size(); }},
+        {"MOB over a serial port", kMobPort, [&](const QByteArray& b) { return mobSerial.write(b); }},
+    };
+    const QByteArray valid = QByteArray(kShipA) + "\r\n";
+    const QByteArray junk("\x9f\x13$GPGGA,garbled*00\xfe\r\n\x01\x02\n", 28);
+    for (const PanelSource& source : sources) {
+        SCOPED_TRACE(source.legend);
+        const std::size_t p = static_cast<std::size_t>(source.port);
+        if (std::string_view(source.legend) == "AIS over a serial port") {
+            ASSERT_TRUE(v.w().openAisPort(aisSerial.device(), 38400));
+        } else if (std::string_view(source.legend) == "AIS over TCP") {
+            v.w().settings().ports[0].ip = {1, 0, 0, 127};
+            v.w().settings().ports[0].tcpPort = aisTcp.serverPort();
+            v.w().showPortDialog(kAisPort);
+            dlg->inputSensor()->setCurrentIndex(dlg->inputSensor()->findData(static_cast<int>(InputType::Tcp)));
+            dlg->connectButton()->click();
+            ASSERT_TRUE(waitFor([&] { return aisTcp.hasPendingConnections() && sensors.tcpConnected(); }));
+            tcpClient = aisTcp.nextPendingConnection();
+        }
+        auto deliver = [&](const QByteArray& bytes) {
+            const qint64 before = arrived.at(p);
+            ASSERT_TRUE(source.send(bytes));
+            ASSERT_TRUE(waitFor([&] { return arrived.at(p) >= before + bytes.size(); }));
+        };
+        const QString name = source.port == kAisPort ? "AIS: " : (source.port == kGpsPort ? "GPS: " : "MOB: ");
+        auto panel = [&](int seconds) {
+            v.clock().advance(seconds);
+            v.w().Timer1Timer();
+            return v.w().statusPanel(source.port);
+        };
+        deliver(valid);
+        EXPECT_EQ(panel(9), name + "Port Connected");
+        EXPECT_EQ(panel(1), name + "no data for 10 s");
+        EXPECT_EQ(panel(27), name + "no data for 37 s") << "counts on";
+        deliver(valid);
+        EXPECT_EQ(panel(1), name + "Port Connected") << "the next line";
+        // Bytes keep coming but none makes a valid sentence: a converter at the wrong speed.
+        for (int s = 0; s < 8; ++s) {
+            deliver(junk);
+            EXPECT_EQ(panel(1), name + "Port Connected") << s;
+        }
+        deliver(junk);
+        EXPECT_EQ(panel(1), name + "no valid data");
+        deliver(junk);
+        EXPECT_EQ(panel(5), name + "no valid data");
+        deliver(valid);
+        EXPECT_EQ(panel(0), name + "Port Connected");
+        if (source.port == kAisPort) {
+            v.w().closeAisPort();
+            sensors.StopTcp();
+            EXPECT_EQ(v.w().statusPanel(kAisPort), "AIS: Port Disconnect");
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The "Config Serial Port" dialog: pages for a serial port, a TCP connection and UDP input.
 #include "TSerialPortConfigDlg.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "LangTexts.h"
@@ -65,6 +67,7 @@ TSerialPortConfigDlg::TSerialPortConfigDlg(TSysSensorControl& sensors, const Lan
         if (!updating_) inputChanged();
     });
     connect(SpeedButtonConnect, &QPushButton::clicked, this, &TSerialPortConfigDlg::SpeedButtonConnectClick);
+    connect(fields_.btnTcpLock, &QToolButton::clicked, this, &TSerialPortConfigDlg::btnTcpLockClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
     connect(&sensors_, &TSysSensorControl::linkChanged, this, [this](int p) {
         if (p == port_ && isVisible()) refresh();
@@ -150,6 +153,7 @@ void TSerialPortConfigDlg::refresh() {
     fields_.cbxComPort->setEnabled(!connected);
     fields_.cbxBaudRate->setEnabled(!connected);
     fields_.edtUdpPort->setEnabled(!connected);
+    fields_.cbxUdpShare->setEnabled(!connected);
     setTcpEnabled();
     const std::uint8_t link = sensors_.state(port_).linkState;
     btnClose->setEnabled(link == kLinkClosed || link == kLinkConnected || !connected);
@@ -167,7 +171,7 @@ void TSerialPortConfigDlg::setStatus(int linkState) {
 
 void TSerialPortConfigDlg::setTcpEnabled() {
     const bool editable = unlocked_ && !tcpActive(sensors_);
-    fields_.setTcpEnabled(editable, unlocked_);
+    fields_.setTcpEnabled(editable, unlocked_, texts_);
 }
 
 void TSerialPortConfigDlg::lblInputSensorDblClick() {
@@ -175,6 +179,11 @@ void TSerialPortConfigDlg::lblInputSensorDblClick() {
         unlocked_ = !unlocked_;
         setTcpEnabled();
     }
+}
+
+void TSerialPortConfigDlg::btnTcpLockClick() {
+    unlocked_ = !unlocked_;
+    setTcpEnabled();
 }
 
 bool TSerialPortConfigDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -248,8 +257,8 @@ void TSerialPortConfigDlg::connectUdp(bool down) {
         stopPort(sensors_, port_);
         return;
     }
-    if (!startUdp(sensors_, port_, fields_.edtUdpPort->text())) {
-        prompter_.tell(this, texts_.text("OTHER_MSG", "Error"), texts_.text("SENSOR_LINKS", "UdpOpenError"),
+    if (!startUdp(sensors_, port_, fields_.edtUdpPort->text(), fields_.cbxUdpShare->isChecked())) {
+        prompter_.tell(this, texts_.text("OTHER_MSG", "Error"), udpOpenErrorText(sensors_, port_, texts_),
                        Prompter::Icon::Error);
     }
 }

@@ -2,6 +2,7 @@
 #include "TfrmWizardStartup.h"
 
 #include <QCloseEvent>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "LangTexts.h"
@@ -153,6 +155,7 @@ TfrmWizardStartup::TfrmWizardStartup(TSysSensorControl& sensors, const LangTexts
     connect(RadioButtonConnectionModeAuto, &QRadioButton::clicked, this, [this] { RadioButtonClick(true); });
     connect(RadioButtonConnectionModeManual, &QRadioButton::clicked, this, [this] { RadioButtonClick(false); });
     connect(SpeedButtonConnect, &QPushButton::clicked, this, [this] { SpeedButtonConnectClick(true); });
+    connect(fields_.btnTcpLock, &QToolButton::clicked, this, &TfrmWizardStartup::btnTcpLockClick);
     connect(btnClose, &QPushButton::clicked, this, &TfrmWizardStartup::btnCloseClick);
     // The TCP link the wizard started reports its end here.
     connect(&sensors_, &TSysSensorControl::linkChanged, this, [this](int port) {
@@ -247,7 +250,7 @@ void TfrmWizardStartup::FormShow() {
     } else {
         tcpPageSetup();
     }
-    fields_.setTcpEnabled(unlocked_, unlocked_);
+    fields_.setTcpEnabled(unlocked_, unlocked_, texts_);
 }
 
 void TfrmWizardStartup::fillPortList() {
@@ -332,6 +335,7 @@ void TfrmWizardStartup::setInputsEnabled(bool on) {
     fields_.cbxComPort->setEnabled(on);
     fields_.cbxBaudRate->setEnabled(on);
     fields_.edtUdpPort->setEnabled(on);
+    fields_.cbxUdpShare->setEnabled(on);
 }
 
 void TfrmWizardStartup::setButton(bool down) {
@@ -409,6 +413,7 @@ void TfrmWizardStartup::tcpPageSetup() {
     setButton(down);
     cbxInputSensor->setEnabled(!down);
     fields_.edtUdpPort->setEnabled(!down);
+    fields_.cbxUdpShare->setEnabled(!down);
     updateClose();
 }
 
@@ -417,8 +422,8 @@ void TfrmWizardStartup::tcpPageSetup() {
 void TfrmWizardStartup::connectNetwork() {
     if (input() == InputUdp) {
         if (SpeedButtonConnect->isChecked()) {
-            if (!startUdp(sensors_, kAisPort, fields_.edtUdpPort->text())) {
-                prompter_.tell(this, texts_.text("OTHER_MSG", "Error"), texts_.text("SENSOR_LINKS", "UdpOpenError"),
+            if (!startUdp(sensors_, kAisPort, fields_.edtUdpPort->text(), fields_.cbxUdpShare->isChecked())) {
+                prompter_.tell(this, texts_.text("OTHER_MSG", "Error"), udpOpenErrorText(sensors_, kAisPort, texts_),
                                Prompter::Icon::Error);
             }
         } else {
@@ -735,7 +740,12 @@ void TfrmWizardStartup::lblInputSensorDblClick() {
     if (++unlockCount_ % kUnlockClicks == 0) {
         unlocked_ = !unlocked_;
     }
-    fields_.setTcpEnabled(unlocked_, unlocked_);
+    fields_.setTcpEnabled(unlocked_, unlocked_, texts_);
+}
+
+void TfrmWizardStartup::btnTcpLockClick() {
+    unlocked_ = !unlocked_;
+    fields_.setTcpEnabled(unlocked_, unlocked_, texts_);
 }
 
 // ---- Hot plug ----------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -50,6 +51,8 @@ public:
     // A device-information block of the AIS device, for the memo.
     void showProductInfo(const QStringList& lines);
     void lblInputSensorDblClick();
+    // The lock button beside the address fields: locks or unlocks them, as the gesture does.
+    void btnTcpLockClick();
     // Serial ports that appeared or disappeared.
     void portArrived();
     void portRemoved();
@@ -67,6 +70,7 @@ public:
     [[nodiscard]] QPushButton* connectButton() const { return SpeedButtonConnect; }
     [[nodiscard]] QRadioButton* autoButton() const { return RadioButtonConnectionModeAuto; }
     [[nodiscard]] QRadioButton* manualButton() const { return RadioButtonConnectionModeManual; }
+    [[nodiscard]] QToolButton* tcpLockButton() const { return fields_.btnTcpLock; }
     [[nodiscard]] QLineEdit* tcpIp(int i) const { return fields_.edtTcpIp.at(static_cast<std::size_t>(i)); }
     [[nodiscard]] QLineEdit* tcpHost() const { return fields_.edtTcpHost; }
     [[nodiscard]] QLineEdit* tcpPort() const { return fields_.edtTcpPort; }
