@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QToolButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QFileInfo>
@@ -579,6 +581,63 @@ TEST(PortPanels, EveryPortKindSaysWhenItsDataStopsOrIsJunk) {
             EXPECT_EQ(v.w().statusPanel(kAisPort), "AIS: Port Disconnect");
         }
     }
+}
+
+}  // namespace
+}  // namespace corvane::test
+
+namespace corvane::test {
+namespace {
+
+TEST(PortDialog, TheLockButtonOpensTheAddressFieldsAndATakenUdpPortIsSaid) {
+    ViewerWindow v;
+    TfrmWizardStartup* wizard = v.w().wizard();
+    wizard->inputSensor()->setCurrentIndex(TfrmWizardStartup::InputWiFi);
+    Q_EMIT wizard->inputSensor()->activated(TfrmWizardStartup::InputWiFi);
+    EXPECT_FALSE(wizard->tcpIp(3)->isEnabled());
+    EXPECT_EQ(wizard->tcpLockButton()->text(), "Unlock");
+    wizard->tcpLockButton()->click();
+    EXPECT_TRUE(wizard->tcpIp(3)->isEnabled());
+    EXPECT_EQ(wizard->tcpLockButton()->text(), "Lock");
+    wizard->close();
+
+    v.w().showPortDialog(kAisPort);
+    TSerialPortConfigDlg* dlg = v.w().portDialog();
+    dlg->inputSensor()->setCurrentIndex(dlg->inputSensor()->findData(static_cast<int>(InputType::Tcp)));
+    QToolButton* lock = dlg->tcpLockButton();
+    ASSERT_TRUE(lock->isVisible());
+    EXPECT_TRUE(lock->toolTip().startsWith("The address fields are locked")) << lock->toolTip().toStdString();
+    EXPECT_FALSE(dlg->tcpPort()->isEnabled());
+    lock->click();
+    EXPECT_TRUE(dlg->tcpPort()->isEnabled());
+    EXPECT_TRUE(dlg->tcpIp(3)->isEnabled());
+    EXPECT_TRUE(lock->isChecked());
+    // The gesture toggles the same flag: six double clicks lock again, the button follows.
+    for (int i = 0; i < 6; ++i) dlg->lblInputSensorDblClick();
+    EXPECT_FALSE(dlg->tcpPort()->isEnabled());
+    EXPECT_FALSE(lock->isChecked());
+    EXPECT_EQ(lock->text(), "Unlock");
+    lock->click();
+    EXPECT_TRUE(dlg->tcpPort()->isEnabled());
+
+    // UDP: a port another program holds is named in the error, and the port stays off.
+    QUdpSocket other;
+    ASSERT_TRUE(other.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+    dlg->inputSensor()->setCurrentIndex(dlg->inputSensor()->findData(static_cast<int>(InputType::Udp)));
+    EXPECT_FALSE(dlg->udpShare()->isChecked()) << "the port is held alone unless the user asks";
+    dlg->udpPort()->setText(QString::number(other.localPort()));
+    dlg->connectButton()->click();
+    ASSERT_EQ(v.prompter().told.size(), 1U);
+    EXPECT_EQ(v.prompter().told[0].text,
+              QStringLiteral("UDP port %1 is in use by another program. Close that program or choose another port; for a "
+                             "broadcast feed that several programs receive, tick \"Share the port with other programs\" "
+                             "here and in the other program.").arg(other.localPort()));
+    EXPECT_FALSE(v.w().aisPortOpen());
+    // Shared on purpose: both listen, and the choice is kept for the next start.
+    dlg->udpShare()->setChecked(true);
+    dlg->connectButton()->click();
+    EXPECT_TRUE(v.w().aisPortOpen());
+    EXPECT_TRUE(v.w().settings().ports[0].udpShare);
 }
 
 }  // namespace

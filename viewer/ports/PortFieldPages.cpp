@@ -110,6 +110,8 @@ PortFieldPages PortFieldPages::addTo(QStackedWidget* pages, bool withUdpNote) {
     if (withUdpNote) {
         f.lblUdpNote = new QLabel(udp);
         f.lblUdpNote->setWordWrap(true);
+        // Room for the note in three lines: the page's height is fixed by the tallest page.
+        f.lblUdpNote->setMinimumHeight(f.lblUdpNote->fontMetrics().lineSpacing() * 3);
         ug->addWidget(f.lblUdpNote, 2, 0, 1, 2);
     }
     pages->addWidget(udp);
