@@ -98,7 +98,7 @@ TComm* TSysSensorControl::comm(int port) const {
 
 // ---- Serial -------------------------------------------------------------------------------------
 
-bool TSysSensorControl::OpenSerialPort(int port, const QString& name, int baudChoice) {
+bool TSysSensorControl::OpenSerialPort(int port, const QString& name, int baudChoice, LineFraming framing) {
     TComm* c = comm(port);
     if (c == nullptr) {
         return false;
@@ -106,14 +106,17 @@ bool TSysSensorControl::OpenSerialPort(int port, const QString& name, int baudCh
     if (c->IsOpen()) {
         return true;
     }
+    const auto p = static_cast<std::size_t>(port);
+    framingRefused_[p] = false;
     const SensorPortSettings& s = settings(port);
     if (baudChoice >= 0 && baudChoice < static_cast<int>(kBaudChoiceMembers.size())) {
         c->SetBaudRate(*BaudRateFromIndex(kBaudChoiceMembers[static_cast<std::size_t>(baudChoice)]));
     }
-    // The stored line settings are applied as the port opens.
-    c->SetParity(static_cast<TParity>(std::clamp(s.parity, 0, 4)));
-    c->SetDataBits(static_cast<TDataBits>(std::clamp(s.dataBits, 4, 8) - 4));
-    c->SetStopBits(static_cast<TStopBits>(std::clamp(s.stopBits, 0, 2)));
+    // The line settings are applied as the port opens.
+    const bool stored = framing == LineFraming::Stored;
+    c->SetParity(static_cast<TParity>(stored ? std::clamp(s.parity, 0, 4) : 0));
+    c->SetDataBits(static_cast<TDataBits>((stored ? std::clamp(s.dataBits, 4, 8) : 8) - 4));
+    c->SetStopBits(static_cast<TStopBits>(stored ? std::clamp(s.stopBits, 0, 2) : 0));
     c->SetDeviceName(systemName(name));
     bool refused = false;
     const auto watch = connect(c, &TThreadComm::OnLinkError, this, [&refused](TThreadComm*, const QString&, int) { refused = true; });
@@ -122,6 +125,7 @@ bool TSysSensorControl::OpenSerialPort(int port, const QString& name, int baudCh
     if (c->IsOpen() && refused) {
         // The device took the port but not its line settings: data at another framing is noise.
         c->Close();
+        framingRefused_[p] = true;
     }
     if (!c->IsOpen()) {
         return false;
@@ -519,7 +523,7 @@ SendResult TSysSensorControl::SendAisProbe() {
 SendResult TSysSensorControl::SendDbgProbe(int code, int value) {
     NmeaSentence s{};
     s.start = '$';
-    s.direction = 'C';
+    s.direction = 0;  // the short form: $PDBG
     assignText(s.formatter, "DBG");
     s.body.pairs.codes[0] = static_cast<std::int16_t>(std::clamp(code, 0, 998));
     s.body.pairs.values[0] = value;

@@ -57,6 +57,12 @@ enum class TcpLinkPhase : std::uint8_t {
     Failed,        // the stored address cannot be used; nothing is tried
 };
 
+// The line settings a serial link opens with besides its speed.
+enum class LineFraming : std::uint8_t {
+    Stored,  // the port's stored data bits, parity and stop bits
+    Nmea,    // 8 data bits, no parity, 1 stop bit (IEC 61162-1), for searching a device
+};
+
 // What sending a command came to; the window shows the matching message.
 enum class SendResult : std::uint8_t {
     Sent,
@@ -91,9 +97,14 @@ public:
 
     // ---- Serial -------------------------------------------------------------------------------
     // Opens the port's serial link on `name` (a listed name or a device path). With a choice
-    // index 0..5 its speed is set first. The stored parity, data bits and stop bits are applied.
-    // True when the link is open (also when it already was).
-    bool OpenSerialPort(int port, const QString& name, int baudChoice);
+    // index 0..5 its speed is set first. The stored parity, data bits and stop bits are applied
+    // (or 8N1 for LineFraming::Nmea). True when the link is open (also when it already was).
+    bool OpenSerialPort(int port, const QString& name, int baudChoice, LineFraming framing = LineFraming::Stored);
+    // The last OpenSerialPort of the port failed because the device refused the line settings
+    // (it could be opened, but not with those data bits, parity or stop bits).
+    [[nodiscard]] bool lineSettingsRefused(int port) const {
+        return validPort(port) && framingRefused_[static_cast<std::size_t>(port)];
+    }
     // Closes every link of the port (serial, and TCP or UDP for the ports that have them).
     void ClosePort(int port);
     // The port switch of the dialog and the wizard: switches a port that is on (or whose link is
@@ -150,7 +161,7 @@ public:
     // Builds a proprietary sentence (talker "P") from `sentence` and sends it.
     SendResult SendCommand(int port, const NmeaSentence& sentence);
     SendResult SendAisProbe();                    // TST 99999, 99, '@', '@', 17
-    SendResult SendDbgProbe(int code, int value);  // DBG with one pair
+    SendResult SendDbgProbe(int code, int value);  // $PDBG with one pair
 
     // ---- Port lists ---------------------------------------------------------------------------------
     // Lists the ports again (with the extra device paths) and returns the lists.
@@ -194,6 +205,7 @@ private:
     std::array<TComm*, 4> comms_{};  // children; the fourth is configured like the AIS link and not used
     std::array<QUdpSocket*, kSensorPortCount> udp_{};  // children while listening
     std::array<bool, kSensorPortCount> udpTaken_{};
+    std::array<bool, kSensorPortCount> framingRefused_{};
     std::array<bool, kSensorPortCount> udpReadQueued_{};
     std::array<quint64, kSensorPortCount> udpDrops_{};  // the system's count when last looked at
     QPointer<TTCPIPClientThread> tcp_;

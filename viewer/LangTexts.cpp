@@ -276,6 +276,7 @@ constexpr BuiltIn kBuiltIn[] = {
     {"SENSOR_LINKS", "TcpUnlock", "Unlock"},
     {"SENSOR_LINKS", "TcpLock", "Lock"},
     {"SENSOR_LINKS", "TcpLockTip", "The address fields are locked so that a stray key cannot change the connection. Click to unlock them for typing; click again to lock them."},
+    {"SENSOR_LINKS", "LineSettingsRefused", "The serial port %1 opened, but it does not accept the stored line settings %2 (data bits, parity, stop bits). Use a port that supports them, or change Serial_DataBits, Serial_Parity and Serial_StopBits in the settings file."},
 
     {"TOOLBUTTON", "Chart_View", "Chart View"},
     {"TOOLBUTTON", "Alpha_View", "vessel list"},

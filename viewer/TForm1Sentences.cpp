@@ -102,7 +102,7 @@ void TForm1::receiveBytes(int port, QByteArrayView bytes) {
                               if (!line.sentence.empty()) {
                                   processLine(line.sentence, true);
                                   if (frmWizardStartup_ != nullptr) {
-                                      frmWizardStartup_->lineHook(line.sentence);
+                                      frmWizardStartup_->lineHook(line.sentence, port);
                                   }
                               }
                           });

@@ -425,6 +425,7 @@ TEST(SerialLink, StoredLineSettingsAreAppliedWhenThePortOpens) {
     TSysSensorControl sensors(settings);
     EXPECT_FALSE(sensors.OpenSerialPort(kGpsPort, pty.device(), 1));
     EXPECT_FALSE(sensors.serialOpen(kGpsPort));
+    EXPECT_TRUE(sensors.lineSettingsRefused(kGpsPort));
     settings[1].parity = 0;
     ASSERT_TRUE(sensors.OpenSerialPort(kGpsPort, pty.device(), 0));
     EXPECT_EQ(pty.speed(), B4800);

@@ -144,10 +144,10 @@ TEST(DeviceWizard, SearchOrderOverTwoPortsAndFailureAfterTheLimit) {
             QByteArray probes;
             waitFor([&] {
                 probes += pty->readAvailable();
-                return probes.contains("$PTST,,,,,00017*") && probes.contains("$PVXQ,C,DBG,099,0,,,,,,*");
+                return probes.contains("$PTST,,,,,00017*") && probes.contains("$PDBG,099,0,,,,,,*");
             });
             EXPECT_TRUE(probes.contains("$PTST,,,,,00017*")) << probes.toStdString();
-            EXPECT_TRUE(probes.contains("$PVXQ,C,DBG,099,0,,,,,,*")) << probes.toStdString();
+            EXPECT_TRUE(probes.contains("$PDBG,099,0,,,,,,*")) << probes.toStdString();
         }
         for (int s = 0; s < 4; ++s) wizard->Timer1Timer();
     }
@@ -638,6 +638,109 @@ TEST(PortDialog, TheLockButtonOpensTheAddressFieldsAndATakenUdpPortIsSaid) {
     dlg->connectButton()->click();
     EXPECT_TRUE(v.w().aisPortOpen());
     EXPECT_TRUE(v.w().settings().ports[0].udpShare);
+}
+
+}  // namespace
+}  // namespace corvane::test
+
+namespace corvane::test {
+namespace {
+
+// A device on a pseudo-terminal that speaks only at its own speed, driven tick by tick.
+struct ScriptedDevice {
+    const char* legend;
+    speed_t speed;
+    int baudMember;  // what the search must store
+    bool probeOnly;  // answers the identification probe only; otherwise streams sentences
+};
+
+TEST(DeviceWizard, ScriptedDevicesAreFoundAtTheirOwnRateAndNoiseConfirmsNothing) {
+    const std::vector<ScriptedDevice> devices{
+        {"a transponder that answers only the identification probe", B19200, 8, true},
+        {"a receiver streaming at 9600 that is noise at the other rates", B9600, 6, false},
+    };
+    const QByteArray block = QByteArray::fromStdString(nmea("$PVXQ,R,TXT,PROD. INFO. BEGIN") + "\r\n" +
+                                                       nmea("$PVXQ,R,TXT,MODEL NO.=CV-100") + "\r\n" +
+                                                       "[END OF STATIC DATA]\r\n");
+    const QByteArray stream = QByteArray(kShipA) + "\r\n";
+    // What a sentence sent at another speed looks like: bytes with a line end now and then.
+    const QByteArray noise("\xe3!AI\x8f" "DM\x1d,1,1,,A,\xf0\x0e*5C\r\n", 22);
+    for (const ScriptedDevice& device : devices) {
+        SCOPED_TRACE(device.legend);
+        PtyPair pty;
+        ASSERT_TRUE(pty.ok());
+        ViewerWindow v;
+        TfrmWizardStartup* wizard = v.w().wizard();
+        TSysSensorControl& sensors = v.w().sensors();
+        qint64 got = 0;
+        QObject::connect(&sensors, &TSysSensorControl::received, [&](int port, const QByteArray& b) {
+            if (port == kAisPort) got += b.size();
+        });
+        sensors.setExtraPorts({pty.device()});
+        v.w().settings().ports[0].port = pty.device().toStdString();
+        v.w().settings().ports[0].baudRate = 9;  // 38400 first, then 19200, 9600, 4800
+        wizard->setTickInterval(24 * 3600 * 1000);  // the test moves the ticks
+        wizard->autoButton()->click();
+        wizard->connectButton()->click();  // tick 0: 38400 and the probes
+        const SensorPortState& st = sensors.state(kAisPort);
+        for (int i = 0; i < 40 && st.phase == DetectPhase::Searching; ++i) {
+            // What the device heard in this second (the probes, in the first and last second of a rate).
+            const int t = wizard->tickCount() - 1;
+            QByteArray heard;
+            const bool probesDue = t % 4 == 0 || t % 4 == 3;
+            waitFor([&] { heard += pty.readAvailable(); return heard.count('\n') >= 2; }, probesDue ? 15000 : 30);
+            const bool atRate = pty.speed() == device.speed;
+            QByteArray reply;
+            if (device.probeOnly) {
+                if (atRate && (heard.contains("$PTST,") || heard.contains("$PDBG,"))) reply = block;
+            } else {
+                reply = atRate ? stream : noise;
+            }
+            if (!reply.isEmpty()) {
+                const qint64 before = got;
+                ASSERT_TRUE(pty.write(reply));
+                ASSERT_TRUE(waitFor([&] { return got >= before + reply.size(); }));
+            }
+            if (st.phase == DetectPhase::Searching) wizard->Timer1Timer();
+        }
+        EXPECT_TRUE(v.prompter().told.empty()) << v.prompter().told.front().text.toStdString();
+        EXPECT_EQ(st.linkState, kLinkConnected);
+        EXPECT_EQ(v.w().settings().ports[0].port, pty.device().toStdString());
+        EXPECT_EQ(v.w().settings().ports[0].baudRate, device.baudMember);
+        EXPECT_TRUE(wizard->memoText().contains(QStringLiteral("Found AIS ... "))) << wizard->memoText().toStdString();
+    }
+}
+
+TEST(PortDialog, AStoredFramingIsUsedAndKeptAndARefusedOneIsSaid) {
+    PtyPair gps;
+    ASSERT_TRUE(gps.ok());
+    ViewerWindow v;
+    v.w().wizard()->close();
+    v.w().showPortDialog(kGpsPort);
+    TSerialPortConfigDlg* dlg = v.w().portDialog();
+    SensorPortSettings& s = v.w().settings().ports[1];
+
+    // Two stop bits (set in the settings file for a device that needs them): opened so, and kept.
+    s.stopBits = 2;
+    dlg->comPort()->setCurrentText(gps.device());
+    dlg->connectButton()->click();
+    ASSERT_TRUE(v.w().sensors().serialOpen(kGpsPort)) << (v.prompter().told.empty() ? "" : v.prompter().told[0].text.toStdString());
+    EXPECT_NE(gps.controlFlags() & CSTOPB, 0U);
+    EXPECT_EQ(s.stopBits, 2) << "the dialog keeps the stored line settings";
+    dlg->connectButton()->click();
+    ASSERT_FALSE(v.w().sensors().serialOpen(kGpsPort));
+
+    // Seven data bits and even parity, which a pseudo-terminal refuses: said as such.
+    s.dataBits = 7;
+    s.parity = 2;
+    dlg->connectButton()->click();
+    EXPECT_FALSE(v.w().sensors().serialOpen(kGpsPort));
+    ASSERT_EQ(v.prompter().told.size(), 1U);
+    EXPECT_EQ(v.prompter().told[0].text,
+              "The serial port " + gps.device() + " opened, but it does not accept the stored line settings 7E2 (data bits, "
+              "parity, stop bits). Use a port that supports them, or change Serial_DataBits, Serial_Parity and "
+              "Serial_StopBits in the settings file.");
+    EXPECT_FALSE(dlg->connectButton()->isChecked());
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <array>
+
 #include "LangTexts.h"
 #include "TSysSensorControl.h"
 
@@ -90,6 +93,19 @@ QString udpOpenErrorText(const TSysSensorControl& sensors, int port, const LangT
         return texts.text("SENSOR_LINKS", "UdpPortTaken").arg(sensors.settings(port).udpPort);
     }
     return texts.text("SENSOR_LINKS", "UdpOpenError");
+}
+
+QString serialOpenErrorText(const TSysSensorControl& sensors, int port, const QString& name, const LangTexts& texts) {
+    if (!sensors.lineSettingsRefused(port)) {
+        return texts.text("OTHER_MSG", "PortOpenError");
+    }
+    const SensorPortSettings& s = sensors.settings(port);
+    static constexpr std::array<const char*, 5> kParity{"N", "O", "E", "M", "S"};
+    static constexpr std::array<const char*, 3> kStopBits{"1", "1.5", "2"};
+    const QString framing = QString::number(std::clamp(s.dataBits, 4, 8)) +
+                            QLatin1String(kParity[static_cast<std::size_t>(std::clamp(s.parity, 0, 4))]) +
+                            QLatin1String(kStopBits[static_cast<std::size_t>(std::clamp(s.stopBits, 0, 2))]);
+    return texts.text("SENSOR_LINKS", "LineSettingsRefused").arg(name, framing);
 }
 
 void stopPort(TSysSensorControl& sensors, int port) {

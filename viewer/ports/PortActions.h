@@ -32,6 +32,9 @@ bool startUdp(TSysSensorControl& sensors, int port, const QString& udpPortText, 
 // Why startUdp failed, for the error box: the port is held by another program, or another cause.
 QString udpOpenErrorText(const TSysSensorControl& sensors, int port, const LangTexts& texts);
 void stopPort(TSysSensorControl& sensors, int port);
+// Why a serial port could not be opened, for the error box: the device refused the stored line
+// settings (named as "7E2": data bits, parity, stop bits), or the port cannot be opened at all.
+QString serialOpenErrorText(const TSysSensorControl& sensors, int port, const QString& name, const LangTexts& texts);
 
 // True when a typed serial port names a device: a listed port, a device path, or a name under /dev.
 bool serialPortExists(const TSysSensorControl& sensors, const QString& typed);

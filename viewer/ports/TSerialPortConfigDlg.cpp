@@ -224,15 +224,14 @@ void TSerialPortConfigDlg::connectSerial(bool down) {
             st.switchedOn = false;
             st.phase = DetectPhase::Finished;
             st.linkState = kLinkClosed;
-            prompter_.tell(this, texts_.text("OTHER_MSG", "Error"), texts_.text("OTHER_MSG", "PortOpenError"),
+            prompter_.tell(this, texts_.text("OTHER_MSG", "Error"), serialOpenErrorText(sensors_, port_, typed, texts_),
                            Prompter::Icon::Error);
             return;
         }
+        // The line settings besides the speed are the stored ones (the settings file is where an
+        // installer sets them for a device that needs them); the dialog keeps them.
         s.port = typed.toStdString();
         s.baudRate = kBaudChoiceMembers[static_cast<std::size_t>(std::clamp(fields_.cbxBaudRate->currentIndex(), 0, 5))];
-        s.parity = 0;
-        s.dataBits = 8;
-        s.stopBits = 0;
         s.inputType = InputType::Serial;
         s.connect = true;  // a port the user connected opens again at the next start
         st.connectionType = InputType::Serial;
