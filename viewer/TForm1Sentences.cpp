@@ -606,6 +606,7 @@ void TForm1::showPortPanels() {
         statusPanels_[static_cast<std::size_t>(port)]->setText(panel.text);
         statusPanels_[static_cast<std::size_t>(port)]->setStyleSheet(portPanelStyle(panel.look));
     }
+    statusPanels_[kMobPort]->setVisible(sensors.linkOpen(kMobPort));  // shown while the MOB port is open
     mnuConnectAisPort->setText(texts_.text("MENU", aisPortOpen() ? "Connection_Disconnect_AIS_Port" : "Connection_AIS_Port"));
     if (mnuConnectGpsPort != nullptr) {
         mnuConnectGpsPort->setText(texts_.text(

@@ -519,6 +519,8 @@ TEST(PortPanels, EveryPortKindSaysWhenItsDataStopsOrIsJunk) {
     dlg->comPort()->setCurrentText(mobSerial.device());
     dlg->connectButton()->click();
     ASSERT_TRUE(sensors.serialOpen(kMobPort));
+    EXPECT_TRUE(v.w().findChild<QLabel*>(QStringLiteral("StatusBarPanel2"))->isVisibleTo(&v.w()))
+        << "the MOB panel shows while its port is open";
     v.w().showPortDialog(kGpsPort);
     dlg->inputSensor()->setCurrentIndex(dlg->inputSensor()->findData(static_cast<int>(InputType::Udp)));
     dlg->udpPort()->setText(QString::number(udpPort));
