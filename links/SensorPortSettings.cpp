@@ -75,6 +75,7 @@ void LoadPortSettings(const IniFile& ini, int port, SensorPortSettings& s) {
     const bool offered = type == 0 || port == kAisPort || (port == kGpsPort && type == 2);
     s.inputType = offered ? static_cast<InputType>(type) : InputType::Serial;
     s.udpPort = inRange(ini.readInteger(sec, "UDP_Port", s.udpPort), 1, 65535, d.udpPort);
+    s.udpShare = ini.readBool(sec, "UDP_Share", s.udpShare);
 }
 
 void SavePortSettings(IniFile& ini, int port, const SensorPortSettings& s) {
@@ -96,6 +97,7 @@ void SavePortSettings(IniFile& ini, int port, const SensorPortSettings& s) {
     ini.writeString(sec, "TCP_Host", s.tcpHost);
     ini.writeInteger(sec, "Input_Type", static_cast<int>(s.inputType));
     ini.writeInteger(sec, "UDP_Port", s.udpPort);
+    ini.writeBool(sec, "UDP_Share", s.udpShare);
 }
 
 }  // namespace corvane

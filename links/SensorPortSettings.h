@@ -29,6 +29,7 @@ struct SensorPortSettings {
     std::string tcpHost;       // TCP_Host: a host name typed instead of the four address bytes
     InputType inputType = InputType::Serial;  // Input_Type: 0 serial, 1 TCP (AIS only), 2 UDP (AIS, GPS)
     int udpPort = kDefaultUdpPort;            // UDP_Port
+    bool udpShare = false;                    // UDP_Share: share the UDP port with other programs (broadcast feeds)
 
     // The address to connect to: the host name when one is stored, else the four bytes.
     [[nodiscard]] std::string tcpAddress() const;

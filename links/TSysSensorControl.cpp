@@ -14,6 +14,7 @@
 #include "TComm.h"
 #include "TTCPIPClientThread.h"
 #include "Text.h"
+#include "UdpDrops.h"
 
 namespace corvane {
 namespace {
@@ -28,6 +29,14 @@ constexpr int kHealthySeconds = 30;       // a healthy connection this long is s
 constexpr int kSilentLimitSeconds = 60;   // a supervised connection silent longer is closed
 constexpr int kMaxReconnections = 3;
 constexpr int kReconnectEverySeconds = 3;
+constexpr int kRetryEverySeconds = 60;
+
+// UDP input: datagrams read per round of the event loop, the largest datagram taken whole, and the
+// receive buffer asked for (about a second of a 5000-sentence-a-second feed, as the system counts
+// the memory of each datagram).
+constexpr int kUdpBatch = 64;
+constexpr qint64 kUdpMaxDatagram = 65536;
+constexpr int kUdpReceiveBuffer = 4 * 1024 * 1024;    // after the quick attempts, for as long as switched on
 
 QString systemName(const QString& typed) {
     QString name = typed.trimmed();
@@ -74,6 +83,9 @@ TSysSensorControl::~TSysSensorControl() {
 SensorPortSettings& TSysSensorControl::settings(int port) {
     return settings_[static_cast<std::size_t>(validPort(port) ? port : kAisPort)];
 }
+const SensorPortSettings& TSysSensorControl::settings(int port) const {
+    return settings_[static_cast<std::size_t>(validPort(port) ? port : kAisPort)];
+}
 SensorPortState& TSysSensorControl::state(int port) {
     return state_[static_cast<std::size_t>(validPort(port) ? port : kAisPort)];
 }
@@ -86,7 +98,7 @@ TComm* TSysSensorControl::comm(int port) const {
 
 // ---- Serial -------------------------------------------------------------------------------------
 
-bool TSysSensorControl::OpenSerialPort(int port, const QString& name, int baudChoice) {
+bool TSysSensorControl::OpenSerialPort(int port, const QString& name, int baudChoice, LineFraming framing) {
     TComm* c = comm(port);
     if (c == nullptr) {
         return false;
@@ -94,14 +106,17 @@ bool TSysSensorControl::OpenSerialPort(int port, const QString& name, int baudCh
     if (c->IsOpen()) {
         return true;
     }
+    const auto p = static_cast<std::size_t>(port);
+    framingRefused_[p] = false;
     const SensorPortSettings& s = settings(port);
     if (baudChoice >= 0 && baudChoice < static_cast<int>(kBaudChoiceMembers.size())) {
         c->SetBaudRate(*BaudRateFromIndex(kBaudChoiceMembers[static_cast<std::size_t>(baudChoice)]));
     }
-    // The stored line settings are applied as the port opens.
-    c->SetParity(static_cast<TParity>(std::clamp(s.parity, 0, 4)));
-    c->SetDataBits(static_cast<TDataBits>(std::clamp(s.dataBits, 4, 8) - 4));
-    c->SetStopBits(static_cast<TStopBits>(std::clamp(s.stopBits, 0, 2)));
+    // The line settings are applied as the port opens.
+    const bool stored = framing == LineFraming::Stored;
+    c->SetParity(static_cast<TParity>(stored ? std::clamp(s.parity, 0, 4) : 0));
+    c->SetDataBits(static_cast<TDataBits>((stored ? std::clamp(s.dataBits, 4, 8) : 8) - 4));
+    c->SetStopBits(static_cast<TStopBits>(stored ? std::clamp(s.stopBits, 0, 2) : 0));
     c->SetDeviceName(systemName(name));
     bool refused = false;
     const auto watch = connect(c, &TThreadComm::OnLinkError, this, [&refused](TThreadComm*, const QString&, int) { refused = true; });
@@ -110,6 +125,7 @@ bool TSysSensorControl::OpenSerialPort(int port, const QString& name, int baudCh
     if (c->IsOpen() && refused) {
         // The device took the port but not its line settings: data at another framing is noise.
         c->Close();
+        framingRefused_[p] = true;
     }
     if (!c->IsOpen()) {
         return false;
@@ -120,6 +136,7 @@ bool TSysSensorControl::OpenSerialPort(int port, const QString& name, int baudCh
     c->SetRts(true);
     c->SetDtr(true);
     c->blockSignals(false);
+    linkOpened(port);
     Q_EMIT linkChanged(port);
     return true;
 }
@@ -177,7 +194,7 @@ void TSysSensorControl::readSerial(int port, quint32 count) {
         if (got < 1) {
             return;
         }
-        Q_EMIT received(port, QByteArray(buffer.data(), got));
+        deliver(port, QByteArray(buffer.data(), got));
         count -= static_cast<quint32>(got);
     }
 }
@@ -201,7 +218,8 @@ bool TSysSensorControl::ConnectTcp(int port) {
     tcpRequested_ = true;
     reconnectRequested_ = false;
     reconnectCount_ = 0;
-    linkLost_ = false;
+    addressFailed_ = false;
+    lost_ = false;
     sinceAttempt_ = 0;
     transport = InputType::Tcp;
     startTcpClient();
@@ -220,9 +238,13 @@ void TSysSensorControl::startTcpClient() {
     tcp_ = client;
     noDataSeconds_ = 0;
     goodSeconds_ = 0;
+    sinceAttempt_ = 0;
+    wasConnected_ = false;
     connect(client, &TTCPIPClientThread::OnData, this, &TSysSensorControl::onTcpData);
     connect(client, &TTCPIPClientThread::OnConnected, this, [this] {
-        linkLost_ = false;
+        wasConnected_ = true;
+        noDataSeconds_ = 0;
+        linkOpened(kAisPort);
         Q_EMIT linkChanged(kAisPort);
     });
     connect(client, &TTCPIPClientThread::OnDisconnect, this, &TSysSensorControl::onTcpDisconnect);
@@ -231,7 +253,7 @@ void TSysSensorControl::startTcpClient() {
 
 void TSysSensorControl::onTcpData(const QByteArray& bytes) {
     noDataSeconds_ = 0;
-    Q_EMIT received(kAisPort, bytes);
+    deliver(kAisPort, bytes);
 }
 
 void TSysSensorControl::onTcpDisconnect() {
@@ -240,11 +262,15 @@ void TSysSensorControl::onTcpDisconnect() {
         tcp_->deleteLater();
         tcp_ = nullptr;
     }
-    // A connection that ended before the supervision took it over, or after it gave up, is not
-    // tried again: the operator must see that no data can come.
-    if (tcpRequested_ && !reconnectRequested_) {
-        linkLost_ = true;
+    if (tcpRequested_) {
+        // Tried again by the supervision for as long as the port is switched on; a connection
+        // that had reached the device is first tried again three seconds after it ended.
+        lost_ = true;
+        if (wasConnected_) {
+            sinceAttempt_ = 0;
+        }
     }
+    wasConnected_ = false;
     Q_EMIT tcpDisconnected();
     Q_EMIT linkChanged(kAisPort);
 }
@@ -265,57 +291,101 @@ void TSysSensorControl::StopTcp() {
     tcpRequested_ = false;
     reconnectRequested_ = false;
     reconnectCount_ = 0;
-    linkLost_ = false;
+    addressFailed_ = false;
+    lost_ = false;
     forgetTcp();
     Q_EMIT linkChanged(kAisPort);
 }
 
 bool TSysSensorControl::tcpConnected() const { return tcp_ && tcp_->IsConnected(); }
 
+TcpLinkPhase TSysSensorControl::tcpPhase() const {
+    if (!tcpRequested_) {
+        return TcpLinkPhase::Off;
+    }
+    if (addressFailed_) {
+        return TcpLinkPhase::Failed;
+    }
+    if (tcpConnected()) {
+        return TcpLinkPhase::Connected;
+    }
+    if (!lost_) {
+        return TcpLinkPhase::Connecting;
+    }
+    return reconnectCount_ < kMaxReconnections ? TcpLinkPhase::Reconnecting : TcpLinkPhase::Retrying;
+}
+
+bool TSysSensorControl::aisLinkLost() const {
+    const TcpLinkPhase phase = tcpPhase();
+    return phase == TcpLinkPhase::Reconnecting || phase == TcpLinkPhase::Retrying || phase == TcpLinkPhase::Failed;
+}
+
 void TSysSensorControl::giveUpTcp() {
     reconnectRequested_ = false;
-    linkLost_ = true;
+    addressFailed_ = true;
     SensorPortState& st = state(kAisPort);
     st.linkState = kLinkClosed;
     Q_EMIT linkChanged(kAisPort);
 }
 
 void TSysSensorControl::TcpSupervisionTick() {
-    if (!tcpRequested_ || (linkLost_ && !tcp_ && !reconnectRequested_)) {
+    if (!tcpRequested_ || addressFailed_) {
         return;
     }
     ++noDataSeconds_;
+    ++sinceAttempt_;
     if (tcpConnected() && noDataSeconds_ <= kFreshDataSeconds && ++goodSeconds_ == kHealthySeconds) {
+        // Healthy for long enough: supervised, with a fresh allowance of quick re-establishments.
         reconnectRequested_ = true;
         reconnectCount_ = 0;
     }
-    if (!reconnectRequested_) {
-        return;
-    }
     if (tcp_) {
+        // A connection (or an attempt) silent for more than a minute is as good as lost: a
+        // converter that restarted leaves a half-open connection that never reports its end.
         if (noDataSeconds_ > kSilentLimitSeconds) {
             forgetTcp();
-            if (reconnectCount_ < kMaxReconnections) {
-                linkLost_ = false;
-                state(kAisPort).linkState = kLinkConnected;
-                noDataSeconds_ = 0;
-                sinceAttempt_ = 0;
-            } else {
-                giveUpTcp();
-            }
+            state(kAisPort).linkState = kLinkConnected;
+            noDataSeconds_ = 0;
         }
         return;
     }
-    // Without a connection: a new one every third second, at most three in a row without data.
-    if (reconnectCount_ >= kMaxReconnections) {
-        giveUpTcp();
-        return;
-    }
-    linkLost_ = false;
-    if (++sinceAttempt_ % kReconnectEverySeconds == 0) {
-        ++reconnectCount_;
+    // Without a connection: three quick attempts, then one a minute.
+    const bool quick = reconnectCount_ < kMaxReconnections;
+    if (sinceAttempt_ >= (quick ? kReconnectEverySeconds : kRetryEverySeconds)) {
+        if (quick) {
+            ++reconnectCount_;
+        }
         startTcpClient();
+        Q_EMIT linkChanged(kAisPort);
     }
+}
+
+// ---- Data health ----------------------------------------------------------------------------------
+
+void TSysSensorControl::deliver(int port, const QByteArray& bytes) {
+    health_[static_cast<std::size_t>(port)].bytesArrived(nowMs());
+    Q_EMIT received(port, bytes);
+}
+
+void TSysSensorControl::linkOpened(int port) { health_[static_cast<std::size_t>(port)].opened(nowMs()); }
+
+void TSysSensorControl::noteLine(int port, std::string_view line) {
+    if (validPort(port)) {
+        health_[static_cast<std::size_t>(port)].lineArrived(line, nowMs());
+    }
+}
+
+PortDataReport TSysSensorControl::dataReport(int port) const {
+    return validPort(port) ? health_[static_cast<std::size_t>(port)].report(nowMs()) : PortDataReport{};
+}
+
+QDateTime TSysSensorControl::lastDataTime(int port) const {
+    const std::int64_t ms = validPort(port) ? health_[static_cast<std::size_t>(port)].lastValidMs() : -1;
+    if (ms < 0) {
+        return {};
+    }
+    const QDateTime t = now();
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, t.offsetFromUtc());
 }
 
 // ---- UDP ------------------------------------------------------------------------------------------
@@ -325,26 +395,67 @@ bool TSysSensorControl::OpenUdp(int port) {
         return false;
     }
     closeUdp(port);
+    const auto p = static_cast<std::size_t>(port);
+    udpTaken_[p] = false;
     const SensorPortSettings& s = settings(port);
     auto* socket = new QUdpSocket(this);
-    // NMEA over UDP is sent to the whole network: any address of this computer, shared with other
-    // programs listening on the same port.
-    if (!socket->bind(QHostAddress::AnyIPv4, static_cast<quint16>(std::clamp(s.udpPort, 1, 65535)),
-                      QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+    // Exclusive unless the user shares the port (a broadcast feed several programs receive): two
+    // programs sharing a port split unicast datagrams between them, and one of them sees nothing.
+    const QAbstractSocket::BindMode mode = s.udpShare
+                                               ? (QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)
+                                               : QAbstractSocket::DontShareAddress;
+    if (!socket->bind(QHostAddress::AnyIPv4, static_cast<quint16>(std::clamp(s.udpPort, 1, 65535)), mode)) {
+        udpTaken_[p] = socket->error() == QAbstractSocket::AddressInUseError;
         delete socket;  // never bound
         return false;
     }
-    udp_[static_cast<std::size_t>(port)] = socket;
-    connect(socket, &QUdpSocket::readyRead, this, [this, port, socket] {
-        while (socket->hasPendingDatagrams()) {
-            const QNetworkDatagram datagram = socket->receiveDatagram();
-            if (!datagram.data().isEmpty()) {
-                Q_EMIT received(port, datagram.data());
-            }
-        }
-    });
+    // Room for a burst: at thousands of sentences a second the default buffer overflows while the
+    // window is busy for a moment. The system may give less than asked.
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kUdpReceiveBuffer);
+    udp_[p] = socket;
+    udpDrops_[p] = udpSocketDrops(socket->socketDescriptor()).value_or(0);
+    linkOpened(port);
+    connect(socket, &QUdpSocket::readyRead, this, [this, port] { readUdp(port); });
     Q_EMIT linkChanged(port);
     return true;
+}
+
+void TSysSensorControl::readUdp(int port) {
+    const auto p = static_cast<std::size_t>(port);
+    udpReadQueued_[p] = false;
+    QUdpSocket* socket = udp_[p];
+    // A bounded batch, then the rest after the window's other events: a flood never holds the
+    // event loop.
+    for (int n = 0; n < kUdpBatch && socket != nullptr && socket == udp_[p] && socket->hasPendingDatagrams(); ++n) {
+        const QNetworkDatagram datagram = socket->receiveDatagram(kUdpMaxDatagram);
+        if (!datagram.data().isEmpty()) {
+            deliver(port, datagram.data());
+        }
+    }
+    if (socket != nullptr && socket == udp_[p] && socket->hasPendingDatagrams() && !udpReadQueued_[p]) {
+        udpReadQueued_[p] = true;
+        QMetaObject::invokeMethod(this, [this, port] { readUdp(port); }, Qt::QueuedConnection);
+    }
+}
+
+void TSysSensorControl::checkUdpDrops() {
+    for (int port = 0; port < kSensorPortCount; ++port) {
+        const auto p = static_cast<std::size_t>(port);
+        if (udp_[p] == nullptr) {
+            continue;
+        }
+        const std::optional<quint64> drops = udpSocketDrops(udp_[p]->socketDescriptor());
+        if (drops && *drops > udpDrops_[p]) {
+            const quint64 lost = *drops - udpDrops_[p];
+            udpDrops_[p] = *drops;
+            Q_EMIT udpDropped(port, static_cast<int>(udp_[p]->localPort()), lost);
+        }
+    }
+}
+
+void TSysSensorControl::LinkTick() {
+    checkUdpDrops();
+    TcpSupervisionTick();
 }
 
 void TSysSensorControl::closeUdp(int port) {
@@ -412,7 +523,7 @@ SendResult TSysSensorControl::SendAisProbe() {
 SendResult TSysSensorControl::SendDbgProbe(int code, int value) {
     NmeaSentence s{};
     s.start = '$';
-    s.direction = 'C';
+    s.direction = 0;  // the short form: $PDBG
     assignText(s.formatter, "DBG");
     s.body.pairs.codes[0] = static_cast<std::int16_t>(std::clamp(code, 0, 998));
     s.body.pairs.values[0] = value;

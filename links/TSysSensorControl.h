@@ -7,11 +7,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <QDateTime>
+
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "NmeaSentence.h"
+#include "PortHealth.h"
 #include "SensorPortSettings.h"
 #include "SerialPorts.h"
 
@@ -43,6 +47,22 @@ inline constexpr std::array<const char*, 6> kBaudChoiceTexts{"4800", "9600", "19
 // The choice index of a TBaudRate member, or -1 when it is not offered.
 [[nodiscard]] int baudChoiceOfMember(int member);
 
+// The TCP connection of the AIS port as the operator sees it.
+enum class TcpLinkPhase : std::uint8_t {
+    Off,           // not asked for (the port is switched off)
+    Connecting,    // asked for; the first connection is being made
+    Connected,
+    Reconnecting,  // lost: a new connection every third second, three in a row
+    Retrying,      // still lost after those: a new connection once a minute while switched on
+    Failed,        // the stored address cannot be used; nothing is tried
+};
+
+// The line settings a serial link opens with besides its speed.
+enum class LineFraming : std::uint8_t {
+    Stored,  // the port's stored data bits, parity and stop bits
+    Nmea,    // 8 data bits, no parity, 1 stop bit (IEC 61162-1), for searching a device
+};
+
 // What sending a command came to; the window shows the matching message.
 enum class SendResult : std::uint8_t {
     Sent,
@@ -60,7 +80,13 @@ public:
     TSysSensorControl(const TSysSensorControl&) = delete;
     TSysSensorControl& operator=(const TSysSensorControl&) = delete;
 
+    // The time the port health and the time of the last data are read from (default: the
+    // computer clock). Tests and the viewer give their own.
+    void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+    [[nodiscard]] QDateTime now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
+
     [[nodiscard]] SensorPortSettings& settings(int port);
+    [[nodiscard]] const SensorPortSettings& settings(int port) const;
     [[nodiscard]] SensorPortState& state(int port);
     [[nodiscard]] const SensorPortState& state(int port) const;
 
@@ -71,9 +97,14 @@ public:
 
     // ---- Serial -------------------------------------------------------------------------------
     // Opens the port's serial link on `name` (a listed name or a device path). With a choice
-    // index 0..5 its speed is set first. The stored parity, data bits and stop bits are applied.
-    // True when the link is open (also when it already was).
-    bool OpenSerialPort(int port, const QString& name, int baudChoice);
+    // index 0..5 its speed is set first. The stored parity, data bits and stop bits are applied
+    // (or 8N1 for LineFraming::Nmea). True when the link is open (also when it already was).
+    bool OpenSerialPort(int port, const QString& name, int baudChoice, LineFraming framing = LineFraming::Stored);
+    // The last OpenSerialPort of the port failed because the device refused the line settings
+    // (it could be opened, but not with those data bits, parity or stop bits).
+    [[nodiscard]] bool lineSettingsRefused(int port) const {
+        return validPort(port) && framingRefused_[static_cast<std::size_t>(port)];
+    }
     // Closes every link of the port (serial, and TCP or UDP for the ports that have them).
     void ClosePort(int port);
     // The port switch of the dialog and the wizard: switches a port that is on (or whose link is
@@ -94,23 +125,43 @@ public:
     [[nodiscard]] bool tcpConnected() const;
     [[nodiscard]] bool tcpExists() const { return !tcp_.isNull(); }
     [[nodiscard]] int reconnectCount() const { return reconnectCount_; }
+    // The connection delivered data for 30 seconds: it is supervised (closed when silent).
     [[nodiscard]] bool reconnectRequested() const { return reconnectRequested_; }
-    // A connection was asked for but there is none and none will be tried again.
-    [[nodiscard]] bool aisLinkLost() const { return linkLost_; }
-    // Once a second (the main timer): closes a silent connection, re-establishes a lost one.
+    [[nodiscard]] TcpLinkPhase tcpPhase() const;
+    // A connection was asked for and there is none now (it is being re-established, or the
+    // address cannot be used).
+    [[nodiscard]] bool aisLinkLost() const;
+    // Once a second (the main timer): closes a connection silent for more than 60 seconds and
+    // re-establishes a lost one, three times three seconds apart, then once a minute for as long
+    // as the port is switched on.
     void TcpSupervisionTick();
 
+    // ---- Data health (every port and link kind) ----------------------------------------------
+    // A complete line received on a port (the receiving window assembles them).
+    void noteLine(int port, std::string_view line);
+    [[nodiscard]] PortDataReport dataReport(int port) const;
+    // When the last valid sentence came on the port; invalid when none came.
+    [[nodiscard]] QDateTime lastDataTime(int port) const;
+
     // ---- UDP (AIS and GPS ports) ---------------------------------------------------------------
-    // Listens on the stored UDP port. False when the port cannot be bound.
+    // Listens on the stored UDP port, alone on it unless the port's settings share it. False when
+    // the port cannot be bound.
     bool OpenUdp(int port);
     [[nodiscard]] bool udpOpen(int port) const;
+    // The last OpenUdp of the port failed because another program holds the UDP port.
+    [[nodiscard]] bool udpPortTaken(int port) const { return validPort(port) && udpTaken_[static_cast<std::size_t>(port)]; }
+    // Datagrams the system dropped since the last call are reported (udpDropped).
+    void checkUdpDrops();
+
+    // Once a second (the main timer): the TCP supervision and the UDP drop count.
+    void LinkTick();
 
     // ---- Sending ----------------------------------------------------------------------------------
     bool SendOnPort(int port, QByteArrayView bytes);
     // Builds a proprietary sentence (talker "P") from `sentence` and sends it.
     SendResult SendCommand(int port, const NmeaSentence& sentence);
     SendResult SendAisProbe();                    // TST 99999, 99, '@', '@', 17
-    SendResult SendDbgProbe(int code, int value);  // DBG with one pair
+    SendResult SendDbgProbe(int code, int value);  // $PDBG with one pair
 
     // ---- Port lists ---------------------------------------------------------------------------------
     // Lists the ports again (with the extra device paths) and returns the lists.
@@ -129,6 +180,8 @@ Q_SIGNALS:
     void tcpDisconnected();
     // The connection state of a port changed (for status panels and dialogs).
     void linkChanged(int port);
+    // The system dropped `count` datagrams sent to a port's UDP port (its receive buffer was full).
+    void udpDropped(int port, int udpPort, quint64 count);
     // A command line that was sent, without CR LF (for the message log).
     void commandSent(const QString& line);
 
@@ -136,25 +189,37 @@ private:
     void startTcpClient();
     void onTcpDisconnect();
     void giveUpTcp();
+    void deliver(int port, const QByteArray& bytes);
+    void linkOpened(int port);
+    [[nodiscard]] std::int64_t nowMs() const { return now().toMSecsSinceEpoch(); }
     void forgetTcp();
     void onTcpData(const QByteArray& bytes);
     void readSerial(int port, quint32 count);
     void serialLost(int port);
     void closeUdp(int port);
+    void readUdp(int port);
     [[nodiscard]] bool validPort(int port) const { return port >= 0 && port < kSensorPortCount; }
 
     std::array<SensorPortSettings, kSensorPortCount>& settings_;
     std::array<SensorPortState, kSensorPortCount> state_{};
     std::array<TComm*, 4> comms_{};  // children; the fourth is configured like the AIS link and not used
     std::array<QUdpSocket*, kSensorPortCount> udp_{};  // children while listening
+    std::array<bool, kSensorPortCount> udpTaken_{};
+    std::array<bool, kSensorPortCount> framingRefused_{};
+    std::array<bool, kSensorPortCount> udpReadQueued_{};
+    std::array<quint64, kSensorPortCount> udpDrops_{};  // the system's count when last looked at
     QPointer<TTCPIPClientThread> tcp_;
     bool tcpRequested_ = false;
     bool reconnectRequested_ = false;
-    bool linkLost_ = false;
+    bool addressFailed_ = false;  // the stored address cannot be used
+    bool lost_ = false;           // a connection ended (or failed) since the user asked for one
+    bool wasConnected_ = false;   // the current connection reached the device
     int reconnectCount_ = 0;
     int noDataSeconds_ = 0;     // since data last came on the TCP connection
     int goodSeconds_ = 0;       // seconds of the current connection with data within 12 s
-    int sinceAttempt_ = 0;      // seconds without a connection while re-establishing
+    int sinceAttempt_ = 0;      // seconds since the last attempt started or a connection ended
+    std::function<QDateTime()> clock_;
+    std::array<PortHealth, kSensorPortCount> health_{};
     SerialPortLists lists_;
     QStringList extraPorts_;
 };

@@ -61,6 +61,12 @@ public:
         ::tcgetattr(master, &t);
         return ::cfgetospeed(&t);
     }
+    // The control flags the program on the device side has set (CSIZE, PARENB, CSTOPB).
+    [[nodiscard]] tcflag_t controlFlags() const {
+        termios t{};
+        ::tcgetattr(master, &t);
+        return t.c_cflag;
+    }
 
 private:
     int master = -1;

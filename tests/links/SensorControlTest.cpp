@@ -4,6 +4,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "SensorPortSettings.h"
 #include "TComm.h"
 #include "TSysSensorControl.h"
+#include "UdpDrops.h"
 
 namespace corvane::test {
 namespace {
@@ -72,6 +74,7 @@ TEST(SensorPortSettings, EveryKeySurvivesAWriteAndARead) {
     s.tcpHost = "ais.example.net";
     s.inputType = InputType::Udp;
     s.udpPort = 10111;
+    s.udpShare = true;
     IniFile out;
     SavePortSettings(out, kAisPort, s);
     IniFile in;
@@ -88,6 +91,7 @@ TEST(SensorPortSettings, EveryKeySurvivesAWriteAndARead) {
     EXPECT_EQ(r.tcpAddress(), "ais.example.net");
     EXPECT_EQ(r.inputType, InputType::Udp);
     EXPECT_EQ(r.udpPort, 10111);
+    EXPECT_TRUE(r.udpShare);
     r.tcpHost.clear();
     EXPECT_EQ(r.tcpAddress(), "127.0.0.7");
 }
@@ -143,8 +147,8 @@ TEST(TcpLink, PiecesArriveInOrderAndThePeerClosingIsReportedOnce) {
     device.client->close();
     ASSERT_TRUE(waitFor([&] { return got.disconnects == 1; }));
     EXPECT_FALSE(sensors.tcpExists());
-    EXPECT_TRUE(sensors.aisLinkLost()) << "lost before the supervision took the link over: not retried";
-    waitFor([] { return false; }, 200);
+    EXPECT_EQ(sensors.tcpPhase(), TcpLinkPhase::Reconnecting) << "the port is still switched on";
+    settle(200);
     EXPECT_EQ(got.disconnects, 1);
 }
 
@@ -162,7 +166,7 @@ TEST(TcpLink, SupervisionClosesASilentLinkReestablishesItAndGivesUpAfterThree) {
     // Thirty seconds with data: the link is supervised from then on.
     for (int second = 1; second <= 30; ++second) {
         const qsizetype before = got.bytes.size();
-        device.send("$GPZDA,120000.00,07,03,2026,00,00*6B\r\n");
+        device.send("$GPZDA,120000.00,07,03,2026,00,00*67\r\n");
         ASSERT_TRUE(waitFor([&] { return got.bytes.size() > before; }));
         EXPECT_FALSE(sensors.reconnectRequested()) << second;
         sensors.TcpSupervisionTick();
@@ -186,7 +190,7 @@ TEST(TcpLink, SupervisionClosesASilentLinkReestablishesItAndGivesUpAfterThree) {
     EXPECT_EQ(sensors.reconnectCount(), 1);
     EXPECT_FALSE(sensors.aisLinkLost());
 
-    // The device goes away for good: two more tries, then the link is reported lost.
+    // The device goes away: two more quick tries, then one a minute for as long as the port is on.
     device.server.close();
     device.client->abort();
     ASSERT_TRUE(waitFor([&] { return !sensors.tcpExists(); }));
@@ -195,18 +199,114 @@ TEST(TcpLink, SupervisionClosesASilentLinkReestablishesItAndGivesUpAfterThree) {
         ASSERT_TRUE(sensors.tcpExists()) << attempt;
         ASSERT_TRUE(waitFor([&] { return !sensors.tcpExists(); })) << "refused, attempt " << attempt;
     }
-    EXPECT_FALSE(sensors.aisLinkLost());
-    sensors.TcpSupervisionTick();
+    EXPECT_EQ(sensors.tcpPhase(), TcpLinkPhase::Retrying);
     EXPECT_TRUE(sensors.aisLinkLost());
-    for (int s = 0; s < 30; ++s) sensors.TcpSupervisionTick();
-    EXPECT_FALSE(sensors.tcpExists()) << "no more tries after giving up";
+    for (int s = 1; s < 60; ++s) sensors.TcpSupervisionTick();
+    EXPECT_FALSE(sensors.tcpExists()) << "no quick tries after the third";
+    sensors.TcpSupervisionTick();
+    EXPECT_TRUE(sensors.tcpExists()) << "a minute after the last attempt";
+    ASSERT_TRUE(waitFor([&] { return !sensors.tcpExists(); }));
 
-    // Connecting again starts afresh.
+    // Switched off: nothing more is tried. Connecting again starts afresh.
+    sensors.StopTcp();
+    EXPECT_EQ(sensors.tcpPhase(), TcpLinkPhase::Off);
+    for (int s = 0; s < 200; ++s) sensors.TcpSupervisionTick();
+    EXPECT_FALSE(sensors.tcpExists());
     ASSERT_TRUE(device.server.listen(QHostAddress::LocalHost, port));
     ASSERT_TRUE(sensors.ConnectTcp(kAisPort));
     EXPECT_FALSE(sensors.aisLinkLost());
     EXPECT_EQ(sensors.reconnectCount(), 0);
     ASSERT_TRUE(waitFor([&] { return sensors.tcpConnected(); }));
+}
+
+// A device that drops off the network and comes back: the link is tried quickly three times,
+// then once a minute, and picks the data up again however long the outage was. The main timer's
+// seconds and the clock are simulated; the connections are real.
+struct SupervisedLink {
+    SupervisedLink() {
+        settings[0].ip = {1, 0, 0, 127};
+        settings[0].tcpPort = device.server.serverPort();
+        sensors.setClock([this] { return clock; });
+    }
+    // One main-timer second; an attempt it starts is let run until it connects or is refused.
+    void tick(bool withData) {
+        clock = clock.addSecs(1);
+        if (withData && device.client != nullptr && sensors.tcpConnected()) {
+            const qsizetype before = got.bytes.size();
+            device.send("$GPZDA,120000.00,07,03,2026,00,00*67\r\n");
+            waitFor([&] { return got.bytes.size() > before; });
+            // The receiving window hands every complete line on.
+            sensors.noteLine(kAisPort, "$GPZDA,120000.00,07,03,2026,00,00*67\r\n");
+        }
+        sensors.TcpSupervisionTick();
+        if (sensors.tcpExists() && !sensors.tcpConnected()) {
+            waitFor([&] { return !sensors.tcpExists() || (sensors.tcpConnected() && device.client != nullptr); });
+        }
+    }
+    void goAway() {
+        device.server.close();
+        if (device.client != nullptr) device.client->abort();
+        device.client = nullptr;
+        waitFor([&] { return !sensors.tcpConnected(); });
+    }
+    bool comeBack() { return device.server.listen(QHostAddress::LocalHost, static_cast<quint16>(settings[0].tcpPort)); }
+
+    FakeAisServer device;
+    std::array<SensorPortSettings, kSensorPortCount> settings = defaultPortSettings();
+    QDateTime clock = QDateTime(QDate(2026, 3, 7), QTime(12, 0, 0), Qt::UTC);
+    TSysSensorControl sensors{settings};
+    Received got{sensors};
+};
+
+TEST(TcpLink, ADeviceBackAfterFifteenSecondsOrThreeMinutesIsConnectedAgain) {
+    SupervisedLink link;
+    ASSERT_TRUE(link.device.listening);
+    ASSERT_TRUE(link.sensors.ConnectTcp(kAisPort));
+    ASSERT_TRUE(waitFor([&] { return link.device.client != nullptr && link.sensors.tcpConnected(); }));
+    for (int s = 0; s < 30; ++s) link.tick(true);
+    ASSERT_TRUE(link.sensors.reconnectRequested());
+    const QDateTime lastData = link.sensors.lastDataTime(kAisPort);
+    EXPECT_EQ(lastData, link.clock);
+
+    for (const int outage : {15, 180}) {
+        SCOPED_TRACE(outage);
+        const int accepted = link.device.accepted;
+        link.goAway();
+        EXPECT_EQ(link.sensors.tcpPhase(), TcpLinkPhase::Reconnecting);
+        int back = -1;
+        for (int s = 1; s <= outage + 61 && back < 0; ++s) {
+            if (s == outage) {
+                ASSERT_TRUE(link.comeBack());
+            }
+            link.tick(false);
+            if (s == 10) {
+                EXPECT_EQ(link.sensors.tcpPhase(), TcpLinkPhase::Retrying) << "three quick attempts refused";
+                EXPECT_EQ(link.sensors.lastDataTime(kAisPort), link.clock.addSecs(-10)) << "the last data is kept";
+            }
+            if (link.sensors.tcpConnected()) back = s;
+        }
+        ASSERT_GT(back, outage) << "connected again within a minute of the device's return";
+        EXPECT_LE(back, outage + 60);
+        EXPECT_EQ(link.device.accepted, accepted + 1);
+        // Data flows again; after thirty good seconds the quick attempts are allowed anew.
+        for (int s = 0; s < 30; ++s) link.tick(true);
+        EXPECT_EQ(link.sensors.lastDataTime(kAisPort), link.clock);
+        EXPECT_EQ(link.sensors.reconnectCount(), 0);
+        EXPECT_EQ(link.sensors.tcpPhase(), TcpLinkPhase::Connected);
+    }
+}
+
+TEST(TcpLink, AYoungLinkWhoseDeviceRestartsAtOnceComesBack) {
+    SupervisedLink link;
+    ASSERT_TRUE(link.sensors.ConnectTcp(kAisPort));
+    ASSERT_TRUE(waitFor([&] { return link.device.client != nullptr && link.sensors.tcpConnected(); }));
+    for (int s = 0; s < 5; ++s) link.tick(true);
+    EXPECT_FALSE(link.sensors.reconnectRequested());
+    link.goAway();
+    ASSERT_TRUE(link.comeBack());
+    for (int s = 0; s < 3; ++s) link.tick(false);
+    ASSERT_TRUE(waitFor([&] { return link.sensors.tcpConnected(); }));
+    EXPECT_EQ(link.device.accepted, 2);
 }
 
 TEST(UdpInput, DatagramsAreDeliveredWholeAndInOrder) {
@@ -233,6 +333,90 @@ TEST(UdpInput, DatagramsAreDeliveredWholeAndInOrder) {
     EXPECT_FALSE(sensors.linkOpen(kGpsPort));
 }
 
+// A free UDP port for a test.
+quint16 freeUdpPort() {
+    QUdpSocket probe;
+    return probe.bind(QHostAddress::LocalHost, 0) ? probe.localPort() : 0;
+}
+
+TEST(UdpInput, ThePortIsHeldAloneUnlessSharingIsAskedFor) {
+    const quint16 udpPort = freeUdpPort();
+    ASSERT_NE(udpPort, 0);
+    auto settings = defaultPortSettings();
+    settings[0].udpPort = udpPort;
+    TSysSensorControl sensors(settings);
+
+    // Another program listens on the port, sharing it: the viewer says the port is taken rather
+    // than sharing it and seeing part of the datagrams.
+    auto other = std::make_unique<QUdpSocket>();
+    ASSERT_TRUE(other->bind(QHostAddress::AnyIPv4, udpPort, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+    EXPECT_FALSE(sensors.OpenUdp(kAisPort));
+    EXPECT_TRUE(sensors.udpPortTaken(kAisPort));
+    other.reset();
+
+    // The viewer holds the port: a second program cannot take unicast datagrams from it.
+    ASSERT_TRUE(sensors.OpenUdp(kAisPort));
+    EXPECT_FALSE(sensors.udpPortTaken(kAisPort));
+    QUdpSocket intruder;
+    EXPECT_FALSE(intruder.bind(QHostAddress::AnyIPv4, udpPort, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+    QByteArray got;
+    QObject::connect(&sensors, &TSysSensorControl::received, [&](int, const QByteArray& b) { got += b; });
+    QUdpSocket sender;
+    for (int i = 0; i < 20; ++i) sender.writeDatagram("$GPZDA,1*00\r\n", QHostAddress::LocalHost, udpPort);
+    ASSERT_TRUE(waitFor([&] { return got.count('\n') == 20; })) << "every datagram reaches the viewer";
+    sensors.ClosePort(kAisPort);
+
+    // A broadcast feed shared on purpose: both programs bind.
+    settings[0].udpShare = true;
+    ASSERT_TRUE(sensors.OpenUdp(kAisPort));
+    QUdpSocket neighbour;
+    EXPECT_TRUE(neighbour.bind(QHostAddress::AnyIPv4, udpPort, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+}
+
+TEST(UdpInput, AFloodIsReadInBatchesAndItsDropsAreCounted) {
+    const quint16 udpPort = freeUdpPort();
+    ASSERT_NE(udpPort, 0);
+    auto settings = defaultPortSettings();
+    settings[1].udpPort = udpPort;
+    TSysSensorControl sensors(settings);
+    ASSERT_TRUE(sensors.OpenUdp(kGpsPort));
+    int datagrams = 0;
+    QObject::connect(&sensors, &TSysSensorControl::received, [&](int, const QByteArray&) { ++datagrams; });
+
+    // 150 datagrams wait before the event loop runs. Other events get their turn while they are
+    // read: a zero timer that fires on every round sees some, but not all, delivered.
+    QUdpSocket sender;
+    const int sent = 150;
+    for (int i = 0; i < sent; ++i) sender.writeDatagram("$GPZDA,1*00\r\n", QHostAddress::LocalHost, udpPort);
+    bool sawPart = false;
+    QTimer round;
+    round.setInterval(0);
+    QObject::connect(&round, &QTimer::timeout, [&] { sawPart = sawPart || (datagrams > 0 && datagrams < sent); });
+    round.start();
+    ASSERT_TRUE(waitFor([&] { return datagrams == sent; }));
+    round.stop();
+    EXPECT_TRUE(sawPart) << "the whole queue was read in one go";
+
+    // A flood the event loop does not read in time: the datagrams the system dropped are counted.
+    quint64 dropped = 0;
+    QObject::connect(&sensors, &TSysSensorControl::udpDropped, [&](int port, int p, quint64 n) {
+        EXPECT_EQ(port, kGpsPort);
+        EXPECT_EQ(p, udpPort);
+        dropped += n;
+    });
+    const QByteArray big(1400, 'x');
+    for (int i = 0; i < 20000; ++i) sender.writeDatagram(big, QHostAddress::LocalHost, udpPort);
+    sensors.checkUdpDrops();
+    QUdpSocket any;
+    if (!any.bind(QHostAddress::LocalHost, 0) || !udpSocketDrops(any.socketDescriptor())) {
+        GTEST_SKIP() << "this system does not tell dropped datagrams";
+    }
+    EXPECT_GT(dropped, 0U);
+    const quint64 first = dropped;
+    sensors.checkUdpDrops();
+    EXPECT_EQ(dropped, first) << "each drop is reported once";
+}
+
 TEST(SerialLink, StoredLineSettingsAreAppliedWhenThePortOpens) {
     PtyPair pty;
     ASSERT_TRUE(pty.ok());
@@ -241,6 +425,7 @@ TEST(SerialLink, StoredLineSettingsAreAppliedWhenThePortOpens) {
     TSysSensorControl sensors(settings);
     EXPECT_FALSE(sensors.OpenSerialPort(kGpsPort, pty.device(), 1));
     EXPECT_FALSE(sensors.serialOpen(kGpsPort));
+    EXPECT_TRUE(sensors.lineSettingsRefused(kGpsPort));
     settings[1].parity = 0;
     ASSERT_TRUE(sensors.OpenSerialPort(kGpsPort, pty.device(), 0));
     EXPECT_EQ(pty.speed(), B4800);

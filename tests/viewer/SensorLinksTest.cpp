@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QToolButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QFileInfo>
@@ -12,11 +14,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
 
 #include <csignal>
+#include <functional>
 #include <vector>
 
 #include "../links/PtyPair.h"
@@ -140,10 +144,10 @@ TEST(DeviceWizard, SearchOrderOverTwoPortsAndFailureAfterTheLimit) {
             QByteArray probes;
             waitFor([&] {
                 probes += pty->readAvailable();
-                return probes.contains("$PTST,,,,,00017*") && probes.contains("$PVXQ,C,DBG,099,0,,,,,,*");
+                return probes.contains("$PTST,,,,,00017*") && probes.contains("$PDBG,099,0,,,,,,*");
             });
             EXPECT_TRUE(probes.contains("$PTST,,,,,00017*")) << probes.toStdString();
-            EXPECT_TRUE(probes.contains("$PVXQ,C,DBG,099,0,,,,,,*")) << probes.toStdString();
+            EXPECT_TRUE(probes.contains("$PDBG,099,0,,,,,,*")) << probes.toStdString();
         }
         for (int s = 0; s < 4; ++s) wizard->Timer1Timer();
     }
@@ -228,13 +232,26 @@ TEST(PortDialog, TcpToTheSimulatorLosingItAndConnectingAgain) {
     sim.stop();
     ASSERT_TRUE(waitFor([&] { return v.w().messageLog()->memoText().contains(QStringLiteral("###TCP/IP disconnect###")); }));
     EXPECT_FALSE(v.w().aisPortOpen());
-    EXPECT_EQ(v.w().statusPanel(0), "AIS: LINK LOST - no data") << "an empty chart is not an empty sea";
-    EXPECT_FALSE(dlg->connectButton()->isChecked());
+    EXPECT_EQ(v.w().statusPanel(0), "AIS: LINK LOST - reconnecting (last data 10:00:00)")
+        << "an empty chart is not an empty sea";
+    EXPECT_TRUE(dlg->connectButton()->isChecked()) << "still switched on: tried again";
     EXPECT_TRUE(v.prompter().told.empty());
 
-    // Connecting again from the dialog starts afresh (nothing listens now: lost again, said again).
+    // Three quick attempts find nothing listening; from then on one a minute.
+    for (int s = 0; s < 9; ++s) {
+        v.clock().advance(1);
+        v.w().Timer1Timer();
+        waitFor([&] { return !v.w().sensors().tcpExists(); });
+    }
+    EXPECT_EQ(v.w().statusPanel(0), "AIS: LINK LOST - retrying every minute (last data 10:00:00)");
+    EXPECT_TRUE(dlg->connectButton()->isChecked());
+
+    // The operator switches the port off: no more attempts, and the panel says so.
     dlg->connectButton()->click();
-    ASSERT_TRUE(waitFor([&] { return v.w().sensors().aisLinkLost(); }));
+    EXPECT_FALSE(dlg->connectButton()->isChecked());
+    EXPECT_EQ(v.w().statusPanel(0), "AIS: Port Disconnect");
+    for (int s = 0; s < 120; ++s) v.w().Timer1Timer();
+    EXPECT_FALSE(v.w().sensors().tcpExists());
     EXPECT_EQ(v.w().settings().ports[0].inputType, InputType::Tcp);
     EXPECT_EQ(v.w().settings().ports[0].tcpHost, "localhost");
 }
@@ -338,7 +355,7 @@ TEST(PortDialog, TcpLinkComesBackWhenTheSimulatorRestartsWithinTheSupervision) {
     EXPECT_TRUE(sensors.reconnectRequested());
     sim.reset();  // the device goes away
     ASSERT_TRUE(waitFor([&] { return v.w().messageLog()->memoText().contains(QStringLiteral("###TCP/IP disconnect###")); }));
-    EXPECT_EQ(v.w().statusPanel(0), "AIS: Port Disconnect") << "re-establishing, not yet given up";
+    EXPECT_EQ(v.w().statusPanel(0), "AIS: LINK LOST - reconnecting (last data 10:00:00)");
     sim = std::make_unique<Sim>(QStringList{"--tcp", port, "--traffic", log, "--speed", "50"});
     REQUIRE_SIM(*sim);
     for (int s = 0; s < 3; ++s) v.w().Timer1Timer();
@@ -460,6 +477,272 @@ TEST(PortDialog, GpsPortAt4800SwitchesOnAndOffAndTheWizardComesFromTheMenu) {
     EXPECT_TRUE(v.w().wizard()->isVisible());
     EXPECT_TRUE(v.w().wizard()->isModal());
     EXPECT_FALSE(dlg->isVisible()) << "the dialog is closed first";
+}
+
+}  // namespace
+}  // namespace corvane::test
+
+namespace corvane::test {
+namespace {
+
+// One source of each kind a port can have; the test writes to it as the device would.
+struct PanelSource {
+    const char* legend;
+    int port;
+    std::function<bool(const QByteArray&)> send;
+};
+
+TEST(PortPanels, EveryPortKindSaysWhenItsDataStopsOrIsJunk) {
+    ViewerWindow v;
+    v.w().wizard()->close();
+    TSysSensorControl& sensors = v.w().sensors();
+    std::array<qint64, kSensorPortCount> arrived{};
+    QObject::connect(&sensors, &TSysSensorControl::received, [&](int port, const QByteArray& b) {
+        arrived.at(static_cast<std::size_t>(port)) += b.size();
+    });
+    TSerialPortConfigDlg* dlg = v.w().portDialog();
+
+    PtyPair aisSerial;
+    PtyPair mobSerial;
+    ASSERT_TRUE(aisSerial.ok() && mobSerial.ok());
+    QTcpServer aisTcp;
+    ASSERT_TRUE(aisTcp.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket* tcpClient = nullptr;
+    QUdpSocket probe;
+    ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
+    const quint16 udpPort = probe.localPort();
+    probe.close();
+    QUdpSocket udpSender;
+
+    // MOB on a serial port, GPS over UDP: switched on from the dialog and left on.
+    v.w().showPortDialog(kMobPort);
+    dlg->comPort()->setCurrentText(mobSerial.device());
+    dlg->connectButton()->click();
+    ASSERT_TRUE(sensors.serialOpen(kMobPort));
+    EXPECT_TRUE(v.w().findChild<QLabel*>(QStringLiteral("StatusBarPanel2"))->isVisibleTo(&v.w()))
+        << "the MOB panel shows while its port is open";
+    v.w().showPortDialog(kGpsPort);
+    dlg->inputSensor()->setCurrentIndex(dlg->inputSensor()->findData(static_cast<int>(InputType::Udp)));
+    dlg->udpPort()->setText(QString::number(udpPort));
+    dlg->connectButton()->click();
+    ASSERT_TRUE(sensors.udpOpen(kGpsPort));
+
+    const std::vector<PanelSource> sources{
+        {"AIS over a serial port", kAisPort, [&](const QByteArray& b) { return aisSerial.write(b); }},
+        {"AIS over TCP", kAisPort, [&](const QByteArray& b) { return tcpClient != nullptr && tcpClient->write(b) == b.size() && tcpClient->flush(); }},
+        {"GPS over UDP", kGpsPort, [&](const QByteArray& b) { return udpSender.writeDatagram(b, QHostAddress::LocalHost, udpPort) == b.size(); }},
+        {"MOB over a serial port", kMobPort, [&](const QByteArray& b) { return mobSerial.write(b); }},
+    };
+    const QByteArray valid = QByteArray(kShipA) + "\r\n";
+    const QByteArray junk("\x9f\x13$GPGGA,garbled*00\xfe\r\n\x01\x02\n", 28);
+    for (const PanelSource& source : sources) {
+        SCOPED_TRACE(source.legend);
+        const std::size_t p = static_cast<std::size_t>(source.port);
+        if (std::string_view(source.legend) == "AIS over a serial port") {
+            ASSERT_TRUE(v.w().openAisPort(aisSerial.device(), 38400));
+        } else if (std::string_view(source.legend) == "AIS over TCP") {
+            v.w().settings().ports[0].ip = {1, 0, 0, 127};
+            v.w().settings().ports[0].tcpPort = aisTcp.serverPort();
+            v.w().showPortDialog(kAisPort);
+            dlg->inputSensor()->setCurrentIndex(dlg->inputSensor()->findData(static_cast<int>(InputType::Tcp)));
+            dlg->connectButton()->click();
+            ASSERT_TRUE(waitFor([&] { return aisTcp.hasPendingConnections() && sensors.tcpConnected(); }));
+            tcpClient = aisTcp.nextPendingConnection();
+        }
+        auto deliver = [&](const QByteArray& bytes) {
+            const qint64 before = arrived.at(p);
+            ASSERT_TRUE(source.send(bytes));
+            ASSERT_TRUE(waitFor([&] { return arrived.at(p) >= before + bytes.size(); }));
+        };
+        const QString name = source.port == kAisPort ? "AIS: " : (source.port == kGpsPort ? "GPS: " : "MOB: ");
+        auto panel = [&](int seconds) {
+            v.clock().advance(seconds);
+            v.w().Timer1Timer();
+            return v.w().statusPanel(source.port);
+        };
+        deliver(valid);
+        EXPECT_EQ(panel(9), name + "Port Connected");
+        EXPECT_EQ(panel(1), name + "no data for 10 s");
+        EXPECT_EQ(panel(27), name + "no data for 37 s") << "counts on";
+        deliver(valid);
+        EXPECT_EQ(panel(1), name + "Port Connected") << "the next line";
+        // Bytes keep coming but none makes a valid sentence: a converter at the wrong speed.
+        for (int s = 0; s < 8; ++s) {
+            deliver(junk);
+            EXPECT_EQ(panel(1), name + "Port Connected") << s;
+        }
+        deliver(junk);
+        EXPECT_EQ(panel(1), name + "no valid data");
+        deliver(junk);
+        EXPECT_EQ(panel(5), name + "no valid data");
+        deliver(valid);
+        EXPECT_EQ(panel(0), name + "Port Connected");
+        if (source.port == kAisPort) {
+            v.w().closeAisPort();
+            sensors.StopTcp();
+            EXPECT_EQ(v.w().statusPanel(kAisPort), "AIS: Port Disconnect");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace corvane::test
+
+namespace corvane::test {
+namespace {
+
+TEST(PortDialog, TheLockButtonOpensTheAddressFieldsAndATakenUdpPortIsSaid) {
+    ViewerWindow v;
+    TfrmWizardStartup* wizard = v.w().wizard();
+    wizard->inputSensor()->setCurrentIndex(TfrmWizardStartup::InputWiFi);
+    Q_EMIT wizard->inputSensor()->activated(TfrmWizardStartup::InputWiFi);
+    EXPECT_FALSE(wizard->tcpIp(3)->isEnabled());
+    EXPECT_EQ(wizard->tcpLockButton()->text(), "Unlock");
+    wizard->tcpLockButton()->click();
+    EXPECT_TRUE(wizard->tcpIp(3)->isEnabled());
+    EXPECT_EQ(wizard->tcpLockButton()->text(), "Lock");
+    wizard->close();
+
+    v.w().showPortDialog(kAisPort);
+    TSerialPortConfigDlg* dlg = v.w().portDialog();
+    dlg->inputSensor()->setCurrentIndex(dlg->inputSensor()->findData(static_cast<int>(InputType::Tcp)));
+    QToolButton* lock = dlg->tcpLockButton();
+    ASSERT_TRUE(lock->isVisible());
+    EXPECT_TRUE(lock->toolTip().startsWith("The address fields are locked")) << lock->toolTip().toStdString();
+    EXPECT_FALSE(dlg->tcpPort()->isEnabled());
+    lock->click();
+    EXPECT_TRUE(dlg->tcpPort()->isEnabled());
+    EXPECT_TRUE(dlg->tcpIp(3)->isEnabled());
+    EXPECT_TRUE(lock->isChecked());
+    // The gesture toggles the same flag: six double clicks lock again, the button follows.
+    for (int i = 0; i < 6; ++i) dlg->lblInputSensorDblClick();
+    EXPECT_FALSE(dlg->tcpPort()->isEnabled());
+    EXPECT_FALSE(lock->isChecked());
+    EXPECT_EQ(lock->text(), "Unlock");
+    lock->click();
+    EXPECT_TRUE(dlg->tcpPort()->isEnabled());
+
+    // UDP: a port another program holds is named in the error, and the port stays off.
+    QUdpSocket other;
+    ASSERT_TRUE(other.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+    dlg->inputSensor()->setCurrentIndex(dlg->inputSensor()->findData(static_cast<int>(InputType::Udp)));
+    EXPECT_FALSE(dlg->udpShare()->isChecked()) << "the port is held alone unless the user asks";
+    dlg->udpPort()->setText(QString::number(other.localPort()));
+    dlg->connectButton()->click();
+    ASSERT_EQ(v.prompter().told.size(), 1U);
+    EXPECT_EQ(v.prompter().told[0].text,
+              QStringLiteral("UDP port %1 is in use by another program. Close that program or choose another port; for a "
+                             "broadcast feed that several programs receive, tick \"Share the port with other programs\" "
+                             "here and in the other program.").arg(other.localPort()));
+    EXPECT_FALSE(v.w().aisPortOpen());
+    // Shared on purpose: both listen, and the choice is kept for the next start.
+    dlg->udpShare()->setChecked(true);
+    dlg->connectButton()->click();
+    EXPECT_TRUE(v.w().aisPortOpen());
+    EXPECT_TRUE(v.w().settings().ports[0].udpShare);
+}
+
+}  // namespace
+}  // namespace corvane::test
+
+namespace corvane::test {
+namespace {
+
+// A device on a pseudo-terminal that speaks only at its own speed, driven tick by tick.
+struct ScriptedDevice {
+    const char* legend;
+    speed_t speed;
+    int baudMember;  // what the search must store
+    bool probeOnly;  // answers the identification probe only; otherwise streams sentences
+};
+
+TEST(DeviceWizard, ScriptedDevicesAreFoundAtTheirOwnRateAndNoiseConfirmsNothing) {
+    const std::vector<ScriptedDevice> devices{
+        {"a transponder that answers only the identification probe", B19200, 8, true},
+        {"a receiver streaming at 9600 that is noise at the other rates", B9600, 6, false},
+    };
+    const QByteArray block = QByteArray::fromStdString(nmea("$PVXQ,R,TXT,PROD. INFO. BEGIN") + "\r\n" +
+                                                       nmea("$PVXQ,R,TXT,MODEL NO.=CV-100") + "\r\n" +
+                                                       "[END OF STATIC DATA]\r\n");
+    const QByteArray stream = QByteArray(kShipA) + "\r\n";
+    // What a sentence sent at another speed looks like: bytes with a line end now and then.
+    const QByteArray noise("\xe3!AI\x8f" "DM\x1d,1,1,,A,\xf0\x0e*5C\r\n", 22);
+    for (const ScriptedDevice& device : devices) {
+        SCOPED_TRACE(device.legend);
+        PtyPair pty;
+        ASSERT_TRUE(pty.ok());
+        ViewerWindow v;
+        TfrmWizardStartup* wizard = v.w().wizard();
+        TSysSensorControl& sensors = v.w().sensors();
+        qint64 got = 0;
+        QObject::connect(&sensors, &TSysSensorControl::received, [&](int port, const QByteArray& b) {
+            if (port == kAisPort) got += b.size();
+        });
+        sensors.setExtraPorts({pty.device()});
+        v.w().settings().ports[0].port = pty.device().toStdString();
+        v.w().settings().ports[0].baudRate = 9;  // 38400 first, then 19200, 9600, 4800
+        wizard->setTickInterval(24 * 3600 * 1000);  // the test moves the ticks
+        wizard->autoButton()->click();
+        wizard->connectButton()->click();  // tick 0: 38400 and the probes
+        const SensorPortState& st = sensors.state(kAisPort);
+        for (int i = 0; i < 40 && st.phase == DetectPhase::Searching; ++i) {
+            // What the device heard in this second (the probes, in the first and last second of a rate).
+            const int t = wizard->tickCount() - 1;
+            QByteArray heard;
+            const bool probesDue = t % 4 == 0 || t % 4 == 3;
+            waitFor([&] { heard += pty.readAvailable(); return heard.count('\n') >= 2; }, probesDue ? 15000 : 30);
+            const bool atRate = pty.speed() == device.speed;
+            QByteArray reply;
+            if (device.probeOnly) {
+                if (atRate && (heard.contains("$PTST,") || heard.contains("$PDBG,"))) reply = block;
+            } else {
+                reply = atRate ? stream : noise;
+            }
+            if (!reply.isEmpty()) {
+                const qint64 before = got;
+                ASSERT_TRUE(pty.write(reply));
+                ASSERT_TRUE(waitFor([&] { return got >= before + reply.size(); }));
+            }
+            if (st.phase == DetectPhase::Searching) wizard->Timer1Timer();
+        }
+        EXPECT_TRUE(v.prompter().told.empty()) << v.prompter().told.front().text.toStdString();
+        EXPECT_EQ(st.linkState, kLinkConnected);
+        EXPECT_EQ(v.w().settings().ports[0].port, pty.device().toStdString());
+        EXPECT_EQ(v.w().settings().ports[0].baudRate, device.baudMember);
+        EXPECT_TRUE(wizard->memoText().contains(QStringLiteral("Found AIS ... "))) << wizard->memoText().toStdString();
+    }
+}
+
+TEST(PortDialog, AStoredFramingIsUsedAndKeptAndARefusedOneIsSaid) {
+    PtyPair gps;
+    ASSERT_TRUE(gps.ok());
+    ViewerWindow v;
+    v.w().wizard()->close();
+    v.w().showPortDialog(kGpsPort);
+    TSerialPortConfigDlg* dlg = v.w().portDialog();
+    SensorPortSettings& s = v.w().settings().ports[1];
+
+    // Two stop bits (set in the settings file for a device that needs them): opened so, and kept.
+    s.stopBits = 2;
+    dlg->comPort()->setCurrentText(gps.device());
+    dlg->connectButton()->click();
+    ASSERT_TRUE(v.w().sensors().serialOpen(kGpsPort)) << (v.prompter().told.empty() ? "" : v.prompter().told[0].text.toStdString());
+    EXPECT_NE(gps.controlFlags() & CSTOPB, 0U);
+    EXPECT_EQ(s.stopBits, 2) << "the dialog keeps the stored line settings";
+    dlg->connectButton()->click();
+    ASSERT_FALSE(v.w().sensors().serialOpen(kGpsPort));
+
+    // Seven data bits and even parity, which a pseudo-terminal refuses: said as such.
+    s.dataBits = 7;
+    s.parity = 2;
+    dlg->connectButton()->click();
+    EXPECT_FALSE(v.w().sensors().serialOpen(kGpsPort));
+    ASSERT_EQ(v.prompter().told.size(), 1U);
+    EXPECT_EQ(v.prompter().told[0].text,
+              "The serial port " + gps.device() + " opened, but it does not accept the stored line settings 7E2 (data bits, "
+              "parity, stop bits). Use a port that supports them, or change Serial_DataBits, Serial_Parity and "
+              "Serial_StopBits in the settings file.");
+    EXPECT_FALSE(dlg->connectButton()->isChecked());
 }
 
 }  // namespace

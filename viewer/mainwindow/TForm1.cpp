@@ -146,6 +146,7 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
     core_->bindPorts(*this);
     TSysSensorControl& ports = *core_->sensors;
     ports.setExtraPorts(options_.extraPorts);
+    ports.setClock(options_.clock);
     SerialPortConfigDlg_ = new TSerialPortConfigDlg(ports, texts_, *prompter_, this);
     frmWizardStartup_ = new TfrmWizardStartup(ports, texts_, *prompter_, this);
     connect(SerialPortConfigDlg_, &TSerialPortConfigDlg::portChanged, this, [this] { showPortPanels(); });
@@ -157,6 +158,10 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
     connect(&ports, &TSysSensorControl::tcpDisconnected, this, [this] {
         // Said in the message log whether or not logging is on.
         frmMessageLog_->appendLine(QStringLiteral("###TCP/IP disconnect###"));
+        frmMessageLog_->flush();
+    });
+    connect(&ports, &TSysSensorControl::udpDropped, this, [this](int, int udpPort, quint64 count) {
+        frmMessageLog_->appendLine(texts_.text("SENSOR_LINKS", "UdpDrops").arg(udpPort).arg(count));
         frmMessageLog_->flush();
     });
     connect(&ports, &TSysSensorControl::commandSent, this, [this](const QString& line) {

@@ -15,6 +15,7 @@
 #ifdef CORVANE_HAVE_NAV
 #include "nav/NavController.h"
 #endif
+#include "ports/PortPanels.h"
 #include "TComm.h"
 #include "TSysSensorControl.h"
 #include "wizard/TfrmWizardStartup.h"
@@ -27,7 +28,6 @@
 #include "TForm1.h"
 
 #ifdef CORVANE_HAVE_NAV
-#include "nav/NavController.h"
 #endif
 #include "ViewerCore.h"
 
@@ -92,7 +92,8 @@ void TForm1::receiveBytes(int port, QByteArrayView bytes) {
     recorder_.write(bytes);
     const bool log = frmMessageLog_->logEnabled();
     core_->assemblers[static_cast<std::size_t>(port)].feed(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())),
-                          [this, log](const AssembledLine& line) {
+                          [this, log, port](const AssembledLine& line) {
+                              core_->sensors->noteLine(port, line.text);
                               if (log) {
                                   frmMessageLog_->appendLine(QString::fromLatin1(
                                       line.text.data(), static_cast<qsizetype>(line.text.size())));
@@ -100,7 +101,7 @@ void TForm1::receiveBytes(int port, QByteArrayView bytes) {
                               if (!line.sentence.empty()) {
                                   processLine(line.sentence, true);
                                   if (frmWizardStartup_ != nullptr) {
-                                      frmWizardStartup_->lineHook(line.sentence);
+                                      frmWizardStartup_->lineHook(line.sentence, port);
                                   }
                               }
                           });
@@ -431,7 +432,7 @@ void TForm1::Timer1Timer() {
     if (recorder_.enabled()) {
         recorder_.RecordTick(t);
     }
-    core_->sensors->TcpSupervisionTick();
+    core_->sensors->LinkTick();
     showPortPanels();
     flushViews();
     alarms_->mainTick(settings_.cpaLimit, settings_.tcpaLimit);
@@ -599,20 +600,12 @@ void TForm1::showPortPanels() {
         return;
     }
     const TSysSensorControl& sensors = *core_->sensors;
-    auto state = [this](bool open) {
-        return QStringLiteral(": ") + texts_.text("STATUS_BAR", open ? "Port_Connected" : "Port_Disconnect");
-    };
-    // A TCP link the supervision gave up on is said plainly: an empty chart is not an empty sea.
-    if (sensors.aisLinkLost() && !sensors.linkOpen(kAisPort)) {
-        statusPanels_[0]->setText(texts_.text("STATUS_BAR", "AIS") + QStringLiteral(": ") +
-                                  texts_.text("SENSOR_LINKS", "Link_Lost"));
-        statusPanels_[0]->setStyleSheet(QStringLiteral("color: white; background: #c00000; font-weight: bold"));
-    } else {
-        statusPanels_[0]->setText(texts_.text("STATUS_BAR", "AIS") + state(aisPortOpen()));
-        statusPanels_[0]->setStyleSheet(QString());
+    for (int port = 0; port < kSensorPortCount; ++port) {
+        const PortPanelText panel = portPanelText(sensors, port, texts_);
+        statusPanels_[static_cast<std::size_t>(port)]->setText(panel.text);
+        statusPanels_[static_cast<std::size_t>(port)]->setStyleSheet(portPanelStyle(panel.look));
     }
-    statusPanels_[1]->setText(texts_.text("STATUS_BAR", "GPS") + state(sensors.linkOpen(kGpsPort)));
-    statusPanels_[2]->setText(texts_.text("STATUS_BAR", "MOB") + state(sensors.linkOpen(kMobPort)));
+    statusPanels_[kMobPort]->setVisible(sensors.linkOpen(kMobPort));  // shown while the MOB port is open
     mnuConnectAisPort->setText(texts_.text("MENU", aisPortOpen() ? "Connection_Disconnect_AIS_Port" : "Connection_AIS_Port"));
     if (mnuConnectGpsPort != nullptr) {
         mnuConnectGpsPort->setText(texts_.text(

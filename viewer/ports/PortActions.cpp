@@ -3,11 +3,19 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <array>
+
+#include "texts/LangTexts.h"
 #include "TSysSensorControl.h"
 
 namespace corvane {
 
-bool tcpActive(const TSysSensorControl& sensors) { return sensors.tcpRequested() && !sensors.aisLinkLost(); }
+bool tcpActive(const TSysSensorControl& sensors) {
+    // A lost connection is tried again while the port is on: it stays active until switched off.
+    const TcpLinkPhase phase = sensors.tcpPhase();
+    return phase != TcpLinkPhase::Off && phase != TcpLinkPhase::Failed;
+}
 
 TcpAction toggleTcp(TSysSensorControl& sensors, const TcpFields& fields) {
     SensorPortState& st = sensors.state(kAisPort);
@@ -50,13 +58,14 @@ TcpAction toggleTcp(TSysSensorControl& sensors, const TcpFields& fields) {
     return TcpAction::Started;
 }
 
-bool startUdp(TSysSensorControl& sensors, int port, const QString& udpPortText) {
+bool startUdp(TSysSensorControl& sensors, int port, const QString& udpPortText, bool share) {
     SensorPortState& st = sensors.state(port);
     SensorPortSettings& s = sensors.settings(port);
     bool ok = false;
     const int udpPort = udpPortText.toInt(&ok);
     if (ok && udpPort >= 1 && udpPort <= 65535) {
         s.udpPort = udpPort;
+        s.udpShare = share;
         sensors.ClosePort(port);
         if (port == kAisPort) {
             sensors.StopTcp();
@@ -77,6 +86,26 @@ bool startUdp(TSysSensorControl& sensors, int port, const QString& udpPortText) 
     st.linkState = kLinkConnected;
     st.switchedOn = true;
     return true;
+}
+
+QString udpOpenErrorText(const TSysSensorControl& sensors, int port, const LangTexts& texts) {
+    if (sensors.udpPortTaken(port)) {
+        return texts.text("SENSOR_LINKS", "UdpPortTaken").arg(sensors.settings(port).udpPort);
+    }
+    return texts.text("SENSOR_LINKS", "UdpOpenError");
+}
+
+QString serialOpenErrorText(const TSysSensorControl& sensors, int port, const QString& name, const LangTexts& texts) {
+    if (!sensors.lineSettingsRefused(port)) {
+        return texts.text("OTHER_MSG", "PortOpenError");
+    }
+    const SensorPortSettings& s = sensors.settings(port);
+    static constexpr std::array<const char*, 5> kParity{"N", "O", "E", "M", "S"};
+    static constexpr std::array<const char*, 3> kStopBits{"1", "1.5", "2"};
+    const QString framing = QString::number(std::clamp(s.dataBits, 4, 8)) +
+                            QLatin1String(kParity[static_cast<std::size_t>(std::clamp(s.parity, 0, 4))]) +
+                            QLatin1String(kStopBits[static_cast<std::size_t>(std::clamp(s.stopBits, 0, 2))]);
+    return texts.text("SENSOR_LINKS", "LineSettingsRefused").arg(name, framing);
 }
 
 void stopPort(TSysSensorControl& sensors, int port) {

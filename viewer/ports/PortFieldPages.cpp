@@ -1,12 +1,14 @@
 // The serial, TCP and UDP input pages shared by the port dialog and the quick-start wizard.
 #include "PortFieldPages.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QToolButton>
 
 #include "texts/LangTexts.h"
 #include "SensorPortSettings.h"
@@ -83,8 +85,13 @@ PortFieldPages PortFieldPages::addTo(QStackedWidget* pages, bool withUdpNote) {
     f.edtTcpHost->setObjectName(QStringLiteral("edtTcpHost"));
     f.edtTcpHost->setMaxLength(253);
     f.edtTcpPort = digitField(tcp, QStringLiteral("edtTcpPort"), 5);
+    // The fields are locked against a stray key; the lock button beside them opens them.
+    f.btnTcpLock = new QToolButton(tcp);
+    f.btnTcpLock->setObjectName(QStringLiteral("btnTcpLock"));
+    f.btnTcpLock->setCheckable(true);
     tg->addWidget(f.lblTcpIp, 0, 0);
     tg->addLayout(ipRow, 0, 1);
+    tg->addWidget(f.btnTcpLock, 0, 2);
     tg->addWidget(f.lblTcpHost, 1, 0);
     tg->addWidget(f.edtTcpHost, 1, 1);
     tg->addWidget(f.lblTcpPort, 2, 0);
@@ -95,12 +102,17 @@ PortFieldPages PortFieldPages::addTo(QStackedWidget* pages, bool withUdpNote) {
     auto* ug = new QGridLayout(udp);
     f.lblUdpPort = new QLabel(udp);
     f.edtUdpPort = digitField(udp, QStringLiteral("edtUdpPort"), 5);
+    f.cbxUdpShare = new QCheckBox(udp);
+    f.cbxUdpShare->setObjectName(QStringLiteral("cbxUdpShare"));
     ug->addWidget(f.lblUdpPort, 0, 0);
     ug->addWidget(f.edtUdpPort, 0, 1);
+    ug->addWidget(f.cbxUdpShare, 1, 0, 1, 2);
     if (withUdpNote) {
         f.lblUdpNote = new QLabel(udp);
         f.lblUdpNote->setWordWrap(true);
-        ug->addWidget(f.lblUdpNote, 1, 0, 1, 2);
+        // Room for the note in three lines: the page's height is fixed by the tallest page.
+        f.lblUdpNote->setMinimumHeight(f.lblUdpNote->fontMetrics().lineSpacing() * 3);
+        ug->addWidget(f.lblUdpNote, 2, 0, 1, 2);
     }
     pages->addWidget(udp);
     return f;
@@ -113,6 +125,9 @@ void PortFieldPages::retranslate(const LangTexts& texts) const {
     lblTcpPort->setText(texts.text("CONFIG_AIS_SERIAL_PORT", "TcpPort"));
     lblTcpHost->setText(texts.text("SENSOR_LINKS", "TcpHost"));
     lblUdpPort->setText(texts.text("SENSOR_LINKS", "UdpPort"));
+    cbxUdpShare->setText(texts.text("SENSOR_LINKS", "UdpShare"));
+    btnTcpLock->setToolTip(texts.text("SENSOR_LINKS", "TcpLockTip"));
+    btnTcpLock->setText(texts.text("SENSOR_LINKS", btnTcpLock->isChecked() ? "TcpLock" : "TcpUnlock"));
     if (lblUdpNote != nullptr) {
         lblUdpNote->setText(texts.text("SENSOR_LINKS", "UdpNote"));
     }
@@ -139,6 +154,7 @@ void PortFieldPages::showSettings(const SensorPortSettings& s) const {
     edtTcpHost->setText(QString::fromStdString(s.tcpHost));
     edtTcpPort->setText(QString::number(s.tcpPort));
     edtUdpPort->setText(QString::number(s.udpPort));
+    cbxUdpShare->setChecked(s.udpShare);
 }
 
 TcpFields PortFieldPages::tcpFields() const {
@@ -151,7 +167,9 @@ TcpFields PortFieldPages::tcpFields() const {
     return fields;
 }
 
-void PortFieldPages::setTcpEnabled(bool editable, bool unlocked) const {
+void PortFieldPages::setTcpEnabled(bool editable, bool unlocked, const LangTexts& texts) const {
+    btnTcpLock->setChecked(unlocked);
+    btnTcpLock->setText(texts.text("SENSOR_LINKS", unlocked ? "TcpLock" : "TcpUnlock"));
     for (QLineEdit* e : edtTcpIp) e->setEnabled(editable);
     edtTcpHost->setEnabled(editable);
     edtTcpPort->setEnabled(editable);

@@ -8,7 +8,9 @@
 
 #include "PortActions.h"
 
+class QCheckBox;
 class QComboBox;
+class QToolButton;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
@@ -31,7 +33,8 @@ struct PortFieldPages {
     void showSettings(const SensorPortSettings& s) const;
     [[nodiscard]] TcpFields tcpFields() const;
     // The TCP fields can be typed into only when `editable`; their labels look enabled when `unlocked`.
-    void setTcpEnabled(bool editable, bool unlocked) const;
+    // The lock button shows the state (down = unlocked) and offers the other.
+    void setTcpEnabled(bool editable, bool unlocked, const LangTexts& texts) const;
 
     QLabel* lblSerialPort = nullptr;
     QLabel* lblBaudRate = nullptr;
@@ -43,9 +46,11 @@ struct PortFieldPages {
     std::array<QLineEdit*, 4> edtTcpIp{};  // edtTcpIp[3] (edtTcpIp4) is the first byte of the address
     QLineEdit* edtTcpHost = nullptr;
     QLineEdit* edtTcpPort = nullptr;
+    QToolButton* btnTcpLock = nullptr;  // locks and unlocks the address fields (checked = unlocked)
     QLabel* lblUdpPort = nullptr;
     QLabel* lblUdpNote = nullptr;  // null without the note
     QLineEdit* edtUdpPort = nullptr;
+    QCheckBox* cbxUdpShare = nullptr;
 };
 
 // Removes every character that is not a digit from a field, keeping the caret in place.

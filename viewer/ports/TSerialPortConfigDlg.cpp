@@ -1,6 +1,7 @@
 // The "Config Serial Port" dialog: pages for a serial port, a TCP connection and UDP input.
 #include "TSerialPortConfigDlg.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "texts/LangTexts.h"
@@ -65,6 +67,7 @@ TSerialPortConfigDlg::TSerialPortConfigDlg(TSysSensorControl& sensors, const Lan
         if (!updating_) inputChanged();
     });
     connect(SpeedButtonConnect, &QPushButton::clicked, this, &TSerialPortConfigDlg::SpeedButtonConnectClick);
+    connect(fields_.btnTcpLock, &QToolButton::clicked, this, &TSerialPortConfigDlg::btnTcpLockClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
     connect(&sensors_, &TSysSensorControl::linkChanged, this, [this](int p) {
         if (p == port_ && isVisible()) refresh();
@@ -150,6 +153,7 @@ void TSerialPortConfigDlg::refresh() {
     fields_.cbxComPort->setEnabled(!connected);
     fields_.cbxBaudRate->setEnabled(!connected);
     fields_.edtUdpPort->setEnabled(!connected);
+    fields_.cbxUdpShare->setEnabled(!connected);
     setTcpEnabled();
     const std::uint8_t link = sensors_.state(port_).linkState;
     btnClose->setEnabled(link == kLinkClosed || link == kLinkConnected || !connected);
@@ -167,7 +171,7 @@ void TSerialPortConfigDlg::setStatus(int linkState) {
 
 void TSerialPortConfigDlg::setTcpEnabled() {
     const bool editable = unlocked_ && !tcpActive(sensors_);
-    fields_.setTcpEnabled(editable, unlocked_);
+    fields_.setTcpEnabled(editable, unlocked_, texts_);
 }
 
 void TSerialPortConfigDlg::lblInputSensorDblClick() {
@@ -175,6 +179,11 @@ void TSerialPortConfigDlg::lblInputSensorDblClick() {
         unlocked_ = !unlocked_;
         setTcpEnabled();
     }
+}
+
+void TSerialPortConfigDlg::btnTcpLockClick() {
+    unlocked_ = !unlocked_;
+    setTcpEnabled();
 }
 
 bool TSerialPortConfigDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -215,15 +224,14 @@ void TSerialPortConfigDlg::connectSerial(bool down) {
             st.switchedOn = false;
             st.phase = DetectPhase::Finished;
             st.linkState = kLinkClosed;
-            prompter_.tell(this, texts_.text("OTHER_MSG", "Error"), texts_.text("OTHER_MSG", "PortOpenError"),
+            prompter_.tell(this, texts_.text("OTHER_MSG", "Error"), serialOpenErrorText(sensors_, port_, typed, texts_),
                            Prompter::Icon::Error);
             return;
         }
+        // The line settings besides the speed are the stored ones (the settings file is where an
+        // installer sets them for a device that needs them); the dialog keeps them.
         s.port = typed.toStdString();
         s.baudRate = kBaudChoiceMembers[static_cast<std::size_t>(std::clamp(fields_.cbxBaudRate->currentIndex(), 0, 5))];
-        s.parity = 0;
-        s.dataBits = 8;
-        s.stopBits = 0;
         s.inputType = InputType::Serial;
         s.connect = true;  // a port the user connected opens again at the next start
         st.connectionType = InputType::Serial;
@@ -248,8 +256,8 @@ void TSerialPortConfigDlg::connectUdp(bool down) {
         stopPort(sensors_, port_);
         return;
     }
-    if (!startUdp(sensors_, port_, fields_.edtUdpPort->text())) {
-        prompter_.tell(this, texts_.text("OTHER_MSG", "Error"), texts_.text("SENSOR_LINKS", "UdpOpenError"),
+    if (!startUdp(sensors_, port_, fields_.edtUdpPort->text(), fields_.cbxUdpShare->isChecked())) {
+        prompter_.tell(this, texts_.text("OTHER_MSG", "Error"), udpOpenErrorText(sensors_, port_, texts_),
                        Prompter::Icon::Error);
     }
 }

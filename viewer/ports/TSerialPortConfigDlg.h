@@ -4,7 +4,9 @@
 
 #include "PortFieldPages.h"
 
+class QCheckBox;
 class QComboBox;
+class QToolButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,6 +40,10 @@ public:
     bool connectAtStart(int port);
     // A double click on the input label: every sixth one locks or unlocks the TCP fields.
     void lblInputSensorDblClick();
+    // The lock button beside the address fields: locks or unlocks them, as the gesture does.
+    void btnTcpLockClick();
+    [[nodiscard]] QToolButton* tcpLockButton() const { return fields_.btnTcpLock; }
+    [[nodiscard]] QCheckBox* udpShare() const { return fields_.cbxUdpShare; }
 
     [[nodiscard]] QComboBox* inputSensor() const { return cbxInputSensor; }
     [[nodiscard]] QComboBox* comPort() const { return fields_.cbxComPort; }

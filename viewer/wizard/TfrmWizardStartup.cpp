@@ -2,6 +2,7 @@
 #include "TfrmWizardStartup.h"
 
 #include <QCloseEvent>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -15,10 +16,12 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "texts/LangTexts.h"
 #include "ports/PortActions.h"
+#include "PortHealth.h"
 #include "Prompter.h"
 #include "SerialPorts.h"
 #include "TComm.h"
@@ -153,6 +156,7 @@ TfrmWizardStartup::TfrmWizardStartup(TSysSensorControl& sensors, const LangTexts
     connect(RadioButtonConnectionModeAuto, &QRadioButton::clicked, this, [this] { RadioButtonClick(true); });
     connect(RadioButtonConnectionModeManual, &QRadioButton::clicked, this, [this] { RadioButtonClick(false); });
     connect(SpeedButtonConnect, &QPushButton::clicked, this, [this] { SpeedButtonConnectClick(true); });
+    connect(fields_.btnTcpLock, &QToolButton::clicked, this, &TfrmWizardStartup::btnTcpLockClick);
     connect(btnClose, &QPushButton::clicked, this, &TfrmWizardStartup::btnCloseClick);
     // The TCP link the wizard started reports its end here.
     connect(&sensors_, &TSysSensorControl::linkChanged, this, [this](int port) {
@@ -247,7 +251,7 @@ void TfrmWizardStartup::FormShow() {
     } else {
         tcpPageSetup();
     }
-    fields_.setTcpEnabled(unlocked_, unlocked_);
+    fields_.setTcpEnabled(unlocked_, unlocked_, texts_);
 }
 
 void TfrmWizardStartup::fillPortList() {
@@ -332,6 +336,7 @@ void TfrmWizardStartup::setInputsEnabled(bool on) {
     fields_.cbxComPort->setEnabled(on);
     fields_.cbxBaudRate->setEnabled(on);
     fields_.edtUdpPort->setEnabled(on);
+    fields_.cbxUdpShare->setEnabled(on);
 }
 
 void TfrmWizardStartup::setButton(bool down) {
@@ -409,6 +414,7 @@ void TfrmWizardStartup::tcpPageSetup() {
     setButton(down);
     cbxInputSensor->setEnabled(!down);
     fields_.edtUdpPort->setEnabled(!down);
+    fields_.cbxUdpShare->setEnabled(!down);
     updateClose();
 }
 
@@ -417,8 +423,8 @@ void TfrmWizardStartup::tcpPageSetup() {
 void TfrmWizardStartup::connectNetwork() {
     if (input() == InputUdp) {
         if (SpeedButtonConnect->isChecked()) {
-            if (!startUdp(sensors_, kAisPort, fields_.edtUdpPort->text())) {
-                prompter_.tell(this, texts_.text("OTHER_MSG", "Error"), texts_.text("SENSOR_LINKS", "UdpOpenError"),
+            if (!startUdp(sensors_, kAisPort, fields_.edtUdpPort->text(), fields_.cbxUdpShare->isChecked())) {
+                prompter_.tell(this, texts_.text("OTHER_MSG", "Error"), udpOpenErrorText(sensors_, kAisPort, texts_),
                                Prompter::Icon::Error);
             }
         } else {
@@ -486,7 +492,8 @@ void TfrmWizardStartup::SpeedButtonConnectClick(bool fromUser) {
             return;
         }
         sensors_.ClosePort(kAisPort);
-        if (!sensors_.OpenSerialPort(kAisPort, typed, fields_.cbxBaudRate->currentIndex())) {
+        // The AIS device speaks IEC 61162-1 (8N1), which the wizard stores with the port and rate.
+        if (!sensors_.OpenSerialPort(kAisPort, typed, fields_.cbxBaudRate->currentIndex(), LineFraming::Nmea)) {
             st.switchedOn = false;
             st.phase = DetectPhase::Finished;
             st.linkState = kLinkClosed;
@@ -604,6 +611,17 @@ void TfrmWizardStartup::searchStep(int t) {
         rateIndex_ = choice >= 0 ? choice : kLastRate;
     }
     if (t % kTicksPerRate == 0) {
+        if (t > 0) {
+            // The time of the rate is over. Data seen at it (also a reply to its probes, which
+            // comes after its last line check) finds the device at this rate; otherwise nothing
+            // seen at it may confirm the next one.
+            if (sensors_.state(kAisPort).linkState == kLinkDataSeen) {
+                completeSearch();
+                return;
+            }
+            sensors_.state(kAisPort).linkState = kLinkSearching;
+            gpsSeen_ = false;
+        }
         fields_.cbxBaudRate->setCurrentIndex(rateIndex_);
         EditAutoDetectBaudRate->setText(fields_.cbxBaudRate->currentText());
         if (TComm* c = sensors_.comm(kAisPort)) {
@@ -615,7 +633,7 @@ void TfrmWizardStartup::searchStep(int t) {
             }
             const QString name = openable.value(portPosition_);
             sensors_.comm(kAisPort)->Close();
-            if (sensors_.OpenSerialPort(kAisPort, name, rateIndex_)) {
+            if (sensors_.OpenSerialPort(kAisPort, name, rateIndex_, LineFraming::Nmea)) {
                 fields_.cbxComPort->setCurrentText(name);
             }
             ++portPosition_;
@@ -629,7 +647,7 @@ void TfrmWizardStartup::searchStep(int t) {
     }
 }
 
-void TfrmWizardStartup::lineHook(std::optional<std::string_view> line) {
+void TfrmWizardStartup::lineHook(std::optional<std::string_view> line, int port) {
     SensorPortState& ais = sensors_.state(kAisPort);
     if (ais.phase == DetectPhase::Idle) {
         if (!line) {
@@ -640,24 +658,38 @@ void TfrmWizardStartup::lineHook(std::optional<std::string_view> line) {
             }
             ais.phase = DetectPhase::Searching;
             ais.linkState = kLinkSearching;
+            gpsSeen_ = false;
             tickCount_ = 0;
         }
         return;
     }
-    if (ais.phase != DetectPhase::Searching || !line) {
+    // Only the port being searched speaks for it: a separate GPS receiver's lines say nothing
+    // about the AIS port's speed.
+    if (ais.phase != DetectPhase::Searching || !line || port != kAisPort) {
         return;
     }
-    SensorPortState& gps = sensors_.state(kGpsPort);
-    if (contains(*line, "!AI")) {
+    // A line at the wrong speed is noise, and noise can hold any characters: only a sentence
+    // whose checksum holds (or the device's own end-of-block marker) shows the device's data.
+    const bool valid = PortHealth::validSentence(*line);
+    if (valid && contains(*line, "!AI")) {
         ais.linkState = kLinkDataSeen;
-    } else if (contains(*line, "$GP")) {
-        gps.linkState = kLinkDataSeen;
-    } else if (contains(*line, "$PVXQ,R,TXT,PROD. INFO. BEGIN*") || contains(*line, "[END OF STATIC DATA]")) {
+    } else if (valid && contains(*line, "$GP")) {
+        gpsSeen_ = true;
+    } else if ((valid && contains(*line, "$PVXQ,R,TXT,PROD. INFO. BEGIN*")) || contains(*line, "[END OF STATIC DATA]")) {
         ais.linkState = kLinkDataSeen;
     }
     if (ais.linkState != kLinkDataSeen) {
         return;
     }
+    // A transponder that also gives its GPS is recognised at once; a receiver in the last second
+    // of the rate (the search tick completes it when the rate's time is over).
+    if (gpsSeen_ || tickCount_ % kTicksPerRate == 3) {
+        completeSearch();
+    }
+}
+
+void TfrmWizardStartup::completeSearch() {
+    SensorPortState& ais = sensors_.state(kAisPort);
     SensorPortSettings& s = sensors_.settings(kAisPort);
     s.port = fields_.cbxComPort->currentText().toStdString();
     s.baudRate = kBaudChoiceMembers[static_cast<std::size_t>(std::clamp(fields_.cbxBaudRate->currentIndex(), 0, kLastRate))];
@@ -666,29 +698,26 @@ void TfrmWizardStartup::lineHook(std::optional<std::string_view> line) {
     s.stopBits = 0;
     s.inputType = InputType::Serial;
     s.connect = true;  // the port found is opened again at the next start
-    bool complete = false;
-    if (gps.linkState == kLinkDataSeen) {
-        gps.linkState = kLinkConnected;
-        SensorPortSettings& g = sensors_.settings(kGpsPort);
-        g.port = s.port;
-        g.baudRate = s.baudRate;
-        memo(QStringLiteral("Found AIS ... "));
+    memo(QStringLiteral("Found AIS ... "));
+    if (gpsSeen_) {
+        SensorPortState& gps = sensors_.state(kGpsPort);
+        // A GPS port that is open on a device of its own keeps it.
+        if (!sensors_.linkOpen(kGpsPort)) {
+            gps.linkState = kLinkConnected;
+            SensorPortSettings& g = sensors_.settings(kGpsPort);
+            g.port = s.port;
+            g.baudRate = s.baudRate;
+        }
         memo(QStringLiteral("Found GPS ... "));
-        memo(QString());
-        complete = true;
-    } else if (tickCount_ % kTicksPerRate == 3) {
-        memo(QStringLiteral("Found AIS ... "));
-        memo(QString());
-        complete = true;
     }
-    if (complete) {
-        Memo1->setVisible(true);
-        tickCount_ = 0;
-        ais.linkState = kLinkConnected;
-        ais.phase = DetectPhase::Finished;
-        updateClose();
-        Q_EMIT portsChanged();
-    }
+    memo(QString());
+    Memo1->setVisible(true);
+    tickCount_ = 0;
+    ais.linkState = kLinkConnected;
+    ais.phase = DetectPhase::Finished;
+    Timer1->stop();
+    updateClose();
+    Q_EMIT portsChanged();
 }
 
 void TfrmWizardStartup::TimerConnectionTimer() {
@@ -735,7 +764,12 @@ void TfrmWizardStartup::lblInputSensorDblClick() {
     if (++unlockCount_ % kUnlockClicks == 0) {
         unlocked_ = !unlocked_;
     }
-    fields_.setTcpEnabled(unlocked_, unlocked_);
+    fields_.setTcpEnabled(unlocked_, unlocked_, texts_);
+}
+
+void TfrmWizardStartup::btnTcpLockClick() {
+    unlocked_ = !unlocked_;
+    fields_.setTcpEnabled(unlocked_, unlocked_, texts_);
 }
 
 // ---- Hot plug ----------------------------------------------------------------------------------------------

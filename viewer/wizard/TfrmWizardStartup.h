@@ -8,10 +8,12 @@
 #include <string_view>
 
 #include "ports/PortFieldPages.h"
+#include "SensorPortSettings.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -45,11 +47,14 @@ public:
     // The search tick (Timer1) and the status animation (TimerConnection).
     void Timer1Timer();
     void TimerConnectionTimer();
-    // Every complete line of any sensor port, and the wizard itself without a line.
-    void lineHook(std::optional<std::string_view> line);
+    // Every complete line of any sensor port (0 AIS, 1 GPS, 2 MOB), and the wizard itself without
+    // a line. Only the AIS port's lines count in the search.
+    void lineHook(std::optional<std::string_view> line, int port = kAisPort);
     // A device-information block of the AIS device, for the memo.
     void showProductInfo(const QStringList& lines);
     void lblInputSensorDblClick();
+    // The lock button beside the address fields: locks or unlocks them, as the gesture does.
+    void btnTcpLockClick();
     // Serial ports that appeared or disappeared.
     void portArrived();
     void portRemoved();
@@ -67,6 +72,7 @@ public:
     [[nodiscard]] QPushButton* connectButton() const { return SpeedButtonConnect; }
     [[nodiscard]] QRadioButton* autoButton() const { return RadioButtonConnectionModeAuto; }
     [[nodiscard]] QRadioButton* manualButton() const { return RadioButtonConnectionModeManual; }
+    [[nodiscard]] QToolButton* tcpLockButton() const { return fields_.btnTcpLock; }
     [[nodiscard]] QLineEdit* tcpIp(int i) const { return fields_.edtTcpIp.at(static_cast<std::size_t>(i)); }
     [[nodiscard]] QLineEdit* tcpHost() const { return fields_.edtTcpHost; }
     [[nodiscard]] QLineEdit* tcpPort() const { return fields_.edtTcpPort; }
@@ -97,6 +103,8 @@ private:
     void fillFromSettings();
     void searchStep(int t);
     void sendProbes();
+    // The device was found at the port and rate being tried: stored, said, and the search ends.
+    void completeSearch();
     void memo(const QString& line);
     void updateClose();
     void connectNetwork();
@@ -113,6 +121,7 @@ private:
     int rateIndex_ = 5;
     int unlockCount_ = 0;
     bool unlocked_ = false;
+    bool gpsSeen_ = false;  // GPS sentences came on the AIS port at the rate being tried
     int animStep_ = 2;
     bool animUp_ = true;
     int blinkStep_ = 0;
