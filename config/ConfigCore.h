@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "AisIntake.h"
-#include "ConfigPages.h"
+#include "PageRules.h"
 #include "ConfigTexts.h"
 #include "DeviceData.h"
 #include "SentenceLayer.h"

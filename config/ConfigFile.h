@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ConfigPages.h"
+#include "PageRules.h"
 
 namespace corvane::config {
 

@@ -1,7 +1,7 @@
 // The configuration report that follows Read Device, from what the program holds: the report
 // record (the page values as last read) and the device data, in the form the Diagnosis tab prints.
 #pragma once
-#include "ConfigPages.h"
+#include "PageRules.h"
 #include "DeviceData.h"
 #include "DiagnosisLogic.h"
 

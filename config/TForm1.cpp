@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 #include "AboutBox.h"
-#include "ConfPages.h"
+#include "PageWidgets.h"
 #include "ConfigCommandLine.h"
 #include "ConfigCore.h"
 #include "ConfigFile.h"
@@ -166,7 +166,7 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
 
     PageControlMain = new QTabWidget(central);
     PageControlMain->setObjectName(QStringLiteral("PageControlMain"));
-    pages = new ConfPages(texts, PageControlMain);
+    pages = new PageWidgets(texts, PageControlMain);
     wireDiagnosis();
     PageControlMain->addTab(pages, QString());
     PageControlMain->addTab(PageControlDiagnosis, QString());
@@ -209,7 +209,7 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
     connect(pages, &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0) core.PageShown(static_cast<Page>(index));
     });
-    connect(pages, &ConfPages::configClicked, this, [this](Page page) {
+    connect(pages, &PageWidgets::configClicked, this, [this](Page page) {
         pages->store(core.pages, page);
         core.RunConfig(page);
     });

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "ConfigPages.h"
+#include "PageRules.h"
 #include "FileNotices.h"
 #include "IniFile.h"
 
@@ -29,7 +29,7 @@ namespace corvane::config {
 
 class ConfigCore;
 class ConfigTexts;
-class ConfPages;
+class PageWidgets;
 class TfrmAbout;
 class WaitWindow;
 
@@ -48,7 +48,7 @@ public:
 
     void ApplyLanguage(int index);
     [[nodiscard]] int language() const { return options.language; }
-    [[nodiscard]] ConfPages* configurationPages() const { return pages; }
+    [[nodiscard]] PageWidgets* configurationPages() const { return pages; }
     [[nodiscard]] TDiagnosisTab* diagnosisPages() const { return PageControlDiagnosis; }
     [[nodiscard]] WaitWindow* waitWindow() const { return wait; }
     bool openReports = true;  // open a saved report with the system's viewer
@@ -91,7 +91,7 @@ private:
     QPushButton* SpeedButtonReload;
     QPushButton* SpeedButtonSetting;
     QTabWidget* PageControlMain;
-    ConfPages* pages;
+    PageWidgets* pages;
     TDiagnosisTab* PageControlDiagnosis;
     WaitWindow* wait;
     TfrmAbout* about;

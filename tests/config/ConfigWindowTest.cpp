@@ -14,7 +14,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "ConfPages.h"
+#include "PageWidgets.h"
 #include "ConfigFile.h"
 #include "ConfigFixture.h"
 #include "ConfigSettings.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "ConfigPages.h"
+#include "PageRules.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,10 +23,10 @@ class ConfigTexts;
 // letters in upper case, anything else (the asterisk, characters above 'z', control keys) as '?'.
 QString GridCellText(const QString& typed);
 
-class ConfPages final : public QTabWidget {
+class PageWidgets final : public QTabWidget {
     Q_OBJECT
 public:
-    explicit ConfPages(ConfigTexts& texts, QWidget* parent = nullptr);
+    explicit PageWidgets(ConfigTexts& texts, QWidget* parent = nullptr);
 
     // Shows the values of one page (all when page < 0).
     void load(const ConfigPages& pages, int page = -1);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ConfigPages.h"
+#include "PageRules.h"
 #include "TestSentences.h"
 
 namespace corvane::config {

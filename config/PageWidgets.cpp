@@ -1,6 +1,6 @@
 // The eight configuration pages: controls named as the window's, limits, and the copy to and
 // from the page values.
-#include "ConfPages.h"
+#include "PageWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,7 +116,7 @@ void setCell(QTableWidget* grid, int row, int column, const QString& text) {
 
 }  // namespace
 
-ConfPages::ConfPages(ConfigTexts& t, QWidget* parent) : QTabWidget(parent), texts(t) {
+PageWidgets::PageWidgets(ConfigTexts& t, QWidget* parent) : QTabWidget(parent), texts(t) {
     setObjectName(QStringLiteral("PageControlConf"));
     addTab(shipPage(), QString());
     addTab(voyagePage(), QString());
@@ -130,13 +130,13 @@ ConfPages::ConfPages(ConfigTexts& t, QWidget* parent) : QTabWidget(parent), text
     showInland(false);
 }
 
-QLabel* ConfPages::caption(const char* section, const char* key) {
+QLabel* PageWidgets::caption(const char* section, const char* key) {
     auto* l = new QLabel(texts.text(section, key));
     captions.push_back({l, section, key});
     return l;
 }
 
-QPushButton* ConfPages::configButton(Page page) {
+QPushButton* PageWidgets::configButton(Page page) {
     auto* b = new QPushButton(texts.text("CONFIG_FILE", "Config_Page"));
     configButtons.push_back(b);
     b->setObjectName(QStringLiteral("btnConfig%1").arg(static_cast<int>(page)));
@@ -144,7 +144,7 @@ QPushButton* ConfPages::configButton(Page page) {
     return b;
 }
 
-QWidget* ConfPages::shipPage() {
+QWidget* PageWidgets::shipPage() {
     auto* w = new QWidget;
     auto* form = new QFormLayout;
     MaskEditMMSI = edit(w, "MaskEditMMSI", 9, "[0-9]{0,9}");
@@ -205,7 +205,7 @@ QWidget* ConfPages::shipPage() {
     return w;
 }
 
-void ConfPages::inlandEdited(int box) {
+void PageWidgets::inlandEdited(int box) {
     if (loading) return;
     ShipDataPage page;
     for (int i = 0; i < kInlandBoxCount; ++i) page.inland[static_cast<std::size_t>(i)] = s(inland[static_cast<std::size_t>(i)]->text());
@@ -218,7 +218,7 @@ void ConfPages::inlandEdited(int box) {
     }
 }
 
-QWidget* ConfPages::voyagePage() {
+QWidget* PageWidgets::voyagePage() {
     auto* w = new QWidget;
     auto* form = new QFormLayout;
     QStringList types;
@@ -260,7 +260,7 @@ QWidget* ConfPages::voyagePage() {
     return w;
 }
 
-QWidget* ConfPages::cpaPage() {
+QWidget* PageWidgets::cpaPage() {
     auto* w = new QWidget;
     auto* form = new QFormLayout;
     MaskEditCPA = edit(w, "MaskEditCPA", 4, "[0-9]{0,2}(\\.[0-9]?)?");
@@ -276,7 +276,7 @@ QWidget* ConfPages::cpaPage() {
     return w;
 }
 
-QWidget* ConfPages::transceiverPage() {
+QWidget* PageWidgets::transceiverPage() {
     auto* w = new QWidget;
     auto* form = new QFormLayout;
     ComboBox_Tran_AisTx = combo(w, "ComboBox_Tran_AisTx", {QStringLiteral("ON"), QStringLiteral("OFF")});
@@ -298,7 +298,7 @@ QWidget* ConfPages::transceiverPage() {
     return w;
 }
 
-QWidget* ConfPages::baudPage() {
+QWidget* PageWidgets::baudPage() {
     auto* w = new QWidget;
     auto* form = new QFormLayout;
     static constexpr std::array<const char*, 8> kNames{"cbxBaud_Pilot", "cbxBaud_Disp", "cbxBaud_LR", "cbxBaud_DGPS",
@@ -321,7 +321,7 @@ QWidget* ConfPages::baudPage() {
     return w;
 }
 
-QWidget* ConfPages::longRangePage() {
+QWidget* PageWidgets::longRangePage() {
     auto* w = new QWidget;
     auto* form = new QFormLayout;
     ComboBox_LR_Response = combo(w, "ComboBox_LR_Response", {QStringLiteral("Automatic"), QStringLiteral("Manual")});
@@ -353,7 +353,7 @@ QWidget* ConfPages::longRangePage() {
     return w;
 }
 
-QWidget* ConfPages::destinationPage() {
+QWidget* PageWidgets::destinationPage() {
     auto* w = new QWidget;
     StringGrid_Destination = new QTableWidget(10, 1, w);
     StringGrid_Destination->setObjectName(QStringLiteral("StringGrid_Destination"));
@@ -365,7 +365,7 @@ QWidget* ConfPages::destinationPage() {
     return w;
 }
 
-QWidget* ConfPages::mobPage() {
+QWidget* PageWidgets::mobPage() {
     auto* w = new QWidget;
     StringGrid_MOBList = new QTableWidget(50, 2, w);
     StringGrid_MOBList->setObjectName(QStringLiteral("StringGrid_MOBList"));
@@ -382,7 +382,7 @@ QWidget* ConfPages::mobPage() {
     return w;
 }
 
-void ConfPages::applyTexts() {
+void PageWidgets::applyTexts() {
     static constexpr std::array<const char*, 8> kSections{"TAB_STATIC", "TAB_VOYAGE", "TAB_CPA", "TAB_TRANSCEIVER",
                                                           "TAB_BAUD", "TAB_LR", "TAB_DESTINATION", "TAB_AIS_MOB"};
     static constexpr std::array<const char*, 8> kKeys{"STATIC", "VOYAGE", "CPA_TCPA", "TRANSCEIVER",
@@ -413,14 +413,14 @@ void ConfPages::applyTexts() {
     CSpinEditPOB->setToolTip(texts.text("TAB_VOYAGE", "POBText"));
 }
 
-void ConfPages::showInland(bool on) {
+void PageWidgets::showInland(bool on) {
     inlandPanel->setVisible(on);
     spinPanel->setVisible(!on);
 }
 
-void ConfPages::showFirmware(const QString& text) { lblFirmVer->setText(text); }
+void PageWidgets::showFirmware(const QString& text) { lblFirmVer->setText(text); }
 
-void ConfPages::selectGridRow(Page page, int row) {
+void PageWidgets::selectGridRow(Page page, int row) {
     QTableWidget* grid = page == Page::Destination ? StringGrid_Destination : page == Page::AisMob ? StringGrid_MOBList : nullptr;
     if (grid == nullptr || row < 1 || row > grid->rowCount()) return;
     loading = true;
@@ -428,7 +428,7 @@ void ConfPages::selectGridRow(Page page, int row) {
     loading = false;
 }
 
-void ConfPages::load(const ConfigPages& p, int page) {
+void PageWidgets::load(const ConfigPages& p, int page) {
     loading = true;
     const auto all = page < 0;
     const auto is = [&](Page x) { return all || page == static_cast<int>(x); };
@@ -489,7 +489,7 @@ void ConfPages::load(const ConfigPages& p, int page) {
     loading = false;
 }
 
-void ConfPages::store(ConfigPages& p, Page page) const {
+void PageWidgets::store(ConfigPages& p, Page page) const {
     switch (page) {
         case Page::ShipData:
             p.ship.mmsi = s(MaskEditMMSI->text());
@@ -547,7 +547,7 @@ void ConfPages::store(ConfigPages& p, Page page) const {
     }
 }
 
-void ConfPages::storeAll(ConfigPages& p) const {
+void PageWidgets::storeAll(ConfigPages& p) const {
     for (int i = 0; i < kPageCount; ++i) store(p, static_cast<Page>(i));
 }
 

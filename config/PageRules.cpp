@@ -1,5 +1,5 @@
 // Page values from replies, the edit rules, and the lines each page's Config sends.
-#include "ConfigPages.h"
+#include "PageRules.h"
 
 #include <algorithm>
 #include <cstdio>
