@@ -7,7 +7,8 @@
 
 namespace corvane::config {
 
-ConfigReportRecord reportRecordFrom(const ConfigPages& report);
+// `read` names the pages the device replied to; the others are printed as not read.
+ConfigReportRecord reportRecordFrom(const ConfigPages& report, const std::array<bool, kPageCount>& read);
 DiagnosisDevice diagnosisDeviceFrom(const DeviceData& device);
 
 }  // namespace corvane::config

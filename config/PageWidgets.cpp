@@ -118,17 +118,55 @@ void setCell(QTableWidget* grid, int row, int column, const QString& text) {
 
 PageWidgets::PageWidgets(ConfigTexts& t, QWidget* parent) : QTabWidget(parent), texts(t) {
     setObjectName(QStringLiteral("PageControlConf"));
-    addTab(shipPage(), QString());
-    addTab(voyagePage(), QString());
-    addTab(cpaPage(), QString());
-    addTab(transceiverPage(), QString());
-    addTab(baudPage(), QString());
-    addTab(longRangePage(), QString());
-    addTab(destinationPage(), QString());
-    addTab(mobPage(), QString());
+    addTab(framed(Page::ShipData, shipPage()), QString());
+    addTab(framed(Page::Voyage, voyagePage()), QString());
+    addTab(framed(Page::Cpa, cpaPage()), QString());
+    addTab(framed(Page::Transceiver, transceiverPage()), QString());
+    addTab(framed(Page::BaudRate, baudPage()), QString());
+    addTab(framed(Page::LongRange, longRangePage()), QString());
+    addTab(framed(Page::Destination, destinationPage()), QString());
+    addTab(framed(Page::AisMob, mobPage()), QString());
     applyTexts();
     showInland(false);
 }
+
+// A page under its state line; every change the user makes to it is told by `edited`.
+QWidget* PageWidgets::framed(Page page, QWidget* content) {
+    const auto i = static_cast<std::size_t>(page);
+    auto* box = new QWidget;
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* state = new QLabel(box);
+    state->setObjectName(QStringLiteral("lblPageState%1").arg(static_cast<int>(page)));
+    state->setWordWrap(true);
+    v->addWidget(state);
+    v->addWidget(content, 1);
+    stateLabels[i] = state;
+    contents[i] = content;
+    const auto changed = [this, page] {
+        if (!loading) Q_EMIT edited(page);
+    };
+    for (auto* e : content->findChildren<QLineEdit*>()) connect(e, &QLineEdit::textEdited, this, changed);
+    for (auto* b : content->findChildren<QSpinBox*>()) connect(b, &QSpinBox::valueChanged, this, changed);
+    for (auto* c : content->findChildren<QComboBox*>()) connect(c, &QComboBox::currentIndexChanged, this, changed);
+    for (auto* c : content->findChildren<QCheckBox*>()) connect(c, &QCheckBox::toggled, this, changed);
+    for (auto* t : content->findChildren<QTableWidget*>()) connect(t, &QTableWidget::itemChanged, this, changed);
+    return box;
+}
+
+void PageWidgets::setPageState(Page page, const QString& text, PageLook look, bool enabled) {
+    const auto i = static_cast<std::size_t>(page);
+    QLabel* l = stateLabels[i];
+    l->setText(text);
+    static constexpr std::array<const char*, 5> kColours{"grey", "black", "#a05a00", "#007000", "#c00000"};
+    l->setStyleSheet(QStringLiteral("color: %1; font-weight: bold").arg(QLatin1String(kColours[static_cast<std::size_t>(look)])));
+    // the fields grey; the Config button stays, so that a write that cannot be made is told
+    for (QWidget* c : contents[i]->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (i >= configButtons.size() || c != configButtons[i]) c->setEnabled(enabled);
+    }
+}
+
+QString PageWidgets::pageState(Page page) const { return stateLabels[static_cast<std::size_t>(page)]->text(); }
 
 QLabel* PageWidgets::caption(const char* section, const char* key) {
     auto* l = new QLabel(texts.text(section, key));
@@ -221,15 +259,14 @@ void PageWidgets::inlandEdited(int box) {
 QWidget* PageWidgets::voyagePage() {
     auto* w = new QWidget;
     auto* form = new QFormLayout;
-    QStringList types;
-    for (const ShipType& t : kShipTypes) types << QLatin1String(t.text);
+    QStringList types;  // the entry's index is the type number
+    for (int n = 0; n <= kMaxShipType; ++n) types << q(ShipTypeText(n));
     cbxShipType = combo(w, "cbxShipType", types);
+    cbxShipType->setMaxVisibleItems(20);
     stShipCargoType = new QLabel(w);
     stShipCargoType->setObjectName(QStringLiteral("stShipCargoType"));
-    connect(cbxShipType, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (i >= 0 && i < static_cast<int>(kShipTypes.size()))
-            stShipCargoType->setText(QString::number(kShipTypes[static_cast<std::size_t>(i)].number));
-    });
+    connect(cbxShipType, &QComboBox::currentIndexChanged, this,
+            [this](int i) { stShipCargoType->setText(i >= 0 ? QString::number(i) : QString()); });
     edtDraught = edit(w, "edtDraught", 4);
     edtDraught->setToolTip(QStringLiteral("(0 = not avaliable ~ 25.5 m) "));
     CSpinEditPOB = spin(w, "CSpinEditPOB", 0, 8191);
@@ -290,7 +327,7 @@ QWidget* PageWidgets::transceiverPage() {
     form->addRow(caption("TAB_TRANSCEIVER", "AISTx"), ComboBox_Tran_AisTx);
     form->addRow(caption("TAB_TRANSCEIVER", "DSCRx"), ComboBox_Tran_DscRx);
     form->addRow(caption("TAB_TRANSCEIVER", "GPSAntVol"), ComboBoxGpsVoltage);
-    form->addRow(QStringLiteral("NMEA 2000 Device Instance"), Edit_N2K_DeviceInstance);
+    form->addRow(caption("PAGE_STATE", "N2K_Instance"), Edit_N2K_DeviceInstance);
     auto* v = new QVBoxLayout(w);
     v->addLayout(form);
     v->addStretch();
@@ -371,11 +408,6 @@ QWidget* PageWidgets::mobPage() {
     StringGrid_MOBList->setObjectName(QStringLiteral("StringGrid_MOBList"));
     StringGrid_MOBList->setItemDelegate(new CellDelegate(true, StringGrid_MOBList));
     StringGrid_MOBList->horizontalHeader()->setStretchLastSection(true);
-    connect(StringGrid_MOBList, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        // a row chosen for a new entry starts with the MOB number range
-        if (!loading && row >= 0 && cell(StringGrid_MOBList, row, 0).isEmpty())
-            setCell(StringGrid_MOBList, row, 0, QStringLiteral("972000000"));
-    });
     auto* v = new QVBoxLayout(w);
     v->addWidget(StringGrid_MOBList);
     v->addWidget(configButton(Page::AisMob));
@@ -445,8 +477,8 @@ void PageWidgets::load(const ConfigPages& p, int page) {
         showInland(p.inlandMode);
     }
     if (is(Page::Voyage)) {
-        cbxShipType->setCurrentIndex(p.voyage.shipType);
-        stShipCargoType->setText(q(p.voyage.shipTypeNumber));
+        cbxShipType->setCurrentIndex(p.voyage.shipType >= 0 && p.voyage.shipType <= kMaxShipType ? p.voyage.shipType : -1);
+        stShipCargoType->setText(p.voyage.shipType >= 0 ? QString::number(p.voyage.shipType) : QString());
         edtDraught->setText(q(p.voyage.draught));
         CSpinEditPOB->setValue(p.voyage.personsOnBoard);
         lblEdtDestination->setText(q(p.voyage.destination));
@@ -503,8 +535,7 @@ void PageWidgets::store(ConfigPages& p, Page page) const {
             for (std::size_t i = 0; i < inland.size(); ++i) p.ship.inland[i] = s(inland[i]->text());
             break;
         case Page::Voyage:
-            p.voyage.shipType = std::max(0, cbxShipType->currentIndex());
-            p.voyage.shipTypeNumber = s(stShipCargoType->text());
+            p.voyage.shipType = cbxShipType->currentIndex();
             p.voyage.draught = s(edtDraught->text());
             p.voyage.personsOnBoard = CSpinEditPOB->value();
             p.voyage.destination = s(lblEdtDestination->text());

@@ -138,6 +138,14 @@ struct ConfigReportRecord {
     int channelB = 0;
     // Function reply letters A B C E F I O P U W.
     std::array<bool, 10> functionReply{};
+    std::string aisTransmitter;  // "ON" or "OFF"
+    std::string dscReceiver;     // "ON" or "OFF"
+    int deviceInstance = 0;      // NMEA 2000
+    std::vector<std::string> destinations;                    // the list's entries, in row order
+    std::vector<std::pair<std::string, std::string>> mobList;  // MMSI and name
+    // Pages the device replied to: SHIP DATA, VOYAGE, CPA, TRANSCEIVER, BAUD RATE, LR,
+    // DESTINATION, AIS MOB. A page not read is printed as such, never as values.
+    std::array<bool, 8> read{true, true, true, true, true, true, true, true};
 };
 
 struct ReportStamp {

@@ -272,6 +272,11 @@ TEST(ConfigurationReport, Lines) {
     r.channelA = 2087;
     r.channelB = 2088;
     r.functionReply = {true, true, false, false, true, false, false, false, true, true};
+    r.aisTransmitter = "OFF";
+    r.dscReceiver = "ON";
+    r.deviceInstance = 7;
+    r.destinations = {"ROTTERDAM", "HAMBURG"};
+    r.mobList = {{"972000001", "CREW ONE"}};
     DiagnosisDevice d;
     d.serialNumber = "SN42";
     d.firmware = "1.2.3";
@@ -298,7 +303,7 @@ TEST(ConfigurationReport, Lines) {
         "Draught = 02.3",
         "POB = 12",
         "Destination = ROTTERDAM",
-        "ETA = 3/7 14:5",
+        "ETA = 03/07 14:05",
         "NAV. Status = Under way using engine",
         "",
         "[CPA]",
@@ -307,7 +312,10 @@ TEST(ConfigurationReport, Lines) {
         "ALARM = ON",
         "",
         "[TRANSCEIVER]",
+        "AIS TX = OFF",
+        "DSC RX = ON",
         "GPS Antenna Voltage = 5V",
+        "NMEA 2000 Device Instance = 7",
         "",
         "[BAUD RATE]",
         "   PILOT   Baud Rate = 38400",
@@ -328,12 +336,25 @@ TEST(ConfigurationReport, Lines) {
         "   A   B   C   E   F   I   O   P   U   W",
         "  On  On  Off Off On  Off Off Off On  On ",  // one space, then " On " or " Off" per letter
         "",
+        "[DESTINATION]",
+        " 1 ROTTERDAM",
+        " 2 HAMBURG",
+        "",
+        "[AIS MOB]",
+        "972000001 CREW ONE",
+        "",
         std::string(36, '='),
     };
     ASSERT_EQ(lines.size(), head.size() + 4);
     for (std::size_t i = 0; i < head.size(); ++i) EXPECT_EQ(lines[i], head[i]) << "line " << i;
     for (std::size_t i = head.size(); i < lines.size(); ++i) EXPECT_EQ(lines[i].size(), 36U) << lines[i];
     EXPECT_EQ(lines.back(), std::string(36, '='));
+
+    // a page the device did not reply to is said to be not read, never printed as values
+    r.read[2] = false;
+    const auto partial = ConfigurationReportLines(r, d, "Ver", ReportStamp{});
+    EXPECT_NE(std::find(partial.begin(), partial.end(), "INCOMPLETE: not read from the transponder: CPA"), partial.end());
+    EXPECT_EQ(std::find(partial.begin(), partial.end(), "TCPA = 15"), partial.end());
 }
 
 }  // namespace
