@@ -142,8 +142,32 @@ bool UpdateGpsStatus(GpsStatusTexts& t, SatelliteSky& sky, GnssState& gnss, std:
 bool DataLog::add(std::string_view line) {
     if (!enabled_) return false;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    removed_ = 0;
     lines_.emplace_back(line);
-    if (lines_.size() > kMaxLines) lines_.pop_front();
+    bytes_ += line.size() + 2;
+    if (lines_.size() <= kMaxLines && bytes_ <= kMaxBytes) return true;
+    // beyond the line limit one line goes; beyond the byte limit down to nine tenths of it, so
+    // that such drops are rare
+    const std::size_t byteGoal = bytes_ > kMaxBytes ? kMaxBytes / 10 * 9 : kMaxBytes;
+    if (dropped_ > 0) {
+        bytes_ -= lines_.front().size() + 2;
+        lines_.pop_front();
+        ++removed_;
+    }
+    while (lines_.size() > 1 && (lines_.size() > kMaxLines - 1 || bytes_ > byteGoal)) {
+        bytes_ -= lines_.front().size() + 2;
+        lines_.pop_front();
+        ++removed_;
+        ++dropped_;
+    }
+    lines_.push_front(format("[%zu earlier lines dropped: the log keeps the last %zu MB]", dropped_, kMaxBytes / (1024U * 1024U)));
+    bytes_ += lines_.front().size() + 2;
+    while (bytes_ > kMaxBytes && lines_.size() > 2) {  // the note itself never pushes the log over
+        bytes_ -= lines_[1].size() + 2;
+        lines_.erase(lines_.begin() + 1);
+        ++removed_;
+        ++dropped_;
+    }
     return true;
 }
 

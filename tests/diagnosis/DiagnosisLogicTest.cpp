@@ -359,3 +359,32 @@ TEST(ConfigurationReport, Lines) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// A device flooding the port cannot grow the data log beyond its byte limit: the oldest lines go,
+// and the log's first line says so.
+TEST(DataLogLimit, OldestLinesGoBeyondTheByteLimitAndTheDropIsSaid) {
+    DataLog log;
+    log.setEnabled(true);
+    const std::string line(498, 'x');  // 500 bytes with CR LF
+    std::size_t added = 0;
+    for (; added < DataLog::kMaxBytes / 500 * 2; ++added) {
+        ASSERT_TRUE(log.add(line + std::to_string(added)));
+        ASSERT_LE(log.bytes(), DataLog::kMaxBytes);
+    }
+    std::size_t counted = 0;
+    for (const std::string& l : log.lines()) counted += l.size() + 2;
+    EXPECT_EQ(counted, log.bytes());
+    EXPECT_GT(log.bytes(), DataLog::kMaxBytes / 2);
+    EXPECT_EQ(log.lines().back(), line + std::to_string(added - 1));
+    const std::string& note = log.lines().front();
+    EXPECT_TRUE(note.starts_with("[") && note.find("earlier lines dropped: the log keeps the last 20 MB]") != std::string::npos) << note;
+    EXPECT_EQ(note, "[" + std::to_string(added - (log.lines().size() - 1)) + " earlier lines dropped: the log keeps the last 20 MB]");
+    log.clear();
+    EXPECT_EQ(log.bytes(), 0U);
+}
+
+}  // namespace
+}  // namespace corvane
