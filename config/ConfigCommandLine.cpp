@@ -18,7 +18,24 @@ namespace corvane::config {
 
 namespace {
 
-// Runs the event loop until `done` holds or `limitMs` passes.
+void say(FILE* to, const QString& text) { std::fprintf(to, "%s\n", text.toLocal8Bit().constData()); }
+
+const char* pageName(Page p) {
+    static constexpr std::array<const char*, kPageCount> kNames{"SHIP DATA", "VOYAGE", "CPA", "TRANSCEIVER",
+                                                                "BAUD RATE", "LR", "DESTINATION", "AIS MOB"};
+    return kNames[static_cast<std::size_t>(p)];
+}
+
+QString differences(const std::vector<FieldChange>& list) {
+    QStringList out;
+    for (const FieldChange& c : list)
+        out << QStringLiteral("%1 (written %2, reads %3)")
+                   .arg(QString::fromStdString(c.key), QString::fromStdString(c.oldValue), QString::fromStdString(c.newValue));
+    return out.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
 bool runUntil(const std::function<bool()>& done, int limitMs) {
     QDeadlineTimer deadline(limitMs);
     QEventLoop loop;
@@ -31,15 +48,7 @@ bool runUntil(const std::function<bool()>& done, int limitMs) {
     return done();
 }
 
-void say(FILE* to, const QString& text) { std::fprintf(to, "%s\n", text.toLocal8Bit().constData()); }
-
-const char* pageName(Page p) {
-    static constexpr std::array<const char*, kPageCount> kNames{"SHIP DATA", "VOYAGE", "CPA", "TRANSCEIVER",
-                                                                "BAUD RATE", "LR", "DESTINATION", "AIS MOB"};
-    return kNames[static_cast<std::size_t>(p)];
-}
-
-}  // namespace
+QString pageTitle(Page page) { return QLatin1String(pageName(page)); }
 
 bool connectForJob(ConfigCore& core, const QString& port, int baud, QString& error) {
     const auto it = std::find(kBaudTable.begin(), kBaudTable.end(), baud);
@@ -61,55 +70,60 @@ bool connectForJob(ConfigCore& core, const QString& port, int baud, QString& err
 }
 
 bool readAllPages(ConfigCore& core, QString& error) {
-    std::set<int> answered;
-    int baudReplies = 0;
-    const auto c = QObject::connect(&core, &ConfigCore::pageUpdated, [&](int page) {
-        answered.insert(page);
-        if (page == static_cast<int>(Page::BaudRate)) ++baudReplies;
-    });
-    core.SpeedButtonReloadClick();
-    const std::array<Page, 6> required{Page::ShipData, Page::Voyage, Page::Cpa, Page::Transceiver, Page::BaudRate, Page::LongRange};
-    const auto complete = [&] {
-        return std::all_of(required.begin(), required.end(), [&](Page p) { return answered.count(static_cast<int>(p)) != 0; }) &&
-               baudReplies >= 8 && core.reportCountdown() == 255;
-    };
-    runUntil([&] { return complete() || !core.isConnected(); }, 30000);
-    QObject::disconnect(c);
-    if (complete()) return true;
+    core.StartRead(false);
+    runUntil([&] { return !core.readRunning() || !core.isConnected(); }, 120000);
+    if (core.allPagesRead()) return true;
     QStringList missing;
-    for (Page p : required) {
-        if (answered.count(static_cast<int>(p)) == 0) missing << QLatin1String(pageName(p));
-    }
-    if (baudReplies < 8 && !missing.contains(QLatin1String("BAUD RATE"))) missing << QStringLiteral("BAUD RATE (some ports)");
-    error = missing.isEmpty() ? QStringLiteral("the connection ended while reading")
-                              : QStringLiteral("no reply for: %1").arg(missing.join(QStringLiteral(", ")));
+    for (const Page p : core.pagesNotRead()) missing << QLatin1String(pageName(p));
+    error = core.isConnected() ? QStringLiteral("no reply for: %1").arg(missing.join(QStringLiteral(", ")))
+                               : QStringLiteral("the connection ended while reading");
     return false;
 }
 
-bool writeChangedPages(ConfigCore& core, const ConfigPages& next, QString& error) {
-    const std::vector<Page> changed = ChangedPages(core.pages, next);
+bool writeChangedPages(ConfigCore& core, const ConfigPages& next, QString& error, bool reconnect) {
+    using State = ConfigCore::WriteCheck::State;
+    const std::vector<Page> changed = ChangedPages(core.report, next);
+    QStringList notRead;
     for (const Page page : changed) {
-        switch (page) {
-            case Page::ShipData: core.pages.ship = next.ship; break;
-            case Page::Voyage: core.pages.voyage = next.voyage; break;
-            case Page::Cpa: core.pages.cpa = next.cpa; break;
-            case Page::Transceiver: core.pages.transceiver = next.transceiver; break;
-            case Page::BaudRate: core.pages.baud = next.baud; break;
-            case Page::LongRange: core.pages.longRange = next.longRange; break;
-            case Page::Destination: core.pages.destinations = next.destinations; break;
-            case Page::AisMob: core.pages.mob = next.mob; break;
-        }
-        if (!core.RunConfig(page)) {
+        CopyPage(core.pages, next, page);
+        if (!core.WriteAndVerify(page)) {
             error = QStringLiteral("writing the %1 page failed").arg(QLatin1String(pageName(page)));
             return false;
         }
+        runUntil([&] { return core.writeCheck(page).state != State::Waiting; }, core.verifyTimeoutMs + 10000);
+        const ConfigCore::WriteCheck& check = core.writeCheck(page);
+        if (check.state == State::Differs) {
+            notRead << differences(check.differing);
+        } else if (check.state == State::LinkEnded && reconnect) {
+            // the device runs its USB port at the new rate now: read the rates back there
+            const QString port = core.manualPort;
+            const int rate = kBaudTable[static_cast<std::size_t>(std::clamp(core.manualBaudIndex, 0, 5))];
+            QString ignored;
+            if (!connectForJob(core, port, rate, ignored)) {
+                notRead << QStringLiteral("baud rates (no answer at %1 bit/s after the change)").arg(rate);
+                continue;
+            }
+            core.RequestPage(Page::BaudRate);
+            runUntil([&] { return core.pageIsRead(Page::BaudRate) || !core.isConnected(); }, core.verifyTimeoutMs + 10000);
+            if (!core.pageIsRead(Page::BaudRate)) {
+                notRead << QStringLiteral("baud rates (no read-back)");
+                continue;
+            }
+            const std::vector<FieldChange> diff = DiffPage(next, core.report, Page::BaudRate);
+            if (!diff.empty()) notRead << differences(diff);
+        } else if (check.state != State::Verified && check.state != State::LinkEnded) {
+            notRead << QStringLiteral("%1 (no read-back: not verified)").arg(QLatin1String(pageName(page)));
+        }
     }
-    return true;
+    if (notRead.isEmpty()) return true;
+    error = QStringLiteral("not read back as written: %1").arg(notRead.join(QStringLiteral("; ")));
+    return false;
 }
 
 int runCommandLine(const CommandLineJob& job, ConfigCore& core) {
     QString error;
     std::optional<ConfigPages> wanted;
+    std::vector<std::string> unchanged;
     if (job.kind == CommandLineJob::Kind::Write) {
         QFile f(job.file);
         if (!f.open(QIODevice::ReadOnly)) {
@@ -123,6 +137,7 @@ int runCommandLine(const CommandLineJob& job, ConfigCore& core) {
             return 1;
         }
         wanted = read.pages;
+        unchanged = read.unchanged;
     }
     if (!connectForJob(core, job.port, job.baud, error) || !readAllPages(core, error)) {
         say(stderr, error);
@@ -130,17 +145,18 @@ int runCommandLine(const CommandLineJob& job, ConfigCore& core) {
     }
     if (job.kind == CommandLineJob::Kind::Read) {
         QSaveFile out(job.file);
-        const std::string text = FormatConfigFile(core.pages);
+        const std::string text = FormatConfigFile(core.report);
         if (!out.open(QIODevice::WriteOnly) || out.write(text.data(), static_cast<qint64>(text.size())) < 0 || !out.commit()) {
             say(stderr, QStringLiteral("cannot write %1").arg(job.file));
             core.StopConnection();
             return 1;
         }
-        say(stdout, QStringLiteral("configuration of MMSI %1 saved to %2").arg(QString::fromStdString(core.pages.ship.mmsi), job.file));
+        say(stdout, QStringLiteral("configuration of MMSI %1 saved to %2").arg(QString::fromStdString(core.report.ship.mmsi), job.file));
         core.StopConnection();
         return 0;
     }
-    const std::vector<FieldChange> changes = DiffConfig(core.pages, *wanted);
+    KeepUnchanged(unchanged, core.report, *wanted);
+    const std::vector<FieldChange> changes = DiffConfig(core.report, *wanted);
     if (changes.empty()) {
         say(stdout, QStringLiteral("the transponder already holds this configuration; nothing sent"));
         core.StopConnection();
@@ -149,13 +165,13 @@ int runCommandLine(const CommandLineJob& job, ConfigCore& core) {
     for (const FieldChange& c : changes)
         say(stdout, QStringLiteral("%1: %2 -> %3").arg(QString::fromStdString(c.key), QString::fromStdString(c.oldValue),
                                                       QString::fromStdString(c.newValue)));
-    const bool ok = writeChangedPages(core, *wanted, error);
+    const bool ok = writeChangedPages(core, *wanted, error, true);
     if (core.buttonDown()) core.StopConnection();
     if (!ok) {
         say(stderr, error);
         return 1;
     }
-    say(stdout, QStringLiteral("%1 settings written").arg(changes.size()));
+    say(stdout, QStringLiteral("%1 settings written and read back").arg(changes.size()));
     return 0;
 }
 

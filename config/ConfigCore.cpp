@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "Builders.h"
 #include "LineAssembler.h"
@@ -113,9 +114,11 @@ void ConfigCore::resetConnectionState() {
     linkStatus = LinkStatus::Disconnected;
     blinkRed = false;
     device = DeviceData{};
-    report = ConfigPages{};
-    reportFilled = false;
-    pages.inlandMode = false;
+    countdown = 255;
+    clearRead();
+    // nothing of the last device stays on the pages
+    pages = ConfigPages{};
+    Q_EMIT pageUpdated(-1);
     Q_EMIT deviceDataChanged(kItemInlandMode);
     Q_EMIT connectionChanged();
 }
@@ -282,10 +285,9 @@ void ConfigCore::Timer2Tick() {
     if (countdown >= 1 && countdown <= 254) {
         --countdown;
     } else if (countdown == 0) {
-        countdown = 255;
-        Q_EMIT reportDue();
+        finishRead();  // the time is up: what has not replied stays not read
     }
-    if (waitShown) stepWait();
+    if (waitShown && !readRound) stepWait();
 }
 
 void ConfigCore::onPortLost() {
@@ -349,12 +351,9 @@ void ConfigCore::ProcessLine(std::string_view line) {
                     Q_EMIT encapsulatedAccepted(QByteArray(formatter.data(), static_cast<qsizetype>(formatter.size())),
                                                 layer.transponder.channel);
                 } else {
-                    const int page = ApplyReply(pages, layer);
-                    if (page >= 0) {
-                        report = pages;
-                        reportFilled = true;
-                        Q_EMIT pageUpdated(page);
-                    }
+                    int part = -1;
+                    const int page = ApplyReply(report, layer, &part);
+                    if (page >= 0) pageReplied(page, part);
                 }
             }
         }
@@ -382,10 +381,44 @@ void ConfigCore::ProcessLine(std::string_view line) {
             PageShown(currentPage);
         }
     }
+    if (line.find("PROD. INFO. END") != std::string_view::npos) {
+        ++productInfoEnded;
+        // the request sent after a list query is answered: the lists have come in full
+        if (productInfoEnded >= listsCompleteAt) {
+            for (const Page list : {Page::Destination, Page::AisMob}) {
+                auto& pending = listPending[list == Page::Destination ? 0 : 1];
+                if (!pending) continue;
+                pending = false;
+                if (requested[static_cast<std::size_t>(list)]) {
+                    CopyPage(pages, report, list);
+                    Q_EMIT pageUpdated(static_cast<int>(list));
+                }
+                markRead(list);
+            }
+        }
+    }
     // device-data reader
     const unsigned items = ReadDeviceDataLine(device, line);
     if (items != kItemNone) {
+        if ((items & kItemMmsi) != 0) {
+            // Another identity on the line is another device (unless it is the MMSI just written):
+            // nothing read from the first one stays.
+            std::array<char, 16> shown{};
+            std::snprintf(shown.data(), shown.size(), "%09u", device.ownMmsi);
+            const bool anyRead = std::any_of(pageRead.begin(), pageRead.end(), [](bool b) { return b; });
+            if (anyRead && !report.ship.mmsi.empty() && report.ship.mmsi != shown.data() &&
+                checks[static_cast<std::size_t>(Page::ShipData)].state != WriteCheck::State::Waiting) {
+                clearRead();
+                const bool inland = pages.inlandMode;
+                pages = ConfigPages{};
+                pages.inlandMode = inland;
+                Q_EMIT pageUpdated(-1);
+            }
+            shipMmsi = true;
+        }
+        ApplyDeviceData(report, device, items);
         ApplyDeviceData(pages, device, items);
+        if (shipMmsi && shipInternal && shipExternal && !pageRead[0]) markRead(Page::ShipData);
         Q_EMIT deviceDataChanged(items);
         Q_EMIT pageUpdated(static_cast<int>(Page::ShipData));
         if ((items & kItemInstance) != 0) Q_EMIT pageUpdated(static_cast<int>(Page::Transceiver));
@@ -421,7 +454,10 @@ void ConfigCore::RequestSet(int flags) {
     const auto send = [&](bool ok) {
         if (ok) writeLine(std::string(buf.data()));
     };
-    if ((flags & 1) != 0) send(ComposeProductInfoRequest(buf));
+    if ((flags & 1) != 0) {
+        send(ComposeProductInfoRequest(buf));
+        ++productInfoSent;
+    }
     static constexpr std::array<const char*, 4> kFirst{"SSD", "VSD", "CPA", "TSV"};
     for (std::size_t i = 0; i < kFirst.size(); ++i) {
         if ((flags & (2 << i)) != 0) send(ComposeConfigQuery(buf, kFirst[i]));
@@ -440,34 +476,199 @@ bool ConfigCore::SendLine(const QByteArray& bytes) { return writeLine(bytes.toSt
 
 void ConfigCore::PageShown(Page page) {
     currentPage = page;
-    if (!connected) return;
-    if (page == Page::Destination) pages.destinations = DestinationPage{};
-    if (page == Page::AisMob) pages.mob.clear();
-    if (page == Page::Destination || page == Page::AisMob) Q_EMIT pageUpdated(static_cast<int>(page));
-    RequestSet(PageRequestFlags(page));
+    // A page already read keeps what it shows, unsent edits included.
+    const auto i = static_cast<std::size_t>(page);
+    if (!connected || pageRead[i] || requested[i]) return;
+    requestPages(1U << i);
     showWait(QStringLiteral("Collecting Data. Please wait..."), page == Page::AisMob ? 50 : 10);
 }
 
-void ConfigCore::SpeedButtonReloadClick() {
-    if (!deviceComplete) return;
-    report = ConfigPages{};
-    reportFilled = false;
-    device = DeviceData{};
-    // every page is read, the two lists too, so that a saved configuration is complete
-    pages.destinations = DestinationPage{};
-    pages.mob.clear();
-    Q_EMIT pageUpdated(static_cast<int>(Page::Destination));
-    Q_EMIT pageUpdated(static_cast<int>(Page::AisMob));
-    RequestSet(127 | 128 | 256);
-    showWait(QStringLiteral("Collecting Data. Please wait..."), 30);
-    countdown = 35;
+bool ConfigCore::allPagesRead() const {
+    return std::all_of(pageRead.begin(), pageRead.end(), [](bool b) { return b; });
 }
 
+std::vector<Page> ConfigCore::pagesNotRead() const {
+    std::vector<Page> out;
+    for (int i = 0; i < kPageCount; ++i) {
+        if (!pageRead[static_cast<std::size_t>(i)]) out.push_back(static_cast<Page>(i));
+    }
+    return out;
+}
+
+void ConfigCore::clearRead() {
+    report = ConfigPages{};
+    reportFilled = false;
+    pageRead = {};
+    requested = {};
+    baudBoxes = {};
+    shipInternal = shipExternal = shipMmsi = false;
+    listPending = {};
+    checks = {};
+    for (unsigned& g : checkGeneration) ++g;  // read-backs under way end without a result
+    readRound = false;
+    reportWanted = false;
+    Q_EMIT readStateChanged();
+}
+
+void ConfigCore::requestPages(unsigned mask) {
+    int flags = 0;
+    bool lists = false;
+    for (int p = 0; p < kPageCount; ++p) {
+        if ((mask & (1U << p)) == 0) continue;
+        const auto i = static_cast<std::size_t>(p);
+        const auto page = static_cast<Page>(p);
+        requested[i] = true;
+        pageRead[i] = false;
+        flags |= PageRequestFlags(page);
+        if (page == Page::ShipData) shipInternal = shipExternal = shipMmsi = false;
+        if (page == Page::BaudRate) baudBoxes = {};
+        if (page == Page::Destination || page == Page::AisMob) {
+            lists = true;
+            listPending[page == Page::Destination ? 0 : 1] = true;
+            if (page == Page::Destination) {
+                report.destinations = DestinationPage{};
+                pages.destinations = DestinationPage{};
+            } else {
+                report.mob.clear();
+                pages.mob.clear();
+            }
+            Q_EMIT pageUpdated(p);
+        }
+    }
+    RequestSet(flags);
+    if (lists) {
+        // answered after the last list entry: the mark that the lists are complete
+        RequestSet(1);
+        listsCompleteAt = productInfoSent;
+    }
+    Q_EMIT readStateChanged();
+}
+
+void ConfigCore::RequestPage(Page page) {
+    if (connected) requestPages(1U << static_cast<unsigned>(page));
+}
+
+void ConfigCore::pageReplied(int page, int part) {
+    const auto p = static_cast<Page>(page);
+    const auto i = static_cast<std::size_t>(page);
+    reportFilled = true;
+    // shown when asked for, or on a page not read yet (which holds no edits); a page read and
+    // perhaps edited keeps what it shows
+    if (requested[i] || !pageRead[i]) {
+        CopyPage(pages, report, p);
+        Q_EMIT pageUpdated(page);
+    }
+    switch (p) {
+        case Page::ShipData:
+            if (part == 0) shipInternal = true;
+            if (part == 1) shipExternal = true;
+            if (shipInternal && shipExternal && shipMmsi) markRead(p);
+            break;
+        case Page::BaudRate:
+            if (part >= 0 && part < static_cast<int>(baudBoxes.size())) baudBoxes[static_cast<std::size_t>(part)] = true;
+            if (std::all_of(baudBoxes.begin(), baudBoxes.end(), [](bool b) { return b; })) markRead(p);
+            break;
+        case Page::Destination:
+        case Page::AisMob: break;  // read when the list has come in full
+        default: markRead(p);
+    }
+}
+
+void ConfigCore::markRead(Page page) {
+    const auto i = static_cast<std::size_t>(page);
+    pageRead[i] = true;
+    requested[i] = false;
+    if (checks[i].state == WriteCheck::State::Waiting) finishCheck(page, true);
+    if (readRound) {
+        waitPos = static_cast<int>(std::count(pageRead.begin(), pageRead.end(), true));
+        Q_EMIT waitChanged();
+        if (allPagesRead()) finishRead();
+    }
+    Q_EMIT readStateChanged();
+}
+
+void ConfigCore::StartRead(bool withReport) {
+    if (!deviceComplete || !connected) return;
+    device = DeviceData{};
+    readRound = true;
+    reportWanted = withReport;
+    showWait(QStringLiteral("Collecting Data. Please wait..."), kPageCount);
+    requestPages((1U << kPageCount) - 1);
+    countdown = 150;  // 15 s for every page to reply
+}
+
+void ConfigCore::finishRead() {
+    if (!readRound) {
+        countdown = 255;
+        return;
+    }
+    readRound = false;
+    countdown = 255;
+    hideWait();
+    Q_EMIT readFinished();
+    Q_EMIT readStateChanged();
+    if (reportWanted) Q_EMIT reportDue();
+    reportWanted = false;
+}
+
+void ConfigCore::SpeedButtonReloadClick() { StartRead(true); }
+
 void ConfigCore::SpeedButtonSettingClick() {
+    if (!connected || !comm->IsOpen()) {
+        WriteAndVerify(currentPage);  // says that nothing can be written
+        return;
+    }
     if (!prompter.ask(dialogParent, QStringLiteral("Configuration"), QStringLiteral("Do you want to configure the device?"),
                       Prompter::Icon::Information, false))
         return;
-    RunConfig(currentPage);
+    WriteAndVerify(currentPage);
+}
+
+bool ConfigCore::WriteAndVerify(Page page) {
+    const auto i = static_cast<std::size_t>(page);
+    WriteCheck& check = checks[i];
+    check = WriteCheck{};
+    if (!connected || !comm->IsOpen()) {
+        check.state = WriteCheck::State::NotConnected;
+        Q_EMIT writeChecked(static_cast<int>(page));
+        return false;
+    }
+    lastRefused = false;
+    const bool sent = RunConfig(page);
+    if (lastRefused) return false;  // the message names what to mend; nothing went out
+    if (!sent) {
+        checks[i].state = WriteCheck::State::Failed;
+        Q_EMIT writeChecked(static_cast<int>(page));
+        return false;
+    }
+    if (page == Page::BaudRate) {
+        // The device takes its new rates and the link ends: read back after connecting again.
+        checks[i].state = WriteCheck::State::LinkEnded;
+        Q_EMIT writeChecked(static_cast<int>(page));
+        return true;
+    }
+    written[i] = pages;
+    checks[i].state = WriteCheck::State::Waiting;
+    requestPages(1U << i);
+    const unsigned generation = ++checkGeneration[i];
+    QTimer::singleShot(verifyTimeoutMs, this, [this, page, i, generation] {
+        if (checkGeneration[i] == generation && checks[i].state == WriteCheck::State::Waiting)
+            finishCheck(page, false);
+    });
+    Q_EMIT writeChecked(static_cast<int>(page));
+    return true;
+}
+
+void ConfigCore::finishCheck(Page page, bool replied) {
+    const auto i = static_cast<std::size_t>(page);
+    WriteCheck& check = checks[i];
+    if (!replied) {
+        check.state = WriteCheck::State::NoReply;
+    } else {
+        check.differing = DiffPage(written[i], report, page);
+        check.state = check.differing.empty() ? WriteCheck::State::Verified : WriteCheck::State::Differs;
+    }
+    Q_EMIT writeChecked(static_cast<int>(page));
 }
 
 bool ConfigCore::RunConfig(Page page) { return executePlan(page, PlanConfig(page, pages, layer)); }
@@ -475,6 +676,7 @@ bool ConfigCore::RunConfig(Page page) { return executePlan(page, PlanConfig(page
 bool ConfigCore::executePlan(Page page, ConfigPlan plan) {
     Q_EMIT pageUpdated(static_cast<int>(page));  // Config may have adjusted the values shown
     if (plan.message != ConfigMessage::None) {
+        lastRefused = true;
         QString text;
         const QString arg = QString::fromStdString(plan.messageArgument);
         switch (plan.message) {
@@ -492,7 +694,10 @@ bool ConfigCore::executePlan(Page page, ConfigPlan plan) {
         tell(TextSlot::PortOpenError, text, true);
         return false;
     }
-    if (plan.steps.empty()) return false;
+    if (plan.steps.empty()) {
+        lastRefused = true;
+        return false;
+    }
     if (plan.showWait) showWait(QStringLiteral("Setting Data. Please wait..."), plan.waitMax);
     bool all = true;
     for (const SendStep& step : plan.steps) {

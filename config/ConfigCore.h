@@ -11,7 +11,8 @@
 #include <string_view>
 
 #include "AisIntake.h"
-#include "ConfigPages.h"
+#include "ConfigFile.h"
+#include "PageRules.h"
 #include "ConfigTexts.h"
 #include "DeviceData.h"
 #include "SentenceLayer.h"
@@ -48,9 +49,35 @@ public:
     TargetTable table{Variant::Config};
     AisIntake intake{table, Variant::Config};
     DeviceData device;
-    ConfigPages pages;
-    ConfigPages report;  // the report record: the page values as last read
+    ConfigPages pages;   // what the pages show (and Config sends)
+    ConfigPages report;  // the page values as the connected device replied (the report record)
     bool reportFilled = false;
+
+    // ---- what was read from the connected device ----
+    // A page counts as read only when its own reply arrived on this connection (both antenna
+    // sources and the MMSI for SHIP DATA, all eight ports for BAUD RATE, the end of the list for
+    // the two lists). A new connection, a disconnection or another device clears it.
+    [[nodiscard]] bool pageIsRead(Page page) const { return pageRead[static_cast<std::size_t>(page)]; }
+    [[nodiscard]] bool allPagesRead() const;
+    [[nodiscard]] const std::array<bool, kPageCount>& readPages() const { return pageRead; }
+    [[nodiscard]] std::vector<Page> pagesNotRead() const;
+    void clearRead();
+    // Asks every page again; the report question follows when `withReport` (Read Device).
+    void StartRead(bool withReport);
+    [[nodiscard]] bool readRunning() const { return readRound; }
+    // Asks one page again; its reply replaces what the page shows.
+    void RequestPage(Page page);
+
+    // ---- verification after a write ----
+    struct WriteCheck {
+        enum class State { None, Waiting, Verified, Differs, NoReply, NotConnected, Failed, LinkEnded } state = State::None;
+        std::vector<FieldChange> differing;  // key, value written, value read back
+    };
+    [[nodiscard]] const WriteCheck& writeCheck(Page page) const { return checks[static_cast<std::size_t>(page)]; }
+    // The page's Config, then its values read back and compared with what was written. False when
+    // nothing went out (refused, not connected, a failed write); the result comes by writeChecked.
+    bool WriteAndVerify(Page page);
+    int verifyTimeoutMs = 10000;
 
     // ---- settings of the run ----
     QWidget* dialogParent = nullptr;
@@ -135,6 +162,9 @@ Q_SIGNALS:
     void waitChanged();
     void reportDue();
     void cursorRequested(int page, int row);            // a Config refused a grid row
+    void readStateChanged();                            // pages read or not read
+    void writeChecked(int page);                        // a write's read-back ended (writeCheck)
+    void readFinished();                                // a StartRead round ended (all read or timed out)
 
 private:
     void resetConnectionState();
@@ -150,6 +180,11 @@ private:
     void tell(TextSlot caption, const QString& text, bool warning);
     void onRxChar(TThreadComm* sender, quint32 count);
     void onPortLost();
+    void requestPages(unsigned pageMask);
+    void pageReplied(int page, int part);
+    void markRead(Page page);
+    void finishRead();
+    void finishCheck(Page page, bool replied);
 
     Prompter& prompter;
     ConfigTexts& texts;
@@ -174,6 +209,20 @@ private:
     int blinkCount = 0;
     bool blinkRed = false;
     int countdown = 255;
+    std::array<bool, kPageCount> pageRead{};
+    std::array<bool, kPageCount> requested{};
+    std::array<bool, 8> baudBoxes{};
+    bool shipInternal = false, shipExternal = false, shipMmsi = false;
+    // Product-information requests sent and their end lines received: the end line that answers
+    // the request sent after a list query shows that the list has come in full.
+    unsigned productInfoSent = 0, productInfoEnded = 0, listsCompleteAt = 0;
+    std::array<bool, 2> listPending{};
+    bool readRound = false;
+    bool reportWanted = false;
+    std::array<WriteCheck, kPageCount> checks{};
+    std::array<ConfigPages, kPageCount> written{};
+    std::array<unsigned, kPageCount> checkGeneration{};
+    bool lastRefused = false;
     bool waitShown = false;
     QString waitMessage;
     int waitMax = 0;

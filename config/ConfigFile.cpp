@@ -2,6 +2,7 @@
 #include "ConfigFile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
@@ -78,11 +79,37 @@ bool readDims(std::string_view s, std::array<int, 4>& d) {
     return true;
 }
 
-bool readIdentity(std::string_view s, std::string& out) {
+// An identity of `digits` digits (an MMSI has nine: "12" is no MMSI), or of up to nine when
+// `digits` is 0.
+bool readIdentity(std::string_view s, std::string& out, std::size_t digits = 0) {
     std::uint32_t v = 0;
-    if (!s.empty() && (!ParseDecimal(s, v, 9))) return false;
+    if (!s.empty() && (!ParseDecimal(s, v, 9) || (digits != 0 && s.size() != digits))) return false;
     out = std::string(s);
     return true;
+}
+
+// Values in one written form, so that "2.5" typed and "02.5" read back are the same setting.
+std::string tenthsForm(const std::string& text, const char* form) {
+    std::string clean;
+    for (const char c : trim(text)) clean.push_back(c == '_' ? '0' : c);
+    int t = 0;
+    if (!ParseTenths(clean, t, 999999)) return text;
+    std::array<char, 32> b{};
+    std::snprintf(b.data(), b.size(), form, t / 10, t % 10);
+    return b.data();
+}
+
+std::string plainNumber(const std::string& text) {
+    std::uint32_t v = 0;
+    return ParseDecimal(trim(text), v, 9) ? std::to_string(v) : text;
+}
+
+std::string nineDigits(const std::string& text) {
+    std::uint32_t v = 0;
+    if (!ParseDecimal(trim(text), v, 9)) return text;
+    std::array<char, 16> b{};
+    std::snprintf(b.data(), b.size(), "%09u", v);
+    return b.data();
 }
 
 const std::vector<Row>& rows() {
@@ -90,8 +117,8 @@ const std::vector<Row>& rows() {
         std::vector<Row> r;
         using P = ConfigPages;
         r.push_back({"mmsi", Page::ShipData, [](const P& p) { return p.ship.mmsi; },
-                     [](std::string_view v, P& p) { return readIdentity(v, p.ship.mmsi); }});
-        r.push_back({"imo", Page::ShipData, [](const P& p) { return p.ship.imo; },
+                     [](std::string_view v, P& p) { return readIdentity(v, p.ship.mmsi, 9); }});
+        r.push_back({"imo", Page::ShipData, [](const P& p) { return nineDigits(p.ship.imo); },
                      [](std::string_view v, P& p) { return readIdentity(v, p.ship.imo); }});
         r.push_back({"name", Page::ShipData, [](const P& p) { return p.ship.name; },
                      [](std::string_view v, P& p) { return readText(v, p.ship.name, 20); }});
@@ -101,17 +128,10 @@ const std::vector<Row>& rows() {
                      [](std::string_view v, P& p) { return readDims(v, p.ship.internal); }});
         r.push_back({"external_antenna", Page::ShipData, [](const P& p) { return join4(p.ship.external); },
                      [](std::string_view v, P& p) { return readDims(v, p.ship.external); }});
-        r.push_back({"ship_type", Page::Voyage, [](const P& p) { return std::to_string(kShipTypes[static_cast<std::size_t>(std::clamp(p.voyage.shipType, 0, 20))].number); },
-                     [](std::string_view v, P& p) {
-                         int n = 0;
-                         if (!readInt(v, n, 0, 255)) return false;
-                         const auto it = std::find_if(kShipTypes.begin(), kShipTypes.end(), [n](const ShipType& t) { return t.number == n; });
-                         if (it == kShipTypes.end()) return false;
-                         p.voyage.shipType = static_cast<int>(it - kShipTypes.begin());
-                         p.voyage.shipTypeNumber = std::to_string(n);
-                         return true;
-                     }});
-        r.push_back({"draught", Page::Voyage, [](const P& p) { return p.voyage.draught; },
+        r.push_back({"ship_type", Page::Voyage,
+                     [](const P& p) { return p.voyage.shipType < 0 ? std::string() : std::to_string(p.voyage.shipType); },
+                     [](std::string_view v, P& p) { return readInt(v, p.voyage.shipType, 0, kMaxShipType); }});
+        r.push_back({"draught", Page::Voyage, [](const P& p) { return tenthsForm(p.voyage.draught, "%d.%d"); },
                      [](std::string_view v, P& p) {
                          int t = 0;
                          if (!ParseTenths(v, t, 255)) return false;
@@ -134,7 +154,7 @@ const std::vector<Row>& rows() {
                      }});
         r.push_back({"nav_status", Page::Voyage, [](const P& p) { return std::to_string(p.voyage.navStatus); },
                      [](std::string_view v, P& p) { return readInt(v, p.voyage.navStatus, 0, 15); }});
-        r.push_back({"cpa", Page::Cpa, [](const P& p) { return p.cpa.cpa; },
+        r.push_back({"cpa", Page::Cpa, [](const P& p) { return tenthsForm(p.cpa.cpa, "%02d.%d"); },
                      [](std::string_view v, P& p) {
                          int t = 0;
                          if (!ParseTenths(v, t, 999)) return false;
@@ -152,7 +172,7 @@ const std::vector<Row>& rows() {
         r.push_back({"gps_antenna_voltage", Page::Transceiver,
                      [](const P& p) { return std::string(p.transceiver.gpsVoltage == 0 ? "3.3V" : "5V"); },
                      [](std::string_view v, P& p) { return readChoice(v, p.transceiver.gpsVoltage, {"3.3V", "5V"}); }});
-        r.push_back({"device_instance", Page::Transceiver, [](const P& p) { return p.transceiver.deviceInstance; },
+        r.push_back({"device_instance", Page::Transceiver, [](const P& p) { return plainNumber(p.transceiver.deviceInstance); },
                      [](std::string_view v, P& p) {
                          int n = 0;
                          if (!readInt(v, n, 0, 252)) return false;
@@ -198,14 +218,14 @@ const std::vector<Row>& rows() {
                          p.longRange.message27 = v == "1";
                          return true;
                      }});
-        r.push_back({"lr_channel_a", Page::LongRange, [](const P& p) { return p.longRange.channelA; },
+        r.push_back({"lr_channel_a", Page::LongRange, [](const P& p) { return plainNumber(p.longRange.channelA); },
                      [](std::string_view v, P& p) {
                          std::uint32_t n = 0;
                          if (!ParseDecimal(v, n, 4)) return false;
                          p.longRange.channelA = std::string(v);
                          return true;
                      }});
-        r.push_back({"lr_channel_b", Page::LongRange, [](const P& p) { return p.longRange.channelB; },
+        r.push_back({"lr_channel_b", Page::LongRange, [](const P& p) { return plainNumber(p.longRange.channelB); },
                      [](std::string_view v, P& p) {
                          std::uint32_t n = 0;
                          if (!ParseDecimal(v, n, 4)) return false;
@@ -220,10 +240,8 @@ const std::vector<Row>& rows() {
         for (std::size_t i = 0; i < 50; ++i) {
             r.push_back({"mob." + std::to_string(i + 1), Page::AisMob,
                          [i](const P& p) {
-                             // an empty row, or the first row's preset number with nothing else, is no entry
-                             const bool preset = p.mob.mmsi[i] == "972000000" && p.mob.name[i].empty();
-                             return (p.mob.mmsi[i].empty() && p.mob.name[i].empty()) || preset ? std::string()
-                                                                                               : p.mob.mmsi[i] + "," + p.mob.name[i];
+                             return p.mob.mmsi[i].empty() && p.mob.name[i].empty() ? std::string()
+                                                                                  : p.mob.mmsi[i] + "," + p.mob.name[i];
                          },
                          [i](std::string_view v, P& p) {
                              if (v.empty()) {
@@ -247,11 +265,18 @@ const std::vector<Row>& rows() {
 
 }  // namespace
 
-std::string FormatConfigFile(const ConfigPages& pages) {
+std::string FormatConfigFile(const ConfigPages& pages, const std::array<bool, kPageCount>* read) {
     std::string out = "# Corvane AIS Class A transponder configuration (key = value; edit with care)\n";
     out += kConfigFileHeader;
     out += '\n';
-    for (const Row& r : rows()) out += r.key + " = " + r.get(pages) + "\n";
+    for (const Row& r : rows()) {
+        if (read != nullptr && !(*read)[static_cast<std::size_t>(r.page)]) {
+            // a page not read is left to the device: an empty value, no list rows
+            if (!r.key.starts_with("mob.") && !r.key.starts_with("destination.")) out += r.key + " = \n";
+            continue;
+        }
+        out += r.key + " = " + r.get(pages) + "\n";
+    }
     return out;
 }
 
@@ -266,7 +291,6 @@ ConfigFileRead ParseConfigFile(std::string_view text) {
     if (text.size() > 256 * 1024) return fail(0, "the file is far larger than a configuration file");
     ConfigPages pages;
     pages.mob = MobPage{};
-    pages.mob.mmsi[0].clear();  // the file says which rows are filled
     bool header = false;
     std::set<std::string, std::less<>> seen;
     int lineNo = 0;
@@ -292,6 +316,12 @@ ConfigFileRead ParseConfigFile(std::string_view text) {
         const std::string shownKey(key.substr(0, std::min<std::size_t>(key.size(), 40)));
         if (row == table.end()) return fail(lineNo, "unknown key \"" + shownKey + "\"");
         if (!seen.insert(std::string(key)).second) return fail(lineNo, "\"" + shownKey + "\" given twice");
+        // An empty setting, as an empty field of a sentence, leaves the device's value as it is; an
+        // empty list row is an empty row.
+        if (value.empty() && !row->key.starts_with("mob.") && !row->key.starts_with("destination.")) {
+            result.unchanged.push_back(row->key);
+            continue;
+        }
         if (!row->set(value, pages))
             return fail(lineNo, "bad value for " + shownKey + ": \"" + std::string(value.substr(0, std::min<std::size_t>(value.size(), 40))) + "\"");
     }
@@ -304,9 +334,25 @@ ConfigFileRead ParseConfigFile(std::string_view text) {
     return result;
 }
 
+void KeepUnchanged(const std::vector<std::string>& keys, const ConfigPages& device, ConfigPages& next) {
+    for (const Row& r : rows()) {
+        if (std::find(keys.begin(), keys.end(), r.key) != keys.end()) r.set(r.get(device), next);
+    }
+}
+
 std::vector<FieldChange> DiffConfig(const ConfigPages& current, const ConfigPages& next) {
     std::vector<FieldChange> out;
     for (const Row& r : rows()) {
+        std::string a = r.get(current), b = r.get(next);
+        if (a != b) out.push_back({r.key, std::move(a), std::move(b)});
+    }
+    return out;
+}
+
+std::vector<FieldChange> DiffPage(const ConfigPages& current, const ConfigPages& next, Page page) {
+    std::vector<FieldChange> out;
+    for (const Row& r : rows()) {
+        if (r.page != page) continue;
         std::string a = r.get(current), b = r.get(next);
         if (a != b) out.push_back({r.key, std::move(a), std::move(b)});
     }

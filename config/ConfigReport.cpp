@@ -26,13 +26,23 @@ double tenths(const std::string& text) {
 
 }  // namespace
 
-ConfigReportRecord reportRecordFrom(const ConfigPages& r) {
+ConfigReportRecord reportRecordFrom(const ConfigPages& r, const std::array<bool, kPageCount>& read) {
     ConfigReportRecord out;
+    for (std::size_t i = 0; i < out.read.size() && i < read.size(); ++i) out.read[i] = read[i];
+    out.aisTransmitter = r.transceiver.aisTx == 0 ? "ON" : "OFF";
+    out.dscReceiver = r.transceiver.dscRx == 0 ? "ON" : "OFF";
+    out.deviceInstance = static_cast<int>(number(r.transceiver.deviceInstance));
+    for (const std::string& d : r.destinations.rows) {
+        if (!d.empty()) out.destinations.push_back(d);
+    }
+    for (std::size_t i = 0; i < r.mob.mmsi.size(); ++i) {
+        if (!r.mob.mmsi[i].empty()) out.mobList.emplace_back(r.mob.mmsi[i], r.mob.name[i]);
+    }
     out.mmsi = number(r.ship.mmsi);
     out.imo = number(r.ship.imo);
     out.name = r.ship.name;
     out.callSign = r.ship.callSign;
-    out.shipType = kShipTypes[static_cast<std::size_t>(std::clamp(r.voyage.shipType, 0, static_cast<int>(kShipTypes.size()) - 1))].text;
+    out.shipType = ShipTypeText(r.voyage.shipType);
     out.internalAntenna = r.ship.internal;
     out.externalAntenna = r.ship.external;
     out.draught = tenths(r.voyage.draught);

@@ -2,6 +2,8 @@
 #include "TForm1.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QShowEvent>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -22,7 +24,7 @@
 #include <QVBoxLayout>
 
 #include "AboutBox.h"
-#include "ConfPages.h"
+#include "PageWidgets.h"
 #include "ConfigCommandLine.h"
 #include "ConfigCore.h"
 #include "ConfigFile.h"
@@ -166,7 +168,7 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
 
     PageControlMain = new QTabWidget(central);
     PageControlMain->setObjectName(QStringLiteral("PageControlMain"));
-    pages = new ConfPages(texts, PageControlMain);
+    pages = new PageWidgets(texts, PageControlMain);
     wireDiagnosis();
     PageControlMain->addTab(pages, QString());
     PageControlMain->addTab(PageControlDiagnosis, QString());
@@ -183,6 +185,8 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
     mnuSaveConfig->setObjectName(QStringLiteral("mnuSaveConfig"));
     mnuLoadConfig = file->addAction(QString(), this, &TForm1::LoadConfigurationClick);
     mnuLoadConfig->setObjectName(QStringLiteral("mnuLoadConfig"));
+    mnuRestoreConfig = file->addAction(QString(), this, &TForm1::RestoreConfigurationClick);
+    mnuRestoreConfig->setObjectName(QStringLiteral("mnuRestoreConfig"));
     file->addSeparator();
     mnuExit = file->addAction(QString(), this, &QWidget::close);
     QMenu* option = menuBar()->addMenu(QString());
@@ -209,14 +213,18 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
     connect(pages, &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0) core.PageShown(static_cast<Page>(index));
     });
-    connect(pages, &ConfPages::configClicked, this, [this](Page page) {
-        pages->store(core.pages, page);
-        core.RunConfig(page);
-    });
+    connect(pages, &PageWidgets::configClicked, this, [this](Page page) { writePage(page, false); });
+    connect(pages, &PageWidgets::edited, this, &TForm1::refreshPageState);
+    connect(&core, &ConfigCore::readStateChanged, this, &TForm1::refreshPageStates);
+    connect(&core, &ConfigCore::writeChecked, this, &TForm1::onWriteChecked);
     connect(&core, &ConfigCore::connectionChanged, this, &TForm1::refreshConnection);
     connect(&core, &ConfigCore::portsChanged, this, &TForm1::refreshPorts);
     connect(&core, &ConfigCore::waitChanged, this, &TForm1::refreshWait);
-    connect(&core, &ConfigCore::pageUpdated, this, [this](int page) { pages->load(core.pages, page); });
+    connect(&core, &ConfigCore::pageUpdated, this, [this](int page) {
+        pages->load(core.pages, page);
+        if (page >= 0) refreshPageState(static_cast<Page>(page));
+        else refreshPageStates();
+    });
     connect(&core, &ConfigCore::deviceDataChanged, this, [this](unsigned items) {
         if ((items & kItemFirmware) != 0)
             pages->showFirmware(texts.text("TAB_SYS_CHECK", "FirmVer") + QStringLiteral(": ") + QString::fromLatin1(textOf(core.device.firmware).data(),
@@ -244,6 +252,7 @@ void TForm1::ApplyLanguage(int index) {
     mnuFile->setText(texts.text("MENU", "File"));
     mnuSaveConfig->setText(texts.text("CONFIG_FILE", "Save_Menu"));
     mnuLoadConfig->setText(texts.text("CONFIG_FILE", "Load_Menu"));
+    mnuRestoreConfig->setText(texts.text("PAGE_STATE", "Restore_Menu"));
     mnuExit->setText(texts.text("MENU", "File_Exit"));
     mnuOption->setText(texts.text("MENU", "Option"));
     mnuLanguage->setText(texts.text("MENU", "Option_Language"));
@@ -268,6 +277,7 @@ void TForm1::ApplyLanguage(int index) {
     about->setTexts(texts.text("ABOUT", "Product"), texts.text("ABOUT", "OK"));
     about->loadReadMe(options.programFolder + QLatin1String(languageFilesFor(options.language).readMeFile));
     refreshConnection();
+    refreshPageStates();
 }
 
 void TForm1::takeManualChoice() {
@@ -296,10 +306,145 @@ void TForm1::ConnectionModeClick() {
 
 void TForm1::SpeedButtonReloadClick() { core.SpeedButtonReloadClick(); }
 
-void TForm1::SpeedButtonSettingClick() {
-    pages->store(core.pages, pages->currentConfPage());
-    core.currentPage = pages->currentConfPage();
-    core.SpeedButtonSettingClick();
+void TForm1::SpeedButtonSettingClick() { writePage(pages->currentConfPage(), true); }
+
+// A page's Config (or Config Device on the page shown): the backup first, then the write and its
+// read-back, whose result the page's state line and onWriteChecked show.
+void TForm1::writePage(Page page, bool configDevice) {
+    pages->store(core.pages, page);
+    core.currentPage = page;
+    if (core.isConnected()) {
+        const ConfigPages typed = core.pages;  // a read for the backup must not undo the edits
+        const bool saved = backupBeforeWrite();
+        core.pages = typed;
+        pages->load(core.pages, static_cast<int>(page));
+        if (!saved) return;
+    }
+    if (configDevice) core.SpeedButtonSettingClick();
+    else core.WriteAndVerify(page);
+}
+
+QString TForm1::pageNames(const std::vector<Page>& list) const {
+    QStringList names;
+    for (const Page p : list) names << pages->tabText(static_cast<int>(p));
+    return names.join(QStringLiteral(", "));
+}
+
+void TForm1::refreshPageStates() {
+    for (int p = 0; p < kPageCount; ++p) refreshPageState(static_cast<Page>(p));
+}
+
+void TForm1::refreshPageState(Page page) {
+    using State = ConfigCore::WriteCheck::State;
+    const auto t = [this](const char* key) { return texts.text("PAGE_STATE", key); };
+    const ConfigCore::WriteCheck& check = core.writeCheck(page);
+    const bool read = core.pageIsRead(page);
+    if (!core.isConnected()) {
+        pages->setPageState(page, check.state == State::LinkEnded ? t("LinkEnded") : t("NotConnected"), PageLook::NotRead, false);
+        return;
+    }
+    if (check.state == State::Waiting) {
+        pages->setPageState(page, t("Waiting"), PageLook::NotRead, false);
+        return;
+    }
+    if (!read) {
+        pages->setPageState(page, t("NotRead"), PageLook::NotRead, false);
+        return;
+    }
+    ConfigPages shown = core.report;
+    pages->store(shown, page);
+    const std::vector<FieldChange> edits = DiffPage(core.report, shown, page);
+    if (!edits.empty()) {
+        QStringList keys;
+        for (const FieldChange& c : edits) keys << QString::fromStdString(c.key);
+        pages->setPageState(page, t("Edited").arg(keys.join(QStringLiteral(", "))), PageLook::Edited, true);
+        return;
+    }
+    switch (check.state) {
+        case State::Verified: pages->setPageState(page, t("Verified"), PageLook::Verified, true); return;
+        case State::Differs: {
+            QStringList keys;
+            for (const FieldChange& c : check.differing) keys << QString::fromStdString(c.key);
+            pages->setPageState(page, t("Differs").arg(keys.join(QStringLiteral(", "))), PageLook::Fault, true);
+            return;
+        }
+        case State::NoReply: pages->setPageState(page, t("NoReply"), PageLook::Fault, true); return;
+        default: pages->setPageState(page, t("Read"), PageLook::Read, true); return;
+    }
+}
+
+void TForm1::onWriteChecked(int page) {
+    using State = ConfigCore::WriteCheck::State;
+    const auto p = static_cast<Page>(page);
+    refreshPageState(p);
+    const ConfigCore::WriteCheck& check = core.writeCheck(p);
+    const QString error = texts.text("OTHER_MSG", "Error");
+    switch (check.state) {
+        case State::NotConnected:
+            prompter.tell(this, error, texts.text("PAGE_STATE", "WriteNotConnected"), Prompter::Icon::Error);
+            break;
+        case State::Failed:
+            prompter.tell(this, error, texts.text("PAGE_STATE", "WriteFailed"), Prompter::Icon::Error);
+            break;
+        case State::Differs: {
+            QStringList list;
+            for (const FieldChange& c : check.differing)
+                list << QStringLiteral("%1: %2 -> %3").arg(QString::fromStdString(c.key), QString::fromStdString(c.oldValue),
+                                                          QString::fromStdString(c.newValue));
+            prompter.tell(this, texts.text("OTHER_MSG", "Warning"),
+                          texts.text("PAGE_STATE", "Verify_Failed").arg(QLatin1Char('\n') + list.join(QLatin1Char('\n'))),
+                          Prompter::Icon::Warning);
+            break;
+        }
+        case State::NoReply:
+            prompter.tell(this, texts.text("OTHER_MSG", "Warning"), texts.text("PAGE_STATE", "NoReply"), Prompter::Icon::Warning);
+            break;
+        default: break;
+    }
+}
+
+QString TForm1::backupFolder() const {
+    const QString base = options.settingsFile.isEmpty() ? QDir::currentPath() : QFileInfo(options.settingsFile).absolutePath();
+    return base + QStringLiteral("/Backups");
+}
+
+bool TForm1::backupBeforeWrite() {
+    if (!core.isConnected()) return true;
+    if (!backedUpMmsi.isEmpty() && backedUpMmsi == QString::fromStdString(core.report.ship.mmsi)) return true;
+    if (!core.allPagesRead()) {
+        QString ignored;
+        readAllPages(core, ignored);  // what does not reply is kept out of the backup (empty values)
+        if (!core.isConnected()) return false;
+    }
+    const QString mmsi = QString::fromStdString(core.report.ship.mmsi.empty() ? std::string("unknown") : core.report.ship.mmsi);
+    const QString folder = backupFolder();
+    const QString path = folder + QLatin1Char('/') + mmsi + QLatin1Char('-') +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".cfg");
+    const std::string text = FormatConfigFile(core.report, &core.readPages());
+    QSaveFile out(path);
+    if (!QDir().mkpath(folder) || !out.open(QIODevice::WriteOnly) ||
+        out.write(text.data(), static_cast<qint64>(text.size())) < 0 || !out.commit()) {
+        prompter.tell(this, texts.text("OTHER_MSG", "Error"), texts.text("PAGE_STATE", "BackupFailed").arg(path), Prompter::Icon::Error);
+        return false;
+    }
+    backedUpMmsi = mmsi;
+    lastBackupPath = path;
+    return true;
+}
+
+void TForm1::RestoreConfigurationClick() {
+    if (!core.isConnected()) {
+        prompter.tell(this, texts.text("OTHER_MSG", "Warning"), texts.text("CONFIG_FILE", "Read_First"), Prompter::Icon::Warning);
+        return;
+    }
+    const QString mmsi = QString::fromStdString(core.report.ship.mmsi);
+    QStringList found = QDir(backupFolder()).entryList({mmsi + QStringLiteral("-*.cfg")}, QDir::Files, QDir::Name);
+    if (mmsi.isEmpty() || found.isEmpty()) {
+        prompter.tell(this, texts.text("OTHER_MSG", "Warning"), texts.text("PAGE_STATE", "NoBackup").arg(mmsi, backupFolder()),
+                      Prompter::Icon::Warning);
+        return;
+    }
+    applyConfigurationFile(backupFolder() + QLatin1Char('/') + found.last());
 }
 
 void TForm1::PageControlMainChange() {
@@ -375,15 +520,26 @@ void TForm1::wireDiagnosis() {
     connect(&core, &ConfigCore::connectionMade, PageControlDiagnosis, &TDiagnosisTab::startSystemCheck);
 }
 
-void TForm1::SaveReport() { PageControlDiagnosis->ReportAfterReadDevice(reportRecordFrom(core.report)); }
+void TForm1::SaveReport() {
+    if (std::none_of(core.readPages().begin(), core.readPages().end(), [](bool b) { return b; })) {
+        prompter.tell(this, texts.text("OTHER_MSG", "Warning"), texts.text("PAGE_STATE", "NothingRead"), Prompter::Icon::Warning);
+        return;
+    }
+    PageControlDiagnosis->ReportAfterReadDevice(reportRecordFrom(core.report, core.readPages()));
+}
 
 void TForm1::SaveConfigurationClick() {
-    pages->storeAll(core.pages);
-    const QString name = QString::fromStdString(core.pages.ship.mmsi.empty() ? std::string("transponder") : core.pages.ship.mmsi);
+    // Only what the connected device replied is saved, never defaults or unsent edits.
+    if (!core.isConnected() || !core.allPagesRead()) {
+        prompter.tell(this, texts.text("OTHER_MSG", "Warning"), texts.text("PAGE_STATE", "SaveNotRead").arg(pageNames(core.pagesNotRead())),
+                      Prompter::Icon::Warning);
+        return;
+    }
+    const QString name = QString::fromStdString(core.report.ship.mmsi.empty() ? std::string("transponder") : core.report.ship.mmsi);
     const QString path = prompter.saveFileName(this, texts.text("CONFIG_FILE", "Save_Title"), name + QStringLiteral(".cfg"),
                                                texts.text("CONFIG_FILE", "File_Type"), QStringLiteral("cfg"));
     if (path.isEmpty() || !mayWrite(path)) return;
-    const std::string text = FormatConfigFile(core.pages);
+    const std::string text = FormatConfigFile(core.report);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(text.data(), static_cast<qint64>(text.size())) < 0 || !out.commit()) {
         prompter.tell(this, texts.text("OTHER_MSG", "Error"), texts.text("OTHER_MSG", "CannotWrite").arg(path), Prompter::Icon::Error);
@@ -395,6 +551,10 @@ void TForm1::LoadConfigurationClick() {
                                                texts.text("CONFIG_FILE", "File_Type") + QStringLiteral(";;") +
                                                    texts.text("CONFIG_FILE", "All_Files"));
     if (path.isEmpty()) return;
+    applyConfigurationFile(path);
+}
+
+void TForm1::applyConfigurationFile(const QString& path) {
     QFile f(path);
     const QString error = texts.text("OTHER_MSG", "Error");
     if (!f.open(QIODevice::ReadOnly)) {
@@ -415,8 +575,15 @@ void TForm1::LoadConfigurationClick() {
                       Prompter::Icon::Warning);
         return;
     }
-    pages->storeAll(core.pages);
-    const std::vector<FieldChange> changes = DiffConfig(core.pages, *read.pages);
+    // the file is compared with what the device holds now, not with the screen
+    QString ignored;
+    if (!readAllPages(core, ignored)) {
+        prompter.tell(this, error, texts.text("PAGE_STATE", "LoadNotRead").arg(pageNames(core.pagesNotRead())), Prompter::Icon::Error);
+        return;
+    }
+    ConfigPages next = *read.pages;
+    KeepUnchanged(read.unchanged, core.report, next);
+    const std::vector<FieldChange> changes = DiffConfig(core.report, next);
     if (changes.empty()) {
         prompter.tell(this, texts.text("CONFIG_FILE", "Caption"), texts.text("CONFIG_FILE", "Same"),
                       Prompter::Icon::Information);
@@ -431,9 +598,11 @@ void TForm1::LoadConfigurationClick() {
                           QStringLiteral("\n\n") + texts.text("CONFIG_FILE", "Write_Query"),
                       Prompter::Icon::Warning, false))
         return;
+    if (!backupBeforeWrite()) return;
     QString failure;
-    if (!writeChangedPages(core, *read.pages, failure)) prompter.tell(this, error, failure, Prompter::Icon::Error);
+    if (!writeChangedPages(core, next, failure)) prompter.tell(this, error, failure, Prompter::Icon::Error);
     pages->load(core.pages);
+    refreshPageStates();
 }
 
 void TForm1::showEvent(QShowEvent* event) {

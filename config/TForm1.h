@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "ConfigPages.h"
+#include "PageRules.h"
 #include "FileNotices.h"
 #include "IniFile.h"
 
@@ -29,7 +29,7 @@ namespace corvane::config {
 
 class ConfigCore;
 class ConfigTexts;
-class ConfPages;
+class PageWidgets;
 class TfrmAbout;
 class WaitWindow;
 
@@ -48,10 +48,11 @@ public:
 
     void ApplyLanguage(int index);
     [[nodiscard]] int language() const { return options.language; }
-    [[nodiscard]] ConfPages* configurationPages() const { return pages; }
+    [[nodiscard]] PageWidgets* configurationPages() const { return pages; }
     [[nodiscard]] TDiagnosisTab* diagnosisPages() const { return PageControlDiagnosis; }
     [[nodiscard]] WaitWindow* waitWindow() const { return wait; }
     bool openReports = true;  // open a saved report with the system's viewer
+    [[nodiscard]] QString lastBackup() const { return lastBackupPath; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -72,6 +73,18 @@ private:
     void wireDiagnosis();
     bool mayWrite(const QString& path);
     void LoadConfigurationClick();
+    void RestoreConfigurationClick();
+    // Reads the device afresh, lists what the file changes, writes after confirmation and reads back.
+    void applyConfigurationFile(const QString& path);
+    // Before the first write to a device in this run: its configuration as read, saved in the
+    // data folder. False (and told) when it could not be saved; nothing is written then.
+    bool backupBeforeWrite();
+    [[nodiscard]] QString backupFolder() const;
+    void writePage(Page page, bool configDevice);
+    void refreshPageState(Page page);
+    void refreshPageStates();
+    void onWriteChecked(int page);
+    QString pageNames(const std::vector<Page>& list) const;
 
     ConfigCore& core;
     ConfigTexts& texts;
@@ -91,7 +104,7 @@ private:
     QPushButton* SpeedButtonReload;
     QPushButton* SpeedButtonSetting;
     QTabWidget* PageControlMain;
-    ConfPages* pages;
+    PageWidgets* pages;
     TDiagnosisTab* PageControlDiagnosis;
     WaitWindow* wait;
     TfrmAbout* about;
@@ -102,9 +115,12 @@ private:
     QAction* mnuExit;
     QAction* mnuSaveConfig;
     QAction* mnuLoadConfig;
+    QAction* mnuRestoreConfig;
+    QString backedUpMmsi;  // the device whose configuration was saved before this run's first write
     QAction* mnuHelp;
     QAction* mnuAbout;
     bool exitConfirmed = false;
+    QString lastBackupPath;
     std::unique_ptr<FileNotices> fileNotices;
 };
 

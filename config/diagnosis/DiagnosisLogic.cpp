@@ -142,8 +142,32 @@ bool UpdateGpsStatus(GpsStatusTexts& t, SatelliteSky& sky, GnssState& gnss, std:
 bool DataLog::add(std::string_view line) {
     if (!enabled_) return false;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    removed_ = 0;
     lines_.emplace_back(line);
-    if (lines_.size() > kMaxLines) lines_.pop_front();
+    bytes_ += line.size() + 2;
+    if (lines_.size() <= kMaxLines && bytes_ <= kMaxBytes) return true;
+    // beyond the line limit one line goes; beyond the byte limit down to nine tenths of it, so
+    // that such drops are rare
+    const std::size_t byteGoal = bytes_ > kMaxBytes ? kMaxBytes / 10 * 9 : kMaxBytes;
+    if (dropped_ > 0) {
+        bytes_ -= lines_.front().size() + 2;
+        lines_.pop_front();
+        ++removed_;
+    }
+    while (lines_.size() > 1 && (lines_.size() > kMaxLines - 1 || bytes_ > byteGoal)) {
+        bytes_ -= lines_.front().size() + 2;
+        lines_.pop_front();
+        ++removed_;
+        ++dropped_;
+    }
+    lines_.push_front(format("[%zu earlier lines dropped: the log keeps the last %zu MB]", dropped_, kMaxBytes / (1024U * 1024U)));
+    bytes_ += lines_.front().size() + 2;
+    while (bytes_ > kMaxBytes && lines_.size() > 2) {  // the note itself never pushes the log over
+        bytes_ -= lines_[1].size() + 2;
+        lines_.erase(lines_.begin() + 1);
+        ++removed_;
+        ++dropped_;
+    }
     return true;
 }
 
@@ -177,43 +201,77 @@ std::vector<std::string> ConfigurationReportLines(const ConfigReportRecord& r, c
     l.push_back("   Serial Number = " + device.serialNumber);
     l.push_back("  Firmware Version = " + device.firmware);
     l.push_back(kRule42);
+    static constexpr std::array<const char*, 8> kSections{"SHIP DATA", "VOYAGE", "CPA", "TRANSCEIVER", "BAUD RATE",
+                                                          "LONG RANGE", "DESTINATION", "AIS MOB"};
+    std::string missing;
+    for (std::size_t i = 0; i < r.read.size(); ++i) {
+        if (!r.read[i]) missing += std::string(missing.empty() ? "" : ", ") + kSections[i];
+    }
+    if (!missing.empty()) l.push_back("INCOMPLETE: not read from the transponder: " + missing);
+    const auto notRead = [&](std::size_t page) {
+        if (r.read[page]) return false;
+        l.emplace_back("(not read from the transponder)");
+        return true;
+    };
 
     l.emplace_back();
     l.emplace_back("[SHIP DATA]");
-    l.push_back(format("Ship MMSI = %09u", static_cast<unsigned>(r.mmsi)));
-    l.push_back(format("Ship IMO = %09u", static_cast<unsigned>(r.imo)));
-    l.push_back("Ship Name = " + r.name);
-    l.push_back("Ship Callsign = " + r.callSign);
-    l.push_back("Ship Type = " + r.shipType);
-    l.emplace_back("Dimension / Ref. for Position (m)");
-    const auto& in = r.internalAntenna;
-    const auto& ex = r.externalAntenna;
-    l.push_back(format("  Internal: A = %3d, B = %3d, C = %3d, D = %3d", in[0], in[1], in[2], in[3]));
-    l.push_back(format("  External: A = %3d, B = %3d, C = %3d, D = %3d", ex[0], ex[1], ex[2], ex[3]));
-    l.push_back(format("Draught = %04.1f", decimal(r.draught, 1)));
-    l.push_back(format("POB = %d", r.personsOnBoard));
-    l.push_back("Destination = " + r.destination);
-    l.push_back(format("ETA = %d/%d %d:%d", r.etaMonth, r.etaDay, r.etaHour, r.etaMinute));
-    l.push_back("NAV. Status = " + r.navigationalStatus);
+    // SHIP DATA and VOYAGE share the section, each page's lines in their places
+    const bool ship = r.read[0], voyage = r.read[1];
+    if (ship) {
+        l.push_back(format("Ship MMSI = %09u", static_cast<unsigned>(r.mmsi)));
+        l.push_back(format("Ship IMO = %09u", static_cast<unsigned>(r.imo)));
+        l.push_back("Ship Name = " + r.name);
+        l.push_back("Ship Callsign = " + r.callSign);
+    } else {
+        l.emplace_back("Ship data: (not read from the transponder)");
+    }
+    l.push_back("Ship Type = " + (voyage ? r.shipType : std::string("(not read from the transponder)")));
+    if (ship) {
+        l.emplace_back("Dimension / Ref. for Position (m)");
+        const auto& in = r.internalAntenna;
+        const auto& ex = r.externalAntenna;
+        l.push_back(format("  Internal: A = %3d, B = %3d, C = %3d, D = %3d", in[0], in[1], in[2], in[3]));
+        l.push_back(format("  External: A = %3d, B = %3d, C = %3d, D = %3d", ex[0], ex[1], ex[2], ex[3]));
+    }
+    if (voyage) {
+        l.push_back(format("Draught = %04.1f", decimal(r.draught, 1)));
+        l.push_back(format("POB = %d", r.personsOnBoard));
+        l.push_back("Destination = " + r.destination);
+        l.push_back(format("ETA = %02d/%02d %02d:%02d", r.etaMonth, r.etaDay, r.etaHour, r.etaMinute));
+        l.push_back("NAV. Status = " + r.navigationalStatus);
+    } else {
+        l.emplace_back("Voyage data: (not read from the transponder)");
+    }
 
     l.emplace_back();
     l.emplace_back("[CPA]");
+    if (!notRead(2)) {
     l.push_back(format("CPA = %04.1f", decimal(r.cpa, 1)));
     l.push_back(format("TCPA = %d", r.tcpa));
     l.emplace_back(r.alarm ? "ALARM = ON" : "ALARM = OFF");
+    }
 
     l.emplace_back();
     l.emplace_back("[TRANSCEIVER]");
+    if (!notRead(3)) {
+    l.push_back("AIS TX = " + r.aisTransmitter);
+    l.push_back("DSC RX = " + r.dscReceiver);
     l.push_back("GPS Antenna Voltage = " + r.antennaVoltage);
+    l.push_back(format("NMEA 2000 Device Instance = %d", r.deviceInstance));
+    }
 
     l.emplace_back();
     l.emplace_back("[BAUD RATE]");
+    if (!notRead(4)) {
     constexpr std::array<const char*, 8> kPorts{"   PILOT   ", "   DISP    ", "LONG RANGE ", "   DGPS    ",
                                                 "  SENSOR1  ", "  SENSOR2  ", "  SENSOR3  ", "    USB    "};
     for (std::size_t i = 0; i < kPorts.size(); ++i) l.push_back(format("%sBaud Rate = %d", kPorts[i], r.baudRates[i]));
+    }
 
     l.emplace_back();
     l.emplace_back("[LONG RANGE]");
+    if (!notRead(5)) {
     l.emplace_back(r.longRangeAutomatic ? "LR RESPONSE = Automatic" : "LR RESPONSE = Manual");
     l.emplace_back(r.msg27Enabled ? "Msg 27 Enabled" : "Msg 27 Disabled");
     l.push_back(format("Ch A Channel = %d", r.channelA));
@@ -223,6 +281,21 @@ std::vector<std::string> ConfigurationReportLines(const ConfigReportRecord& r, c
     std::string replies = " ";
     for (const bool on : r.functionReply) replies += on ? " On " : " Off";
     l.push_back(replies);
+    }
+
+    l.emplace_back();
+    l.emplace_back("[DESTINATION]");
+    if (!notRead(6)) {
+        for (std::size_t i = 0; i < r.destinations.size(); ++i) l.push_back(format("%2d ", static_cast<int>(i + 1)) + r.destinations[i]);
+        if (r.destinations.empty()) l.emplace_back("(none)");
+    }
+
+    l.emplace_back();
+    l.emplace_back("[AIS MOB]");
+    if (!notRead(7)) {
+        for (const auto& [mmsi, name] : r.mobList) l.push_back(mmsi + " " + name);
+        if (r.mobList.empty()) l.emplace_back("(none)");
+    }
 
     l.emplace_back();
     l.push_back(kRule36);

@@ -86,16 +86,28 @@ inline constexpr int kMinimumSignalBars = 16;
 bool UpdateGpsStatus(GpsStatusTexts& texts, SatelliteSky& sky, GnssState& gnss, std::string_view talker,
                      const DiagnosisOwnVessel& own, int language = 0);
 
-// The DATA LOG page's lines. Received lines are kept while logging is on; the oldest go beyond
-// kMaxLines, so a log left on for days cannot exhaust the memory.
+// The DATA LOG page's lines. Received lines are kept while logging is on, within kMaxBytes
+// (counted with their CR LF) and kMaxLines: beyond either, the oldest lines are dropped, a tenth
+// of the limit at a time, and the first line of the log says how many were dropped, so a log left
+// on for days, or a device flooding the port, cannot exhaust the memory.
 class DataLog {
 public:
     static constexpr std::size_t kMaxLines = 100000;
+    static constexpr std::size_t kMaxBytes = 20U * 1024U * 1024U;
     void setEnabled(bool on) { enabled_ = on; }
     bool enabled() const { return enabled_; }
     // A received line, CR LF (and any other line end) removed. False when logging is off.
     bool add(std::string_view line);
-    void clear() { lines_.clear(); }
+    // Lines the last add took from the front of the log (the earlier note included); when not 0,
+    // the first line is the note that tells the drop.
+    std::size_t removedFromFront() const { return removed_; }
+    std::size_t bytes() const { return bytes_; }
+    void clear() {
+        lines_.clear();
+        bytes_ = 0;
+        dropped_ = 0;
+        removed_ = 0;
+    }
     const std::deque<std::string>& lines() const { return lines_; }
     // Writes the lines to a file, each followed by CR LF. False when the file cannot be written.
     bool save(const std::string& path) const;
@@ -103,6 +115,9 @@ public:
 private:
     bool enabled_ = false;
     std::deque<std::string> lines_;
+    std::size_t bytes_ = 0;
+    std::size_t dropped_ = 0;  // lines dropped since the last clear
+    std::size_t removed_ = 0;
 };
 
 // The free command line: at most 84 characters and CR LF. A sentence typed without its checksum
@@ -138,6 +153,14 @@ struct ConfigReportRecord {
     int channelB = 0;
     // Function reply letters A B C E F I O P U W.
     std::array<bool, 10> functionReply{};
+    std::string aisTransmitter;  // "ON" or "OFF"
+    std::string dscReceiver;     // "ON" or "OFF"
+    int deviceInstance = 0;      // NMEA 2000
+    std::vector<std::string> destinations;                    // the list's entries, in row order
+    std::vector<std::pair<std::string, std::string>> mobList;  // MMSI and name
+    // Pages the device replied to: SHIP DATA, VOYAGE, CPA, TRANSCEIVER, BAUD RATE, LR,
+    // DESTINATION, AIS MOB. A page not read is printed as such, never as values.
+    std::array<bool, 8> read{true, true, true, true, true, true, true, true};
 };
 
 struct ReportStamp {

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QSaveFile>
+#include <QTextCursor>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextStream>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -189,7 +191,7 @@ QWidget* TDiagnosisTab::buildDataLog() {
     MemoDataLog = new QPlainTextEdit(page);
     MemoDataLog->setObjectName(QStringLiteral("MemoDataLog"));
     MemoDataLog->setReadOnly(true);
-    MemoDataLog->setMaximumBlockCount(static_cast<int>(DataLog::kMaxLines));
+    MemoDataLog->setMaximumBlockCount(0);  // the log's own limits rule, the page follows them
     MemoDataLog->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     cbxEnableLog = new QCheckBox(page);
     cbxEnableLog->setObjectName(QStringLiteral("cbxEnableLog"));
@@ -271,6 +273,15 @@ void TDiagnosisTab::SpeedButtonClearCheckClick() {
 
 void TDiagnosisTab::onLine(const QByteArray& line) {
     if (log_.add(std::string_view(line.constData(), static_cast<std::size_t>(line.size())))) {
+        if (const std::size_t removed = log_.removedFromFront(); removed > 0) {
+            // the page drops what the log dropped and shows the note in its place
+            QTextCursor c(MemoDataLog->document());
+            c.movePosition(QTextCursor::Start);
+            c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, static_cast<int>(removed));
+            c.removeSelectedText();
+            c.movePosition(QTextCursor::Start);
+            c.insertText(QString::fromStdString(log_.lines().front()) + QLatin1Char('\n'));
+        }
         MemoDataLog->appendPlainText(QString::fromStdString(log_.lines().back()));
     }
 }

@@ -80,5 +80,67 @@ TEST(ConfigCommandLine, FailuresExitNonZeroWithAMessage) {
     EXPECT_EQ(runProgram({QStringLiteral("--read"), QStringLiteral("x")}).code, 2);  // no --port
 }
 
+// A file read from the device with one setting changed.
+QString changedCopy(DeviceRig& rig, const QString& port, const QString& from, const QString& to) {
+    const QString file = rig.dir.filePath(QStringLiteral("read.cfg"));
+    const ProgramRun readRun = runProgram({QStringLiteral("--read"), file, QStringLiteral("--port"), port});
+    EXPECT_EQ(readRun.code, 0) << readRun.err.toStdString();
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(from)) << from.toStdString();
+    const QString changed = rig.dir.filePath(QStringLiteral("changed.cfg"));
+    QFile c(changed);
+    if (!c.open(QIODevice::WriteOnly)) return {};
+    c.write(text.replace(from, to).toUtf8());
+    return changed;
+}
+
+// --write succeeds only when the device holds what was written: each page is read back.
+TEST(ConfigCommandLine, WriteExitsZeroOnlyWhenTheDeviceReadsBackTheNewValue) {
+    {
+        DeviceRig rig(38400);
+        const QString file = changedCopy(rig, rig.sim->address, QStringLiteral("\ntcpa = 10\n"), QStringLiteral("\ntcpa = 7\n"));
+        const ProgramRun run = runProgram({QStringLiteral("--write"), file, QStringLiteral("--port"), rig.sim->address});
+        EXPECT_EQ(run.code, 0) << run.err.toStdString();
+        EXPECT_EQ(rig.state(QStringLiteral("tcpa_limit")), QStringLiteral("7"));  // already there when the program ends
+        EXPECT_TRUE(run.out.contains(QStringLiteral("1 settings written and read back")));
+    }
+    {
+        // a device that takes no command: the program names the setting that did not read back
+        DeviceRig rig(38400, {}, {QStringLiteral("--unanswered"), QStringLiteral("commands")});
+        const QString file = changedCopy(rig, rig.sim->address, QStringLiteral("\ntcpa = 10\n"), QStringLiteral("\ntcpa = 7\n"));
+        const ProgramRun run = runProgram({QStringLiteral("--write"), file, QStringLiteral("--port"), rig.sim->address});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("tcpa (written 7, reads 10)"))) << run.err.toStdString();
+        EXPECT_EQ(rig.state(QStringLiteral("tcpa_limit")), QStringLiteral("10"));
+    }
+}
+
+// A page counts as read only when its own reply arrived; an empty value is no change; an MMSI
+// has nine digits.
+TEST(ConfigCommandLine, NothingIsSavedOrWrittenFromPagesNeverRead) {
+    DeviceRig rig(38400, {}, {QStringLiteral("--unanswered"), QStringLiteral("SSD")});
+    const QString file = rig.dir.filePath(QStringLiteral("partial.cfg"));
+    const ProgramRun readRun = runProgram({QStringLiteral("--read"), file, QStringLiteral("--port"), rig.sim->address});
+    EXPECT_EQ(readRun.code, 1);
+    EXPECT_TRUE(readRun.err.contains(QStringLiteral("no reply for: SHIP DATA"))) << readRun.err.toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+
+    DeviceRig good(38400);
+    QString text = QFile(changedCopy(good, good.sim->address, QStringLiteral("\nname = CORVANE TEST\n"), QStringLiteral("\nname = \n")))
+                       .fileName();
+    const ProgramRun emptied = runProgram({QStringLiteral("--write"), text, QStringLiteral("--port"), good.sim->address});
+    EXPECT_EQ(emptied.code, 0) << emptied.err.toStdString();
+    EXPECT_TRUE(emptied.out.contains(QStringLiteral("already holds this configuration"))) << emptied.out.toStdString();
+    EXPECT_EQ(good.state(QStringLiteral("name")), QStringLiteral("CORVANE TEST"));
+
+    const QString shortMmsi = changedCopy(good, good.sim->address, QStringLiteral("\nmmsi = 244123456\n"), QStringLiteral("\nmmsi = 12\n"));
+    const ProgramRun refused = runProgram({QStringLiteral("--write"), shortMmsi, QStringLiteral("--port"), good.sim->address});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("bad value for mmsi"))) << refused.err.toStdString();
+    EXPECT_EQ(good.state(QStringLiteral("mmsi")), QStringLiteral("244123456"));
+}
+
 }  // namespace
 }  // namespace corvane::test

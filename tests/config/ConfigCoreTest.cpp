@@ -105,7 +105,7 @@ TEST(ConfigReadDevice, FillsEveryPage) {
     EXPECT_EQ(p.ship.name, "CORVANE TEST");
     EXPECT_EQ(p.ship.internal, (std::array<int, 4>{50, 20, 5, 5}));
     EXPECT_EQ(p.ship.external, (std::array<int, 4>{48, 22, 4, 6}));
-    EXPECT_EQ(p.voyage.shipTypeNumber, "70");
+    EXPECT_EQ(p.voyage.shipType, 70);
     EXPECT_EQ(p.voyage.destination, "ROTTERDAM");
     EXPECT_EQ(p.cpa.cpa, "02.5");
     EXPECT_EQ(p.cpa.tcpa, 6);

@@ -15,8 +15,7 @@ ConfigPages sample() {
     p.ship.name = "CORVANE TEST";
     p.ship.callSign = "PCVN1";
     p.ship.internal = {50, 20, 5, 5};
-    p.voyage.shipType = 19;
-    p.voyage.shipTypeNumber = "70";
+    p.voyage.shipType = 71;  // cargo, hazard category A: not one of the page's named entries
     p.voyage.draught = "5.4";
     p.voyage.destination = "ROTTERDAM";
     p.cpa = {"02.5", 6, 1};

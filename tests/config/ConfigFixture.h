@@ -98,8 +98,9 @@ struct DeviceRig {
         return ok;
     }
     // A key of the simulator's state file ("tcpa_limit = 10" gives "10").
-    QString state(const QString& key) const {
-        QFile f(statePath);
+    QString state(const QString& key) const { return stateOf(statePath, key); }
+    static QString stateOf(const QString& path, const QString& key) {
+        QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) return {};
         const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
         QStringList values;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ConfigPages.h"
+#include "PageRules.h"
 #include "DeviceData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -14,7 +14,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "ConfPages.h"
+#include "PageWidgets.h"
 #include "ConfigFile.h"
 #include "ConfigFixture.h"
 #include "ConfigSettings.h"
@@ -119,7 +119,7 @@ TEST(ConfigWindow, ReportFollowsReadDevice) {
     EXPECT_EQ(lines[5], QStringLiteral("   Serial Number = CV26A1000123"));
     EXPECT_TRUE(w.diagnosisPages()->memoRecord()->toPlainText().contains(QStringLiteral("Ship Name = CORVANE TEST")));
     for (const char* expected : {"Ship MMSI = 244123456", "Ship Type = 70 = Cargo ship", "  Internal: A =  50, B =  20, C =   5, D =   5",
-                                 "Draught = 05.4", "ETA = 6/15 14:30", "CPA = 02.0", "ALARM = ON", "    USB    Baud Rate = 38400",
+                                 "Draught = 05.4", "ETA = 06/15 14:30", "CPA = 02.0", "ALARM = ON", "    USB    Baud Rate = 38400",
                                  "LR RESPONSE = Automatic", "  On  On  On  On  On  On  On  On  On  On "}) {
         EXPECT_TRUE(lines.contains(QLatin1String(expected))) << expected;
     }
@@ -265,6 +265,149 @@ TEST(ConfigWindow, LoadedConfigurationShowsTheChangesBeforeWriting) {
     w.findChild<QAction*>(QStringLiteral("mnuLoadConfig"))->trigger();
     ASSERT_TRUE(waitFor([&] { return rig.state(QStringLiteral("tcpa_limit")) == QStringLiteral("44"); }));
     EXPECT_EQ(child<QSpinBox>(w, "CSpinEditTCPA")->value(), 44);
+    w.hide();
+}
+
+void readAll(TForm1& w, DeviceRig& rig) {
+    const bool answer = rig.prompter.answer;
+    rig.prompter.answer = false;  // no report
+    QTest::mouseClick(child<QPushButton>(w, "SpeedButtonReload"), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return rig.core.allPagesRead() && !rig.core.readRunning(); }, 30000));
+    rig.prompter.answer = answer;
+}
+
+QString fileText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Load onto a second device compares the file with that device, read afresh: every change is
+// listed (the transmitter state too) and the device holds the file's values afterwards. Nothing
+// read from the first device is saved or shown as the second's.
+TEST(ConfigWindow, LoadOntoASecondDeviceListsEveryChangeAgainstThatDevice) {
+    DeviceRig rig(38400);
+    TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
+    w.show();
+    ASSERT_TRUE(connectWindow(w, rig));
+    const QString file = rig.dir.filePath(QStringLiteral("first.cfg"));
+    rig.prompter.filePath = file;
+    w.findChild<QAction*>(QStringLiteral("mnuSaveConfig"))->trigger();  // nothing read yet
+    EXPECT_FALSE(QFile::exists(file));
+    ASSERT_FALSE(rig.prompter.told.empty());
+    EXPECT_TRUE(rig.prompter.told.back().text.startsWith(QStringLiteral("Not saved: these pages were not read"))) << rig.prompter.told.back().text.toStdString();
+    readAll(w, rig);
+    w.findChild<QAction*>(QStringLiteral("mnuSaveConfig"))->trigger();
+    ASSERT_TRUE(fileText(file).contains(QStringLiteral("\nais_tx = ON\n")));
+
+    QTemporaryDir other;
+    const QString otherState = other.filePath(QStringLiteral("sim.state"));
+    QFile st(otherState);
+    ASSERT_TRUE(st.open(QIODevice::WriteOnly));
+    st.write("mmsi = 244999999\nship_type = 71\ntx_silent = 1\ndestination = HAMBURG\ncpa_limit = 35\n");
+    st.close();
+    SimProcess second({QStringLiteral("--baud"), QStringLiteral("38400"), QStringLiteral("--state"), otherState,
+                       QStringLiteral("--no-own"), QStringLiteral("--no-gps")});
+    ASSERT_TRUE(second.started());
+    QTest::mouseClick(child<QPushButton>(w, "OpenPort"), Qt::LeftButton);  // disconnect
+    EXPECT_FALSE(rig.core.pageIsRead(config::Page::Voyage));
+    EXPECT_FALSE(w.configurationPages()->widget(static_cast<int>(config::Page::Cpa))->findChild<QLineEdit*>(QStringLiteral("MaskEditCPA"))->isEnabled());
+    child<QComboBox>(w, "cbxComPort")->setEditText(second.address);
+    QTest::mouseClick(child<QPushButton>(w, "OpenPort"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return rig.core.isConnected(); }, 20000));
+    EXPECT_EQ(w.configurationPages()->pageState(config::Page::Cpa), QStringLiteral("Not read from this device"));
+    w.findChild<QAction*>(QStringLiteral("mnuSaveConfig"))->trigger();  // the first device's values are not saved as the second's
+    EXPECT_TRUE(rig.prompter.told.back().text.startsWith(QStringLiteral("Not saved")));
+
+    rig.prompter.answer = true;
+    w.findChild<QAction*>(QStringLiteral("mnuLoadConfig"))->trigger();
+    const QString asked = rig.prompter.asked.back();
+    for (const char* change : {"ais_tx: OFF -> ON", "ship_type: 71 -> 70", "destination: HAMBURG -> ROTTERDAM", "cpa: 03.5 -> 02.0",
+                               "mmsi: 244999999 -> 244123456"})
+        EXPECT_TRUE(asked.contains(QLatin1String(change))) << change << "\n" << asked.toStdString();
+    ASSERT_TRUE(waitFor([&] { return DeviceRig::stateOf(otherState, QStringLiteral("tx_silent")) == QStringLiteral("0"); }));
+    EXPECT_EQ(DeviceRig::stateOf(otherState, QStringLiteral("ship_type")), QStringLiteral("70"));
+    EXPECT_EQ(DeviceRig::stateOf(otherState, QStringLiteral("destination")), QStringLiteral("ROTTERDAM"));
+    EXPECT_EQ(DeviceRig::stateOf(otherState, QStringLiteral("cpa_limit")), QStringLiteral("20"));
+    w.hide();
+}
+
+// A device holding a type the page did not name (71: cargo, hazard category A) keeps it through
+// Read, Config, Save and Load.
+TEST(ConfigWindow, EveryShipTypeIsKeptThroughReadConfigSaveAndLoad) {
+    DeviceRig rig(38400, QStringLiteral("ship_type = 71\n"));
+    TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
+    w.show();
+    ASSERT_TRUE(connectWindow(w, rig));
+    readAll(w, rig);
+    EXPECT_EQ(child<QComboBox>(w, "cbxShipType")->currentText(), QStringLiteral("71 = Cargo, hazard category A"));
+    EXPECT_EQ(child<QLabel>(w, "stShipCargoType")->text(), QStringLiteral("71"));
+    child<QTabWidget>(w, "PageControlConf")->setCurrentIndex(static_cast<int>(config::Page::Voyage));
+    child<QLineEdit>(w, "lblEdtDestination")->setText(QStringLiteral("ANTWERP"));
+    QTest::mouseClick(child<QPushButton>(w, "btnConfig1"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return w.configurationPages()->pageState(config::Page::Voyage) == QStringLiteral("Written and verified"); }));
+    EXPECT_EQ(rig.state(QStringLiteral("destination")), QStringLiteral("ANTWERP"));
+    EXPECT_EQ(rig.state(QStringLiteral("ship_type")), QStringLiteral("71"));
+    rig.prompter.filePath = rig.dir.filePath(QStringLiteral("unit.cfg"));
+    w.findChild<QAction*>(QStringLiteral("mnuSaveConfig"))->trigger();
+    EXPECT_TRUE(fileText(rig.prompter.filePath).contains(QStringLiteral("\nship_type = 71\n")));
+    w.findChild<QAction*>(QStringLiteral("mnuLoadConfig"))->trigger();
+    EXPECT_EQ(rig.prompter.told.back().text, QStringLiteral("The transponder already holds this configuration."));
+    w.hide();
+}
+
+// Every write is read back: "Written and verified", or the fields that differ; a write while
+// disconnected says so; the first write of a run saves a backup that Restore writes back; a tab
+// switch keeps unsent edits.
+TEST(ConfigWindow, WritesAreVerifiedBackedUpAndRestorable) {
+    DeviceRig rig(38400);
+    TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
+    w.show();
+    auto* conf = child<QTabWidget>(w, "PageControlConf");
+    conf->setCurrentIndex(static_cast<int>(config::Page::Cpa));
+    QTest::mouseClick(child<QPushButton>(w, "btnConfig2"), Qt::LeftButton);
+    ASSERT_FALSE(rig.prompter.told.empty());
+    EXPECT_EQ(rig.prompter.told.back().text, QStringLiteral("Not connected to a transponder: nothing was written."));
+    rig.prompter.told.clear();
+    QTest::mouseClick(child<QPushButton>(w, "SpeedButtonSetting"), Qt::LeftButton);
+    ASSERT_FALSE(rig.prompter.told.empty());
+    EXPECT_EQ(rig.prompter.told.back().text, QStringLiteral("Not connected to a transponder: nothing was written."));
+
+    ASSERT_TRUE(connectWindow(w, rig));
+    readAll(w, rig);
+    auto* tcpa = child<QSpinBox>(w, "CSpinEditTCPA");
+    tcpa->setValue(33);
+    EXPECT_EQ(w.configurationPages()->pageState(config::Page::Cpa), QStringLiteral("Edited, not yet written: tcpa"));
+    conf->setCurrentIndex(static_cast<int>(config::Page::Voyage));
+    settle(300);
+    conf->setCurrentIndex(static_cast<int>(config::Page::Cpa));
+    settle(300);
+    EXPECT_EQ(tcpa->value(), 33);  // the tab switch kept the edit
+    QTest::mouseClick(child<QPushButton>(w, "btnConfig2"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return w.configurationPages()->pageState(config::Page::Cpa) == QStringLiteral("Written and verified"); }));
+    EXPECT_EQ(rig.state(QStringLiteral("tcpa_limit")), QStringLiteral("33"));
+    const QString backup = w.lastBackup();
+    ASSERT_TRUE(backup.startsWith(rig.dir.filePath(QStringLiteral("Backups/244123456-")))) << backup.toStdString();
+    EXPECT_TRUE(fileText(backup).contains(QStringLiteral("\ntcpa = 10\n")));
+
+    w.findChild<QAction*>(QStringLiteral("mnuRestoreConfig"))->trigger();
+    EXPECT_TRUE(rig.prompter.asked.back().contains(QStringLiteral("tcpa: 33 -> 10"))) << rig.prompter.asked.back().toStdString();
+    ASSERT_TRUE(waitFor([&] { return rig.state(QStringLiteral("tcpa_limit")) == QStringLiteral("10"); }));
+    EXPECT_EQ(w.lastBackup(), backup);  // one backup a run, before the first write
+    w.hide();
+}
+
+TEST(ConfigWindow, AWriteTheDeviceDoesNotTakeNamesTheFields) {
+    DeviceRig rig(38400, {}, {QStringLiteral("--unanswered"), QStringLiteral("commands")});
+    TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
+    w.show();
+    ASSERT_TRUE(connectWindow(w, rig));
+    readAll(w, rig);
+    child<QTabWidget>(w, "PageControlConf")->setCurrentIndex(static_cast<int>(config::Page::Cpa));
+    child<QSpinBox>(w, "CSpinEditTCPA")->setValue(33);
+    QTest::mouseClick(child<QPushButton>(w, "btnConfig2"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return w.configurationPages()->pageState(config::Page::Cpa).startsWith(QStringLiteral("Written, but")); }));
+    EXPECT_EQ(w.configurationPages()->pageState(config::Page::Cpa), QStringLiteral("Written, but these fields read back differently: tcpa"));
+    EXPECT_TRUE(rig.prompter.told.back().text.contains(QStringLiteral("tcpa: 33 -> 10"))) << rig.prompter.told.back().text.toStdString();
     w.hide();
 }
 

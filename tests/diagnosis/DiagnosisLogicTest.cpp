@@ -272,6 +272,11 @@ TEST(ConfigurationReport, Lines) {
     r.channelA = 2087;
     r.channelB = 2088;
     r.functionReply = {true, true, false, false, true, false, false, false, true, true};
+    r.aisTransmitter = "OFF";
+    r.dscReceiver = "ON";
+    r.deviceInstance = 7;
+    r.destinations = {"ROTTERDAM", "HAMBURG"};
+    r.mobList = {{"972000001", "CREW ONE"}};
     DiagnosisDevice d;
     d.serialNumber = "SN42";
     d.firmware = "1.2.3";
@@ -298,7 +303,7 @@ TEST(ConfigurationReport, Lines) {
         "Draught = 02.3",
         "POB = 12",
         "Destination = ROTTERDAM",
-        "ETA = 3/7 14:5",
+        "ETA = 03/07 14:05",
         "NAV. Status = Under way using engine",
         "",
         "[CPA]",
@@ -307,7 +312,10 @@ TEST(ConfigurationReport, Lines) {
         "ALARM = ON",
         "",
         "[TRANSCEIVER]",
+        "AIS TX = OFF",
+        "DSC RX = ON",
         "GPS Antenna Voltage = 5V",
+        "NMEA 2000 Device Instance = 7",
         "",
         "[BAUD RATE]",
         "   PILOT   Baud Rate = 38400",
@@ -328,12 +336,54 @@ TEST(ConfigurationReport, Lines) {
         "   A   B   C   E   F   I   O   P   U   W",
         "  On  On  Off Off On  Off Off Off On  On ",  // one space, then " On " or " Off" per letter
         "",
+        "[DESTINATION]",
+        " 1 ROTTERDAM",
+        " 2 HAMBURG",
+        "",
+        "[AIS MOB]",
+        "972000001 CREW ONE",
+        "",
         std::string(36, '='),
     };
     ASSERT_EQ(lines.size(), head.size() + 4);
     for (std::size_t i = 0; i < head.size(); ++i) EXPECT_EQ(lines[i], head[i]) << "line " << i;
     for (std::size_t i = head.size(); i < lines.size(); ++i) EXPECT_EQ(lines[i].size(), 36U) << lines[i];
     EXPECT_EQ(lines.back(), std::string(36, '='));
+
+    // a page the device did not reply to is said to be not read, never printed as values
+    r.read[2] = false;
+    const auto partial = ConfigurationReportLines(r, d, "Ver", ReportStamp{});
+    EXPECT_NE(std::find(partial.begin(), partial.end(), "INCOMPLETE: not read from the transponder: CPA"), partial.end());
+    EXPECT_EQ(std::find(partial.begin(), partial.end(), "TCPA = 15"), partial.end());
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// A device flooding the port cannot grow the data log beyond its byte limit: the oldest lines go,
+// and the log's first line says so.
+TEST(DataLogLimit, OldestLinesGoBeyondTheByteLimitAndTheDropIsSaid) {
+    DataLog log;
+    log.setEnabled(true);
+    const std::string line(498, 'x');  // 500 bytes with CR LF
+    std::size_t added = 0;
+    for (; added < DataLog::kMaxBytes / 500 * 2; ++added) {
+        ASSERT_TRUE(log.add(line + std::to_string(added)));
+        ASSERT_LE(log.bytes(), DataLog::kMaxBytes);
+    }
+    std::size_t counted = 0;
+    for (const std::string& l : log.lines()) counted += l.size() + 2;
+    EXPECT_EQ(counted, log.bytes());
+    EXPECT_GT(log.bytes(), DataLog::kMaxBytes / 2);
+    EXPECT_EQ(log.lines().back(), line + std::to_string(added - 1));
+    const std::string& note = log.lines().front();
+    EXPECT_TRUE(note.starts_with("[") && note.find("earlier lines dropped: the log keeps the last 20 MB]") != std::string::npos) << note;
+    EXPECT_EQ(note, "[" + std::to_string(added - (log.lines().size() - 1)) + " earlier lines dropped: the log keeps the last 20 MB]");
+    log.clear();
+    EXPECT_EQ(log.bytes(), 0U);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 # Fuzz targets of the configuration program's inputs: the transponder's replies through the page
 # handlers and the device-data reader, and the saved configuration file. Core sources only.
-set(config_logic_sources ${PROJECT_SOURCE_DIR}/config/DeviceData.cpp ${PROJECT_SOURCE_DIR}/config/ConfigPages.cpp
+set(config_logic_sources ${PROJECT_SOURCE_DIR}/config/DeviceData.cpp ${PROJECT_SOURCE_DIR}/config/PageRules.cpp
     ${PROJECT_SOURCE_DIR}/config/ConfigFile.cpp)
 corvane_add_fuzzer(config_reply_fuzzer SOURCE ${PROJECT_SOURCE_DIR}/tests/config/ConfigReplyFuzzer.cpp LIBS corvane_nmea)
 target_sources(config_reply_fuzzer PRIVATE ${config_logic_sources})

@@ -245,10 +245,16 @@ SimProtocol::Result SimProtocol::handleLine(std::string_view line, std::int64_t 
     const TransponderConfig before = config;
     const bool command = s.direction == 'C' || s.direction == 0;
 
+    const auto deaf = [this](std::string_view what) {
+        return std::find(unanswered.begin(), unanswered.end(), what) != unanswered.end();
+    };
     if (formatter == "Q") {
-        query(textOf(s.body.query.requested), out);
+        if (!deaf(textOf(s.body.query.requested))) query(textOf(s.body.query.requested), out);
+    } else if (formatter != "TST" && s.direction != 'Q' && deaf("commands")) {
+        // a device that takes no command: the line is dropped
     } else if (formatter == "TST") {
         if (s.body.tst.commandCode == 16) out.replies = deviceData();
+        if (s.body.tst.commandCode == 17 && deaf("TST")) return out;
         if (s.body.tst.commandCode == 17) out.replies = productInfo();
     } else if (formatter == "MID" && command) {
         if (s.body.mid.ownMmsi < kIdentityEmpty) config.mmsi = s.body.mid.ownMmsi;

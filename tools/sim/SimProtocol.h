@@ -21,6 +21,10 @@ public:
         std::optional<int> newLineSpeed;       // switch the USB line to this speed after the replies
     };
 
+    // A faulty device for tests: queries of these formatters ("SSD", "CPA", ...) get no reply, and
+    // "commands" makes every configuration command be ignored (queries are still answered).
+    std::vector<std::string> unanswered;
+
     // One received line (CR LF included). `nowMs` is a monotonic clock in milliseconds.
     Result handleLine(std::string_view line, std::int64_t nowMs);
 

@@ -113,13 +113,16 @@ int main(int argc, char** argv) {
     const QCommandLineOption mobOpt(QStringLiteral("mob"), QStringLiteral("An AIS MOB device in the water nearby (status 14, \"MOB ACTIVE\")."));
     const QCommandLineOption mobMmsiOpt(QStringLiteral("mob-mmsi"), QStringLiteral("MMSI of the MOB device, 972xxxxxx (default: first of the MOB list, else 972000001)."), QStringLiteral("MMSI"));
     const QCommandLineOption safetyOpt(QStringLiteral("safety"), QStringLiteral("A safety message (message 12) to the own MMSI every minute."));
+    const QCommandLineOption unansweredOpt(QStringLiteral("unanswered"),
+                                           QStringLiteral("Answer no query of FORMATTER (SSD, VSD, CPA, TSV, BAU, CLR, DES, MBL), or take no command with 'commands'; repeatable."),
+                                           QStringLiteral("FORMATTER"));
     const QCommandLineOption inlandOpt(QStringLiteral("inland"), QStringLiteral("Report inland AIS mode (kept in the state)."));
     const QCommandLineOption scenarioOpt(QStringLiteral("scenario"), QStringLiteral("Traffic of a scenario: %1 (the first is the default).").arg(QString::fromStdString([] { std::string t; for (const auto& n : Scenario::names()) t += (t.empty() ? "" : ", ") + n; return t; }())), QStringLiteral("NAME"));
     const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Seed of the scenario's ships, names and timing (default 1)."), QStringLiteral("N"));
     const QCommandLineOption dumpOpt(QStringLiteral("dump"), QStringLiteral("Print what the first SECONDS of simulated time send and exit (UTC from 2026-06-15 10:00:00)."), QStringLiteral("SECONDS"));
     const QCommandLineOption verboseOpt(QStringLiteral("verbose"), QStringLiteral("Log received lines and replies on standard error."));
     parser.addOptions({linkOpt, tcpOpt, baudOpt, stateOpt, trafficOpt, speedOpt, mmsiOpt, latOpt, lonOpt, courseOpt, sogOpt,
-                       noGpsOpt, noOwnOpt, mobOpt, mobMmsiOpt, safetyOpt, inlandOpt, scenarioOpt, seedOpt, dumpOpt, verboseOpt});
+                       noGpsOpt, noOwnOpt, mobOpt, mobMmsiOpt, safetyOpt, inlandOpt, unansweredOpt, scenarioOpt, seedOpt, dumpOpt, verboseOpt});
 
     if (!parser.parse(QCoreApplication::arguments())) return usage(parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
@@ -322,6 +325,7 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
     SimProtocol protocol(config, io);
+    for (const QString& f : parser.values(unansweredOpt)) protocol.unanswered.push_back(f.trimmed().toStdString());
     SimTraffic generator(config, io, ship, traffic);
     if (replay.size() > 0) generator.setReplay(&replay);
     if (scenario) generator.setScenario(scenario.get(), speed);

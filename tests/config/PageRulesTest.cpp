@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ConfigPages.h"
+#include "PageRules.h"
 #include "TestSentences.h"
 
 namespace corvane::config {
@@ -47,16 +47,15 @@ TEST(PageReplies, VoyageLooksUpTypeAndStatus) {
     Intake in;
     in.feed({sentence("$AIVSD,070,05.4,12,ROTTERDAM,143000.00,15,06,5,0")});
     const VoyagePage& v = in.pages.voyage;
-    EXPECT_EQ(v.shipType, 19);
-    EXPECT_EQ(v.shipTypeNumber, "70");
+    EXPECT_EQ(v.shipType, 70);
     EXPECT_EQ(v.draught, "5.4");
     EXPECT_EQ(v.personsOnBoard, 12);
     EXPECT_EQ(v.destination, "ROTTERDAM");
     EXPECT_EQ((std::array<int, 4>{v.etaMonth, v.etaDay, v.etaHour, v.etaMinute}), (std::array<int, 4>{6, 15, 14, 30}));
     EXPECT_EQ(v.navStatus, 5);
     in.feed({sentence("$AIVSD,099,,,,,,,,")});
-    EXPECT_EQ(in.pages.voyage.shipType, 0);
-    EXPECT_EQ(in.pages.voyage.shipTypeNumber, "0");
+    EXPECT_EQ(in.pages.voyage.shipType, 99);  // every type number is kept, none becomes another
+    EXPECT_EQ(ShipTypeText(99), "99 = Other, no additional information");
     EXPECT_EQ(in.pages.voyage.draught, "0.0");  // an empty draught is "not available", never a number
     EXPECT_EQ((std::array<int, 4>{in.pages.voyage.etaMonth, in.pages.voyage.etaDay, in.pages.voyage.etaHour,
                                   in.pages.voyage.etaMinute}),
@@ -95,7 +94,7 @@ TEST(PageReplies, BaudRatesSelectTheirEntry) {
         int selection;
     };
     const Row rows[] = {
-        {"pilot 38400", 3, 38400, 0, 0},      {"pilot 14400 is not a rate: first entry", 3, 14400, 0, 0},
+        {"pilot 38400", 3, 38400, 0, 0},      {"pilot 14400 is not a rate: no selection", 3, 14400, 0, -1},
         {"display 9600", 4, 9600, 1, 2},      {"sensor 3 at 4800", 9, 4800, 6, 3},
         {"USB 57600", -1, 57600, 7, 1},       {"USB 4800", -1, 4800, 7, 5},
         {"DGPS 115200: no selection", 6, 115200, 3, -1},
@@ -109,11 +108,30 @@ TEST(PageReplies, BaudRatesSelectTheirEntry) {
     }
 }
 
+// A reply value beyond a field's limit is held at the limit: a Config that follows never writes
+// "not available" or a smaller number back for it.
+TEST(PageReplies, ValuesBeyondTheLimitsAreHeldThere) {
+    Intake in;
+    in.feed({sentence("$PVXQ,R,CPA,045,9999,046,200,047,1,,"), sentence("$AIVSD,071,30.0,9000,X,,,,5,"),
+             sentence("$AISSD,PCVN1,CORVANE,600,511,99,64,0,AI"), sentence("$PVXQ,R,TSV,030,0,101,1,102,0,122,300")});
+    EXPECT_EQ(in.pages.cpa.cpa, "99.9");
+    EXPECT_EQ(in.pages.cpa.tcpa, 99);
+    EXPECT_EQ(in.pages.voyage.shipType, 71);
+    EXPECT_EQ(in.pages.voyage.draught, "25.5");
+    EXPECT_EQ(in.pages.voyage.personsOnBoard, 8191);
+    EXPECT_EQ(in.pages.ship.internal, (std::array<int, 4>{511, 511, 63, 0}));  // D empty: unchanged
+    EXPECT_EQ(in.pages.transceiver.deviceInstance, "252");
+    // MOB numbers that are no numbers make no rows
+    in.feed({sentence("$PVXQ,R,MBL,abc,ONE"), sentence("$PVXQ,R,MBL,99999999999,TWO"), sentence("$PVXQ,R,MBL,0,THREE"),
+             sentence("$PVXQ,R,MBL,972000005,FOUR")});
+    EXPECT_EQ(in.pages.mob.mmsi[0], "972000005");
+    EXPECT_EQ(in.pages.mob.mmsi[1], "");
+}
+
 TEST(PageReplies, MalformedOrForeignRepliesLeaveThePagesAlone) {
     const std::string rows[] = {
         sentence("$PVXQ,R,CPA,045,25,046,6"),                 // wrong comma count
         sentence("$PVXQ,C,CPA,045,25,046,6,047,0,,"),         // a command, not a reply
-        sentence("$PVXQ,R,CPA,045,9999,046,200,,,,"),         // values outside the boxes
         sentence("$PVXQ,R,BAU,2,38400"),                      // a port the page does not have
         sentence("$PVXQ,R,BAU,3"),                            // short
         sentence("$PVXQ,R,DES,11,TOO FAR"),                   // beyond the ten rows
@@ -185,6 +203,15 @@ struct Planned {
     ConfigPages pages;
     ConfigPlan plan(Page p) { return PlanConfig(p, pages, layer); }
 };
+
+// An empty MOB list sends no entry: no row holds a number the user did not type.
+TEST(PageConfig, AnEmptyMobListSendsNoEntry) {
+    Planned p;
+    EXPECT_TRUE(lines(p.plan(Page::AisMob)).empty());
+    p.pages.mob.mmsi[2] = "972000003";
+    p.pages.mob.name[2] = "three";
+    EXPECT_EQ(lines(p.plan(Page::AisMob)), (std::vector<std::string>{sentence("$PVXQ,C,MBL,972000003,THREE")}));
+}
 
 TEST(PageConfig, CpaPairs) {
     struct Row {
@@ -296,7 +323,7 @@ TEST(PageConfig, VoyageChecksTheDraught) {
         EXPECT_EQ(lines(plan).size(), r.message == ConfigMessage::None ? 1U : 0U);
     }
     Planned p;
-    p.pages.voyage = {19, "70", "5.4", 12, "rotterdam", 6, 15, 14, 30, 5};
+    p.pages.voyage = {70, "5.4", 12, "rotterdam", 6, 15, 14, 30, 5};
     EXPECT_EQ(lines(p.plan(Page::Voyage)), (std::vector<std::string>{sentence("$ECVSD,70,05.4,12,ROTTERDAM,143000.00,15,06,5,")}));
 }
 
@@ -369,7 +396,10 @@ TEST(PageConfig, EveryRefusalNamesItsMessageAndSendsNothing) {
         {"transceiver: no instance", Page::Transceiver, [](ConfigPages& p) { p.transceiver.deviceInstance = "x"; }, ConfigMessage::BadNumber},
         {"LR: channel B empty", Page::LongRange, [](ConfigPages& p) { p.longRange.channelB.clear(); }, ConfigMessage::BadNumber},
         {"destination with '!'", Page::Destination, [](ConfigPages& p) { p.destinations.rows[4] = "A!B"; }, ConfigMessage::BadText},
-        {"MOB: name with ','", Page::AisMob, [](ConfigPages& p) { p.mob.name[0] = "A,B"; }, ConfigMessage::BadText},
+        {"MOB: name with ','", Page::AisMob, [](ConfigPages& p) {
+             p.mob.mmsi[0] = "972000001";
+             p.mob.name[0] = "A,B";
+         }, ConfigMessage::BadText},
         {"MOB: row 50 outside 972", Page::AisMob, [](ConfigPages& p) { p.mob.mmsi[49] = "244000001"; }, ConfigMessage::MobWrongMmsi},
     };
     for (const Row& r : rows) {

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "ConfigPages.h"
+#include "PageRules.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,10 +23,13 @@ class ConfigTexts;
 // letters in upper case, anything else (the asterisk, characters above 'z', control keys) as '?'.
 QString GridCellText(const QString& typed);
 
-class ConfPages final : public QTabWidget {
+// How a page's state line looks: not read (grey), read, edited, written and verified, a fault.
+enum class PageLook { NotRead, Read, Edited, Verified, Fault };
+
+class PageWidgets final : public QTabWidget {
     Q_OBJECT
 public:
-    explicit ConfPages(ConfigTexts& texts, QWidget* parent = nullptr);
+    explicit PageWidgets(ConfigTexts& texts, QWidget* parent = nullptr);
 
     // Shows the values of one page (all when page < 0).
     void load(const ConfigPages& pages, int page = -1);
@@ -38,9 +41,13 @@ public:
     void selectGridRow(Page page, int row);  // 1-based
     void applyTexts();
     [[nodiscard]] Page currentConfPage() const { return static_cast<Page>(currentIndex()); }
+    // The line above a page saying where its values come from; `enabled` false greys the page.
+    void setPageState(Page page, const QString& text, PageLook look, bool enabled);
+    [[nodiscard]] QString pageState(Page page) const;
 
 Q_SIGNALS:
     void configClicked(corvane::config::Page page);
+    void edited(corvane::config::Page page);  // the user changed a value of the page
 
 private:
     QWidget* shipPage();
@@ -52,6 +59,7 @@ private:
     QWidget* destinationPage();
     QWidget* mobPage();
     QPushButton* configButton(Page page);
+    QWidget* framed(Page page, QWidget* content);
     QLabel* caption(const char* section, const char* key);  // a label that follows the language
     void inlandEdited(int box);
 
@@ -64,6 +72,8 @@ private:
     };
     std::vector<Caption> captions;
     std::vector<QPushButton*> configButtons;  // each page's Config button
+    std::array<QLabel*, kPageCount> stateLabels{};
+    std::array<QWidget*, kPageCount> contents{};
     // SHIP DATA
     QLineEdit* MaskEditMMSI;
     QLineEdit* MaskEditIMO;

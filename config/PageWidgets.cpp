@@ -1,6 +1,6 @@
 // The eight configuration pages: controls named as the window's, limits, and the copy to and
 // from the page values.
-#include "ConfPages.h"
+#include "PageWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,27 +116,65 @@ void setCell(QTableWidget* grid, int row, int column, const QString& text) {
 
 }  // namespace
 
-ConfPages::ConfPages(ConfigTexts& t, QWidget* parent) : QTabWidget(parent), texts(t) {
+PageWidgets::PageWidgets(ConfigTexts& t, QWidget* parent) : QTabWidget(parent), texts(t) {
     setObjectName(QStringLiteral("PageControlConf"));
-    addTab(shipPage(), QString());
-    addTab(voyagePage(), QString());
-    addTab(cpaPage(), QString());
-    addTab(transceiverPage(), QString());
-    addTab(baudPage(), QString());
-    addTab(longRangePage(), QString());
-    addTab(destinationPage(), QString());
-    addTab(mobPage(), QString());
+    addTab(framed(Page::ShipData, shipPage()), QString());
+    addTab(framed(Page::Voyage, voyagePage()), QString());
+    addTab(framed(Page::Cpa, cpaPage()), QString());
+    addTab(framed(Page::Transceiver, transceiverPage()), QString());
+    addTab(framed(Page::BaudRate, baudPage()), QString());
+    addTab(framed(Page::LongRange, longRangePage()), QString());
+    addTab(framed(Page::Destination, destinationPage()), QString());
+    addTab(framed(Page::AisMob, mobPage()), QString());
     applyTexts();
     showInland(false);
 }
 
-QLabel* ConfPages::caption(const char* section, const char* key) {
+// A page under its state line; every change the user makes to it is told by `edited`.
+QWidget* PageWidgets::framed(Page page, QWidget* content) {
+    const auto i = static_cast<std::size_t>(page);
+    auto* box = new QWidget;
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* state = new QLabel(box);
+    state->setObjectName(QStringLiteral("lblPageState%1").arg(static_cast<int>(page)));
+    state->setWordWrap(true);
+    v->addWidget(state);
+    v->addWidget(content, 1);
+    stateLabels[i] = state;
+    contents[i] = content;
+    const auto changed = [this, page] {
+        if (!loading) Q_EMIT edited(page);
+    };
+    for (auto* e : content->findChildren<QLineEdit*>()) connect(e, &QLineEdit::textEdited, this, changed);
+    for (auto* b : content->findChildren<QSpinBox*>()) connect(b, &QSpinBox::valueChanged, this, changed);
+    for (auto* c : content->findChildren<QComboBox*>()) connect(c, &QComboBox::currentIndexChanged, this, changed);
+    for (auto* c : content->findChildren<QCheckBox*>()) connect(c, &QCheckBox::toggled, this, changed);
+    for (auto* t : content->findChildren<QTableWidget*>()) connect(t, &QTableWidget::itemChanged, this, changed);
+    return box;
+}
+
+void PageWidgets::setPageState(Page page, const QString& text, PageLook look, bool enabled) {
+    const auto i = static_cast<std::size_t>(page);
+    QLabel* l = stateLabels[i];
+    l->setText(text);
+    static constexpr std::array<const char*, 5> kColours{"grey", "black", "#a05a00", "#007000", "#c00000"};
+    l->setStyleSheet(QStringLiteral("color: %1; font-weight: bold").arg(QLatin1String(kColours[static_cast<std::size_t>(look)])));
+    // the fields grey; the Config button stays, so that a write that cannot be made is told
+    for (QWidget* c : contents[i]->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (i >= configButtons.size() || c != configButtons[i]) c->setEnabled(enabled);
+    }
+}
+
+QString PageWidgets::pageState(Page page) const { return stateLabels[static_cast<std::size_t>(page)]->text(); }
+
+QLabel* PageWidgets::caption(const char* section, const char* key) {
     auto* l = new QLabel(texts.text(section, key));
     captions.push_back({l, section, key});
     return l;
 }
 
-QPushButton* ConfPages::configButton(Page page) {
+QPushButton* PageWidgets::configButton(Page page) {
     auto* b = new QPushButton(texts.text("CONFIG_FILE", "Config_Page"));
     configButtons.push_back(b);
     b->setObjectName(QStringLiteral("btnConfig%1").arg(static_cast<int>(page)));
@@ -144,7 +182,7 @@ QPushButton* ConfPages::configButton(Page page) {
     return b;
 }
 
-QWidget* ConfPages::shipPage() {
+QWidget* PageWidgets::shipPage() {
     auto* w = new QWidget;
     auto* form = new QFormLayout;
     MaskEditMMSI = edit(w, "MaskEditMMSI", 9, "[0-9]{0,9}");
@@ -205,7 +243,7 @@ QWidget* ConfPages::shipPage() {
     return w;
 }
 
-void ConfPages::inlandEdited(int box) {
+void PageWidgets::inlandEdited(int box) {
     if (loading) return;
     ShipDataPage page;
     for (int i = 0; i < kInlandBoxCount; ++i) page.inland[static_cast<std::size_t>(i)] = s(inland[static_cast<std::size_t>(i)]->text());
@@ -218,18 +256,17 @@ void ConfPages::inlandEdited(int box) {
     }
 }
 
-QWidget* ConfPages::voyagePage() {
+QWidget* PageWidgets::voyagePage() {
     auto* w = new QWidget;
     auto* form = new QFormLayout;
-    QStringList types;
-    for (const ShipType& t : kShipTypes) types << QLatin1String(t.text);
+    QStringList types;  // the entry's index is the type number
+    for (int n = 0; n <= kMaxShipType; ++n) types << q(ShipTypeText(n));
     cbxShipType = combo(w, "cbxShipType", types);
+    cbxShipType->setMaxVisibleItems(20);
     stShipCargoType = new QLabel(w);
     stShipCargoType->setObjectName(QStringLiteral("stShipCargoType"));
-    connect(cbxShipType, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (i >= 0 && i < static_cast<int>(kShipTypes.size()))
-            stShipCargoType->setText(QString::number(kShipTypes[static_cast<std::size_t>(i)].number));
-    });
+    connect(cbxShipType, &QComboBox::currentIndexChanged, this,
+            [this](int i) { stShipCargoType->setText(i >= 0 ? QString::number(i) : QString()); });
     edtDraught = edit(w, "edtDraught", 4);
     edtDraught->setToolTip(QStringLiteral("(0 = not avaliable ~ 25.5 m) "));
     CSpinEditPOB = spin(w, "CSpinEditPOB", 0, 8191);
@@ -260,7 +297,7 @@ QWidget* ConfPages::voyagePage() {
     return w;
 }
 
-QWidget* ConfPages::cpaPage() {
+QWidget* PageWidgets::cpaPage() {
     auto* w = new QWidget;
     auto* form = new QFormLayout;
     MaskEditCPA = edit(w, "MaskEditCPA", 4, "[0-9]{0,2}(\\.[0-9]?)?");
@@ -276,7 +313,7 @@ QWidget* ConfPages::cpaPage() {
     return w;
 }
 
-QWidget* ConfPages::transceiverPage() {
+QWidget* PageWidgets::transceiverPage() {
     auto* w = new QWidget;
     auto* form = new QFormLayout;
     ComboBox_Tran_AisTx = combo(w, "ComboBox_Tran_AisTx", {QStringLiteral("ON"), QStringLiteral("OFF")});
@@ -290,7 +327,7 @@ QWidget* ConfPages::transceiverPage() {
     form->addRow(caption("TAB_TRANSCEIVER", "AISTx"), ComboBox_Tran_AisTx);
     form->addRow(caption("TAB_TRANSCEIVER", "DSCRx"), ComboBox_Tran_DscRx);
     form->addRow(caption("TAB_TRANSCEIVER", "GPSAntVol"), ComboBoxGpsVoltage);
-    form->addRow(QStringLiteral("NMEA 2000 Device Instance"), Edit_N2K_DeviceInstance);
+    form->addRow(caption("PAGE_STATE", "N2K_Instance"), Edit_N2K_DeviceInstance);
     auto* v = new QVBoxLayout(w);
     v->addLayout(form);
     v->addStretch();
@@ -298,7 +335,7 @@ QWidget* ConfPages::transceiverPage() {
     return w;
 }
 
-QWidget* ConfPages::baudPage() {
+QWidget* PageWidgets::baudPage() {
     auto* w = new QWidget;
     auto* form = new QFormLayout;
     static constexpr std::array<const char*, 8> kNames{"cbxBaud_Pilot", "cbxBaud_Disp", "cbxBaud_LR", "cbxBaud_DGPS",
@@ -321,7 +358,7 @@ QWidget* ConfPages::baudPage() {
     return w;
 }
 
-QWidget* ConfPages::longRangePage() {
+QWidget* PageWidgets::longRangePage() {
     auto* w = new QWidget;
     auto* form = new QFormLayout;
     ComboBox_LR_Response = combo(w, "ComboBox_LR_Response", {QStringLiteral("Automatic"), QStringLiteral("Manual")});
@@ -353,7 +390,7 @@ QWidget* ConfPages::longRangePage() {
     return w;
 }
 
-QWidget* ConfPages::destinationPage() {
+QWidget* PageWidgets::destinationPage() {
     auto* w = new QWidget;
     StringGrid_Destination = new QTableWidget(10, 1, w);
     StringGrid_Destination->setObjectName(QStringLiteral("StringGrid_Destination"));
@@ -365,24 +402,19 @@ QWidget* ConfPages::destinationPage() {
     return w;
 }
 
-QWidget* ConfPages::mobPage() {
+QWidget* PageWidgets::mobPage() {
     auto* w = new QWidget;
     StringGrid_MOBList = new QTableWidget(50, 2, w);
     StringGrid_MOBList->setObjectName(QStringLiteral("StringGrid_MOBList"));
     StringGrid_MOBList->setItemDelegate(new CellDelegate(true, StringGrid_MOBList));
     StringGrid_MOBList->horizontalHeader()->setStretchLastSection(true);
-    connect(StringGrid_MOBList, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        // a row chosen for a new entry starts with the MOB number range
-        if (!loading && row >= 0 && cell(StringGrid_MOBList, row, 0).isEmpty())
-            setCell(StringGrid_MOBList, row, 0, QStringLiteral("972000000"));
-    });
     auto* v = new QVBoxLayout(w);
     v->addWidget(StringGrid_MOBList);
     v->addWidget(configButton(Page::AisMob));
     return w;
 }
 
-void ConfPages::applyTexts() {
+void PageWidgets::applyTexts() {
     static constexpr std::array<const char*, 8> kSections{"TAB_STATIC", "TAB_VOYAGE", "TAB_CPA", "TAB_TRANSCEIVER",
                                                           "TAB_BAUD", "TAB_LR", "TAB_DESTINATION", "TAB_AIS_MOB"};
     static constexpr std::array<const char*, 8> kKeys{"STATIC", "VOYAGE", "CPA_TCPA", "TRANSCEIVER",
@@ -413,14 +445,14 @@ void ConfPages::applyTexts() {
     CSpinEditPOB->setToolTip(texts.text("TAB_VOYAGE", "POBText"));
 }
 
-void ConfPages::showInland(bool on) {
+void PageWidgets::showInland(bool on) {
     inlandPanel->setVisible(on);
     spinPanel->setVisible(!on);
 }
 
-void ConfPages::showFirmware(const QString& text) { lblFirmVer->setText(text); }
+void PageWidgets::showFirmware(const QString& text) { lblFirmVer->setText(text); }
 
-void ConfPages::selectGridRow(Page page, int row) {
+void PageWidgets::selectGridRow(Page page, int row) {
     QTableWidget* grid = page == Page::Destination ? StringGrid_Destination : page == Page::AisMob ? StringGrid_MOBList : nullptr;
     if (grid == nullptr || row < 1 || row > grid->rowCount()) return;
     loading = true;
@@ -428,7 +460,7 @@ void ConfPages::selectGridRow(Page page, int row) {
     loading = false;
 }
 
-void ConfPages::load(const ConfigPages& p, int page) {
+void PageWidgets::load(const ConfigPages& p, int page) {
     loading = true;
     const auto all = page < 0;
     const auto is = [&](Page x) { return all || page == static_cast<int>(x); };
@@ -445,8 +477,8 @@ void ConfPages::load(const ConfigPages& p, int page) {
         showInland(p.inlandMode);
     }
     if (is(Page::Voyage)) {
-        cbxShipType->setCurrentIndex(p.voyage.shipType);
-        stShipCargoType->setText(q(p.voyage.shipTypeNumber));
+        cbxShipType->setCurrentIndex(p.voyage.shipType >= 0 && p.voyage.shipType <= kMaxShipType ? p.voyage.shipType : -1);
+        stShipCargoType->setText(p.voyage.shipType >= 0 ? QString::number(p.voyage.shipType) : QString());
         edtDraught->setText(q(p.voyage.draught));
         CSpinEditPOB->setValue(p.voyage.personsOnBoard);
         lblEdtDestination->setText(q(p.voyage.destination));
@@ -489,7 +521,7 @@ void ConfPages::load(const ConfigPages& p, int page) {
     loading = false;
 }
 
-void ConfPages::store(ConfigPages& p, Page page) const {
+void PageWidgets::store(ConfigPages& p, Page page) const {
     switch (page) {
         case Page::ShipData:
             p.ship.mmsi = s(MaskEditMMSI->text());
@@ -503,8 +535,7 @@ void ConfPages::store(ConfigPages& p, Page page) const {
             for (std::size_t i = 0; i < inland.size(); ++i) p.ship.inland[i] = s(inland[i]->text());
             break;
         case Page::Voyage:
-            p.voyage.shipType = std::max(0, cbxShipType->currentIndex());
-            p.voyage.shipTypeNumber = s(stShipCargoType->text());
+            p.voyage.shipType = cbxShipType->currentIndex();
             p.voyage.draught = s(edtDraught->text());
             p.voyage.personsOnBoard = CSpinEditPOB->value();
             p.voyage.destination = s(lblEdtDestination->text());
@@ -547,7 +578,7 @@ void ConfPages::store(ConfigPages& p, Page page) const {
     }
 }
 
-void ConfPages::storeAll(ConfigPages& p) const {
+void PageWidgets::storeAll(ConfigPages& p) const {
     for (int i = 0; i < kPageCount; ++i) store(p, static_cast<Page>(i));
 }
 

@@ -1,5 +1,5 @@
 // Page values from replies, the edit rules, and the lines each page's Config sends.
-#include "ConfigPages.h"
+#include "PageRules.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -45,6 +45,32 @@ std::string lineOf(const std::array<char, kMaxOutgoingLength + 1>& buf) { return
 
 }  // namespace
 
+std::string ShipTypeText(int n) {
+    const auto listed = std::find_if(kShipTypes.begin(), kShipTypes.end(), [n](const ShipType& t) { return t.number == n; });
+    if (listed != kShipTypes.end()) return listed->text;
+    if (n < 0 || n > kMaxShipType) return {};
+    static constexpr std::array<const char*, 10> kGroups{"", "", "WIG", "", "HSC", "", "Passenger", "Cargo", "Tanker", "Other"};
+    static constexpr std::array<const char*, 4> kHazard{"A", "B", "C", "D"};
+    const int group = n / 10;
+    const int unit = n % 10;
+    std::string what;
+    if (n == 0) {
+        what = "Not available";
+    } else if (n < 20 || n == 38 || n == 39) {
+        what = "Reserved";
+    } else if (n == 56 || n == 57) {
+        what = "Reserved for local vessels";
+    } else if (n == 90) {
+        what = "Other type";
+    } else {
+        const std::string g = kGroups[static_cast<std::size_t>(group)];
+        if (unit >= 1 && unit <= 4) what = g + ", hazard category " + kHazard[static_cast<std::size_t>(unit - 1)];
+        else if (unit == 9) what = g + ", no additional information";
+        else what = g + ", reserved";
+    }
+    return format("%02d = ", n) + what;
+}
+
 int PageRequestFlags(Page page) {
     static constexpr std::array<int, kPageCount> kFlags{3, 4, 8, 16, 32, 64, 128, 256};
     return kFlags[static_cast<std::size_t>(page)];
@@ -58,7 +84,23 @@ int BaudRatePage::rate(std::size_t box) const {
 
 // ---- replies ---------------------------------------------------------------------------------
 
-int ApplyReply(ConfigPages& pages, SentenceLayer& layer) {
+void CopyPage(ConfigPages& to, const ConfigPages& from, Page page) {
+    switch (page) {
+        case Page::ShipData: to.ship = from.ship; break;
+        case Page::Voyage: to.voyage = from.voyage; break;
+        case Page::Cpa: to.cpa = from.cpa; break;
+        case Page::Transceiver: to.transceiver = from.transceiver; break;
+        case Page::BaudRate: to.baud = from.baud; break;
+        case Page::LongRange: to.longRange = from.longRange; break;
+        case Page::Destination: to.destinations = from.destinations; break;
+        case Page::AisMob: to.mob = from.mob; break;
+    }
+}
+
+int ApplyReply(ConfigPages& pages, SentenceLayer& layer, int* part) {
+    int unused = 0;
+    int& filled = part != nullptr ? *part : unused;
+    filled = -1;
     const NmeaSentence& s = layer.sentence;
     const std::string_view f = s.formatterText();
     TransponderState& t = layer.transponder;
@@ -72,11 +114,16 @@ int ApplyReply(ConfigPages& pages, SentenceLayer& layer) {
         const std::string_view source = textOf(b.sourceId);
         std::array<int, 4>* dims = source == "AI" ? &pages.ship.internal : source == "GP" ? &pages.ship.external : nullptr;
         if (dims != nullptr) {
-            // an empty or out-of-range distance keeps what the box shows
-            if (b.referenceA < 512) (*dims)[0] = b.referenceA;
-            if (b.referenceB < 512) (*dims)[1] = b.referenceB;
-            if (b.referenceC < 64) (*dims)[2] = b.referenceC;
-            if (b.referenceD < 64) (*dims)[3] = b.referenceD;
+            // An empty distance (512, 64) keeps what the box holds; one beyond the box's limit is
+            // held at the limit, so a Config never writes "not available" for it.
+            const auto held = [](int value, int empty, int& box) {
+                if (value != empty) box = std::min(value, empty - 1);
+            };
+            held(b.referenceA, 512, (*dims)[0]);
+            held(b.referenceB, 512, (*dims)[1]);
+            held(b.referenceC, 64, (*dims)[2]);
+            held(b.referenceD, 64, (*dims)[3]);
+            filled = source == "AI" ? 0 : 1;
         }
         return static_cast<int>(Page::ShipData);
     }
@@ -85,18 +132,16 @@ int ApplyReply(ConfigPages& pages, SentenceLayer& layer) {
         t.vsdReceived = 0;
         const VsdBody& b = s.body.vsd;
         VoyagePage& v = pages.voyage;
-        const auto type = std::find_if(kShipTypes.begin(), kShipTypes.end(),
-                                       [&](const ShipType& st) { return st.number == b.shipType; });
-        if (type == kShipTypes.end()) {
-            v.shipType = 0;
-            v.shipTypeNumber = "0";
+        // every type number 0 to 99 is kept as it is; beyond that the device holds none
+        v.shipType = b.shipType <= kMaxShipType ? b.shipType : -1;
+        // an empty draught is "not available", 0.0; one beyond 25.5 m is held at 25.5
+        if (b.draught > 25.5F) {
+            v.draught = "25.5";
         } else {
-            v.shipType = static_cast<int>(type - kShipTypes.begin());
-            v.shipTypeNumber = std::to_string(type->number);
+            v.draught = b.draught >= 0.0F ? format("%3.1f", static_cast<double>(b.draught)) : "0.0";
         }
-        // the draught is shown only when it is one: an empty field is "not available", 0.0
-        v.draught = (b.draught >= 0.0F && b.draught <= 25.5F) ? format("%3.1f", static_cast<double>(b.draught)) : "0.0";
-        v.personsOnBoard = b.personsOnBoard <= 8191 ? b.personsOnBoard : 0;
+        // 8192 is the empty field ("not available", 0); more is held at 8191
+        v.personsOnBoard = b.personsOnBoard == 8192 ? 0 : std::min<int>(b.personsOnBoard, 8191);
         v.destination = shownText(b.destination, 20);
         if (b.etaTime.hour < 24 && b.etaDay < 32 && b.etaMonth <= 12 && b.etaTime.minute <= 60) {
             v.etaMonth = b.etaMonth;
@@ -122,11 +167,11 @@ int ApplyReply(ConfigPages& pages, SentenceLayer& layer) {
             const std::int32_t value = d.values[i];
             if (value == kValueEmpty) continue;
             if (f == "CPA") {
-                if (code == 45 && value >= 0 && value <= 999) {
-                    pages.cpa.cpa = tenthsText(value);
+                if (code == 45 && value >= 0) {
+                    pages.cpa.cpa = tenthsText(std::min(value, 999));
                     any = true;
-                } else if (code == 46 && value >= 0 && value <= 99) {
-                    pages.cpa.tcpa = value;
+                } else if (code == 46 && value >= 0) {
+                    pages.cpa.tcpa = std::min(value, 99);
                     any = true;
                 } else if (code == 47) {
                     pages.cpa.alarm = value == 0 ? 1 : 0;
@@ -142,8 +187,8 @@ int ApplyReply(ConfigPages& pages, SentenceLayer& layer) {
                 } else if (code == 102) {
                     pages.transceiver.gpsVoltage = value == 0 ? 0 : 1;
                     any = true;
-                } else if (code == 122 && value >= 0 && value <= 252) {
-                    pages.transceiver.deviceInstance = std::to_string(value);
+                } else if (code == 122 && value >= 0) {
+                    pages.transceiver.deviceInstance = std::to_string(std::min(value, 252));
                     any = true;
                 }
             }
@@ -159,13 +204,17 @@ int ApplyReply(ConfigPages& pages, SentenceLayer& layer) {
         const auto box = std::find(kBaudPortOrder.begin(), kBaudPortOrder.end(), port);
         if (box == kBaudPortOrder.end()) return -1;
         const auto pos = std::find(kUsbRates.begin(), kUsbRates.end(), rate);
-        int selection = 0;  // a rate not among the six: the box's first entry
+        // A rate the box does not hold (not among the six, or 115200 or 57600 for a port that cannot
+        // run them) leaves the box without a selection: it is never shown as a rate it is not.
+        int selection = -1;
         if (pos != kUsbRates.end()) {
             const int p = static_cast<int>(pos - kUsbRates.begin());
             selection = port == -1 ? p : p - 2;
-            if (selection < 0) selection = -1;  // 115200 or 57600 for a port that cannot run them
+            if (selection < 0) selection = -1;
         }
-        pages.baud.selection[static_cast<std::size_t>(box - kBaudPortOrder.begin())] = selection;
+        const auto index = static_cast<std::size_t>(box - kBaudPortOrder.begin());
+        pages.baud.selection[index] = selection;
+        if (selection >= 0) filled = static_cast<int>(index);
         return static_cast<int>(Page::BaudRate);
     }
     if (f == "CLR") {
@@ -189,7 +238,8 @@ int ApplyReply(ConfigPages& pages, SentenceLayer& layer) {
     if (f == "MBL") {
         if (s.direction != 'R' || d.mblValid == 0) return -1;
         d.mblValid = 0;
-        if (d.mbl.mmsi == 999 || d.mbl.mmsi > 999999999U) return -1;
+        // only a number of nine digits is an entry (a text that is no number reads as 0)
+        if (d.mbl.mmsi == 999 || d.mbl.mmsi < 100000000U || d.mbl.mmsi > 999999999U) return -1;
         if (pages.mob.replyRow >= 50) return -1;  // the grid has 50 rows; more replies are dropped
         const auto row = static_cast<std::size_t>(pages.mob.replyRow++);
         pages.mob.mmsi[row] = format("%09u", d.mbl.mmsi);
@@ -327,6 +377,8 @@ ConfigPlan planShip(ConfigPages& pages, SentenceLayer& layer) {
     const std::string callSign = upper(p.callSign.substr(0, std::min<std::size_t>(p.callSign.size(), 7)));
     if (!IsFieldText(name)) return refuse(ConfigMessage::BadText, name);
     if (!IsFieldText(callSign)) return refuse(ConfigMessage::BadText, callSign);
+    p.name = name;  // the page shows what goes out
+    p.callSign = callSign;
     InlandDimensions inland;
     if (pages.inlandMode) {
         const std::array<int, 6> boxes{kInlandLength, kInlandBeam, kInlandIntB, kInlandIntC, kInlandExtB, kInlandExtC};
@@ -380,8 +432,10 @@ ConfigPlan planVoyage(ConfigPages& pages, SentenceLayer& layer) {
     if (draughtTenths > 255) return refuse(ConfigMessage::DraughtRange, v.draught);
     const std::string destination = upper(v.destination.substr(0, std::min<std::size_t>(v.destination.size(), 20)));
     if (!IsFieldText(destination)) return refuse(ConfigMessage::BadText, destination);
+    v.destination = destination;
     TransponderState& t = layer.transponder;
-    t.shipType = static_cast<std::uint16_t>(kShipTypes[static_cast<std::size_t>(std::clamp(v.shipType, 0, 20))].number);
+    // no known type goes out as the empty field: the device keeps its own
+    t.shipType = static_cast<std::uint16_t>(v.shipType >= 0 && v.shipType <= kMaxShipType ? v.shipType : 256);
     t.draught = static_cast<float>(draughtTenths) / 10.0F;
     t.personsOnBoard = static_cast<std::uint16_t>(std::clamp(v.personsOnBoard, 0, 8191));
     assignText(t.destination, destination);

@@ -30,6 +30,11 @@ inline constexpr std::array<ShipType, 21> kShipTypes{{
     {"54 = Anti-pollution vessel", 54}, {"55 = Law enforcement vessel", 55}, {"58 = Medical transport", 58},
     {"59 = Resolution 18(Mob-83)", 59}, {"60 = Passenger ship", 60}, {"70 = Cargo ship", 70}, {"80 = Tanker", 80},
 }};
+// The ship-type numbers a page can hold (0 is "not available"), each shown as "NN = category".
+inline constexpr int kMaxShipType = 99;
+// "71 = Cargo, hazard category A"; the listed types keep their own texts ("70 = Cargo ship").
+std::string ShipTypeText(int number);
+
 inline constexpr std::array<const char*, 16> kNavStatuses{
     "0:under way using engine", "1:at anchor", "2:not under command", "3:restricted manoeuvrability",
     "4:contrained by her draught", "5:moored", "6:agound", "7:engaged in  fishing", "8:under way sailing",
@@ -56,8 +61,7 @@ struct ShipDataPage {
 };
 
 struct VoyagePage {
-    int shipType = 0;          // entry of kShipTypes
-    std::string shipTypeNumber = "20";
+    int shipType = -1;         // the type number, 0 to kMaxShipType; -1 none known
     std::string draught = "0.0";
     int personsOnBoard = 0;    // 0..8191
     std::string destination;   // at most 20
@@ -82,7 +86,7 @@ struct TransceiverPage {
 };
 
 struct BaudRatePage {
-    std::array<int, 8> selection{0, 0, 0, 0, 0, 0, 0, 0};  // entry per box of kBaudPortOrder; -1 none
+    std::array<int, 8> selection{-1, -1, -1, -1, -1, -1, -1, -1};  // entry per box of kBaudPortOrder; -1 none
     bool operator==(const BaudRatePage&) const = default;
     [[nodiscard]] int rate(std::size_t box) const;  // the selected rate (first entry when none)
 };
@@ -104,7 +108,6 @@ struct MobPage {
     std::array<std::string, 50> mmsi{};
     std::array<std::string, 50> name{};
     int replyRow = 0;  // next row a reply fills
-    MobPage() { mmsi[0] = "972000000"; }
     void clear() { *this = MobPage(); }
     bool operator==(const MobPage&) const = default;
 };
@@ -125,8 +128,13 @@ struct ConfigPages {
 // ---- replies ---------------------------------------------------------------------------------
 
 // The page a just-processed sentence fills (the sentence in layer.sentence, its family copy done),
-// or -1. Clears the received and valid flags it used. Values out of their range are not shown.
-int ApplyReply(ConfigPages& pages, SentenceLayer& layer);
+// or -1. Clears the received and valid flags it used. A value beyond a field's limit is held at
+// the limit; a value that means nothing (a baud rate the port cannot run, an MOB number that is no
+// number) is not shown. `part`, when given, names the part of the page filled: the SSD source
+// (0 internal, 1 external), the baud-rate box, or -1 when the reply left its part unknown.
+int ApplyReply(ConfigPages& pages, SentenceLayer& layer, int* part = nullptr);
+// Copies one page's values.
+void CopyPage(ConfigPages& to, const ConfigPages& from, Page page);
 // Device-data items that appear on pages (MMSI, IMO, device instance, inland dimensions).
 void ApplyDeviceData(ConfigPages& pages, const DeviceData& data, unsigned items);
 
