@@ -46,6 +46,7 @@
 #include "recording/ShipListExport.h"
 #include "selection/ShipGridOrder.h"
 #include "widgets/ElidedLabel.h"
+#include "wizard/PortWindows.h"
 #include "wizard/TfrmWizardStartup.h"
 
 namespace corvane {
@@ -147,13 +148,10 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
     TSysSensorControl& ports = *core_->sensors;
     ports.setExtraPorts(options_.extraPorts);
     ports.setClock(options_.clock);
-    SerialPortConfigDlg_ = new TSerialPortConfigDlg(ports, texts_, *prompter_, this);
-    frmWizardStartup_ = new TfrmWizardStartup(ports, texts_, *prompter_, this);
-    connect(SerialPortConfigDlg_, &TSerialPortConfigDlg::portChanged, this, [this] { showPortPanels(); });
-    connect(frmWizardStartup_, &TfrmWizardStartup::portsChanged, this, [this] {
-        showPortPanels();
-        if (SerialPortConfigDlg_->isVisible()) SerialPortConfigDlg_->refresh();
-    });
+    portWindows_ = new PortWindows(ports, texts_, *prompter_, this);
+    SerialPortConfigDlg_ = portWindows_->dialog();
+    frmWizardStartup_ = portWindows_->wizard();
+    connect(portWindows_, &PortWindows::portsChanged, this, [this] { showPortPanels(); });
     connect(&ports, &TSysSensorControl::linkChanged, this, [this] { showPortPanels(); });
     connect(&ports, &TSysSensorControl::tcpDisconnected, this, [this] {
         // Said in the message log whether or not logging is on.
@@ -707,8 +705,7 @@ bool TForm1::FormClose() {
         core_->sensors->ClosePort(port);
     }
     core_->sensors->StopTcp();
-    frmWizardStartup_->hide();
-    SerialPortConfigDlg_->hide();
+    portWindows_->hide();
     recorder_.close();
     Timer1->stop();
     replay_->stopTimer();
@@ -761,30 +758,9 @@ void TForm1::setBearingMode(bool trueBearing) {
 void TForm1::mnuConnectAisPortClick() { showPortDialog(kAisPort); }
 void TForm1::mnuConnectGpsPortClick() { showPortDialog(kGpsPort); }
 
-void TForm1::showPortDialog(int port) {
-    if (frmWizardStartup_->isVisible()) {
-        if (sensors().state(kAisPort).phase == DetectPhase::Searching) {
-            // The wizard is searching on the AIS port: it stays in front until the user ends it.
-            frmWizardStartup_->raise();
-            frmWizardStartup_->activateWindow();
-            return;
-        }
-        frmWizardStartup_->btnCloseClick();
-    }
-    SerialPortConfigDlg_->setPort(port);
-    SerialPortConfigDlg_->show();
-    SerialPortConfigDlg_->raise();
-}
+void TForm1::showPortDialog(int port) { portWindows_->showPortDialog(port); }
 
-void TForm1::mnuDeviceWizardClick() {
-    if (frmWizardStartup_->isVisible()) {
-        return;
-    }
-    SerialPortConfigDlg_->close();
-    frmWizardStartup_->retranslate(texts_.text("QUICK_START", "Device_Wizard"));
-    frmWizardStartup_->setWindowModality(Qt::ApplicationModal);
-    frmWizardStartup_->open();
-}
+void TForm1::mnuDeviceWizardClick() { portWindows_->showDeviceWizard(texts_.text("QUICK_START", "Device_Wizard")); }
 
 void TForm1::mnuGpsSatelliteSignalsClick() {
     frmGpsStatus_->refill();

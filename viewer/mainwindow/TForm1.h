@@ -49,6 +49,7 @@ class TfrmGpsStatus;
 class TfrmMessageLog;
 class TfrmSearch;
 class TfrmWizardStartup;
+class PortWindows;
 class TSerialPortConfigDlg;
 class TSysSensorControl;
 class VesselInfoPanel;
@@ -373,6 +374,7 @@ private:
     TfrmAbout* frmAbout_ = nullptr;
     AlarmDesk* alarms_ = nullptr;
     void wireAlarms();
+    PortWindows* portWindows_ = nullptr;  // "Config Serial Port" and the device wizard
     TSerialPortConfigDlg* SerialPortConfigDlg_ = nullptr;
     TfrmWizardStartup* frmWizardStartup_ = nullptr;
     QAction* mnuConnectGpsPort = nullptr;
