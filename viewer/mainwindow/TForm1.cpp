@@ -139,6 +139,7 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
     buildCentre();
     buildStatusBar();
     buildNav();
+    buildSharing();
     wireAlarms();
     setWindowTitle(QStringLiteral("Corvane AIS Viewer"));
     resize(1200, 760);
