@@ -61,8 +61,7 @@ bool NmeaOutputServer::apply(const NmeaOutputSettings& s) {
     } else {
         udp_.reset();
     }
-    for (auto& p : partial_) p.clear();
-    overlong_.fill(false);
+    // The lines under assembly stay: a line cut by a change of settings would go out as two pieces.
     Q_EMIT clientCountChanged(clientCount());
     return ok;
 }

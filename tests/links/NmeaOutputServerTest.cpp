@@ -125,6 +125,7 @@ TEST(NmeaOutput, UdpDatagramsCarryOneLineEachAndTcpCanStayOff) {
     ASSERT_TRUE(server.apply(s));
     EXPECT_FALSE(server.listening()) << "TCP off";
     server.feed(0, kLineA + kLineA.first(10));
+    ASSERT_TRUE(server.apply(s));   // settings applied again in the middle of a line
     server.feed(0, kLineA.sliced(10));
     std::vector<QByteArray> datagrams;
     ASSERT_TRUE(waitFor([&] {
