@@ -131,6 +131,8 @@ void NmeaShare::showStatus() {
         text = texts_.text("NMEA_OUTPUT", "Status_Udp");
     }
     lblNmeaOutput_->setText(text);
+    // Whole in every language: the status bar gives a label no more than it asks for.
+    lblNmeaOutput_->setMinimumWidth(lblNmeaOutput_->fontMetrics().horizontalAdvance(text) + 12);
     lblNmeaOutput_->setToolTip(QStringLiteral("TCP %1:%2%3")
                                    .arg(QString::fromStdString(s.tcpAddress))
                                    .arg(server_.listening() ? server_.tcpPort() : s.tcpPort)
