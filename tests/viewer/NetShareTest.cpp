@@ -169,6 +169,21 @@ void connectAisTcp(TForm1& w, quint16 port) {
     w.sensors().ConnectTcp(kAisPort);
 }
 
+TEST(NmeaOutputWindow, AnAisConnectionToItsOwnOutputSwitchesTheOutputOff) {
+    ViewerWindow v;
+    v.w().wizard()->close();
+    NmeaOutputSettings out;
+    out.tcpEnabled = true;
+    out.tcpPort = freePort();
+    ASSERT_TRUE(v.w().nmeaShare().applySettings(out));
+    connectAisTcp(v.w(), static_cast<quint16>(out.tcpPort));
+    ASSERT_TRUE(waitFor([&] { return !v.w().nmeaShare().server().listening(); }));
+    EXPECT_FALSE(v.w().settings().nmeaOutput.tcpEnabled);
+    EXPECT_TRUE(v.w().messageLog()->memoText().contains(
+        QStringLiteral("The output would come back into this viewer's own input (TCP 127.0.0.1:%1)").arg(out.tcpPort)));
+    EXPECT_EQ(outputLabel(v.w())->text(), QString()) << "off";
+}
+
 TEST(NmeaOutputChain, ASecondViewerAndCorvaneNmeaFedByTheOutputSeeTheSameTargets) {
     const QString tool = QStringLiteral(CORVANE_BINARY_DIR "/tools/nmea/corvane-nmea");
     Sim sim({"--tcp", "0", "--traffic", recordedLog("aisparser/seattle.log"), "--speed", "20"});

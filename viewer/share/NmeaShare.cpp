@@ -99,6 +99,19 @@ bool NmeaShare::applySettings(const NmeaOutputSettings& s, QString* why) {
     return true;
 }
 
+void NmeaShare::inputsChanged() {
+    NmeaOutputSettings& s = settings_.nmeaOutput;
+    if (!s.tcpEnabled && !s.udpEnabled) return;
+    const QString p = problem(s);
+    if (p.isEmpty()) return;
+    // Every line would circle between output and input for ever: the output gives way.
+    s.tcpEnabled = false;
+    s.udpEnabled = false;
+    server_.stop();
+    Q_EMIT logLine(p);
+    showStatus();
+}
+
 void NmeaShare::showDialog() {
     if (dialog_ == nullptr) {
         dialog_ = new TfrmNmeaOutput(texts_, [this](const NmeaOutputSettings& s, QString* why) {

@@ -41,6 +41,10 @@ public:
     // cannot be opened is stored all the same and said in the message log and the status bar.
     bool applySettings(const NmeaOutputSettings& s, QString* why = nullptr);
 
+    // A sensor port was opened or changed: an output that would now come back into an input is
+    // switched off and said in the message log.
+    void inputsChanged();
+
     void showDialog();
     TfrmNmeaOutput* dialog() const { return dialog_; }
     QAction* menuItem() const { return mnuNmeaOutput_; }
