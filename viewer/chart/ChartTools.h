@@ -38,6 +38,8 @@ public:
     // The main tick: trails of stations that left the table go.
     void tick();
 
+    // When a trail takes a point: the own-track recording's rule, given by the window.
+    void setTrailRule(const TargetTrails::Rule& rule) { trails_.rule = rule; }
     // View > Target Trails: 0 (off), 3, 6, 12 or 30 minutes; other values are refused.
     bool setTrailMinutes(int minutes);
     int trailMinutes() const;

@@ -433,6 +433,10 @@ void TForm1::buildSharing() {
         chartTools_ = new ChartTools(*chart, core_->table, settings_, texts_, [this] { return nowSeconds(); }, this);
         chartTools_->placeIn(mnuView_);
         chartPage_->setTools(chartTools_);
+#ifdef CORVANE_HAVE_NAV
+        const TrackRecordingRule& own = nav_->objects().rule;   // trails follow the own track's rule
+        chartTools_->setTrailRule({own.minDistanceNm, static_cast<std::uint32_t>(std::max(own.maxIntervalSeconds, 1))});
+#endif
     }
 }
 
