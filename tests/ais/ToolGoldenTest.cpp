@@ -81,6 +81,11 @@ TEST(ToolGolden, BadArgumentsAreRefused) {
         {.legend = "unknown variant", .arguments = "decode --variant other /dev/null"},
         {.legend = "unknown option", .arguments = "decode --json /dev/null"},
         {.legend = "missing file", .arguments = "decode /nonexistent/feed.nmea"},
+        {.legend = "tcp without a port", .arguments = "targets --tcp localhost", .says = "--tcp needs HOST:PORT"},
+        {.legend = "tcp and files", .arguments = "decode --tcp 127.0.0.1:10110 /dev/null", .says = "not files"},
+        {.legend = "tcp port 0", .arguments = "decode --tcp 127.0.0.1:0", .says = "port from 1 to 65535"},
+        {.legend = "tcp port text", .arguments = "decode --tcp 127.0.0.1:99999x", .says = "port from 1 to 65535"},
+        {.legend = "tcp nothing listening", .arguments = "decode --tcp 127.0.0.1:1", .says = "cannot connect"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.legend);

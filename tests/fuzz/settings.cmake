@@ -3,7 +3,7 @@
 set(corvane_settings_sources ${PROJECT_SOURCE_DIR}/common/IniFile.cpp ${PROJECT_SOURCE_DIR}/common/SafeFile.cpp)
 corvane_add_fuzzer(settings_files_fuzzer SOURCE ${CMAKE_CURRENT_LIST_DIR}/SettingsFilesFuzzer.cpp)
 target_sources(settings_files_fuzzer PRIVATE ${corvane_settings_sources} ${PROJECT_SOURCE_DIR}/viewer/settings/ViewerSettings.cpp
-               ${PROJECT_SOURCE_DIR}/links/SensorPortSettings.cpp)
+               ${PROJECT_SOURCE_DIR}/links/SensorPortSettings.cpp ${PROJECT_SOURCE_DIR}/links/NmeaOutputSettings.cpp)
 target_include_directories(settings_files_fuzzer PRIVATE ${PROJECT_SOURCE_DIR}/tests/support ${PROJECT_SOURCE_DIR}/common ${PROJECT_SOURCE_DIR}/viewer
                            ${PROJECT_SOURCE_DIR}/links)
 

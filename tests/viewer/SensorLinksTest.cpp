@@ -33,37 +33,12 @@
 #include "wizard/TfrmWizardStartup.h"
 #include "mainwindow/ViewerCore.h"
 #include "ViewerFixture.h"
+#include "SimProcess.h"
 
 namespace corvane::test {
 namespace {
 
 const char* kShipA = "!AIVDM,1,1,,B,15N0>s?P00G?k7RKAC4h;ww00@C:,0*1C";
-
-// The transponder simulator as a process; its first output line is its device or address.
-struct Sim {
-    explicit Sim(QStringList args) {
-        const QString program = QStringLiteral(CORVANE_BINARY_DIR "/tools/sim/corvane-transponder-sim");
-        if (!QFileInfo::exists(program)) return;
-        args << QStringLiteral("--state") << dir.path() + QStringLiteral("/sim.state");
-        process.start(program, args);
-        if (process.waitForStarted(20000) &&
-            waitFor([this] { return process.canReadLine() || process.state() != QProcess::Running; }, 20000) &&
-            process.canReadLine()) {
-            address = QString::fromLocal8Bit(process.readLine()).trimmed();
-        }
-    }
-    ~Sim() { stop(); }
-    void stop() {
-        if (process.state() != QProcess::NotRunning) {
-            process.terminate();
-            if (!process.waitForFinished(20000)) process.kill();
-            process.waitForFinished(20000);
-        }
-    }
-    QTemporaryDir dir;
-    QProcess process;
-    QString address;
-};
 
 #define REQUIRE_SIM(sim)                                                  \
     if ((sim).address.isEmpty()) {                                        \

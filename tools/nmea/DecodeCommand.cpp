@@ -116,7 +116,7 @@ int runDecode(std::span<const std::string_view> args, const CommandIo& io) {
     initTargetTable(*table, {});
     DecodeSink sink(*table, options);
     std::size_t lines = 0;
-    const bool read = forEachSentenceOfFiles(options.files, io, "decode", [&](std::string_view sentence) {
+    const bool read = forEachSentenceOfFeed(options, io, "decode", [&](std::string_view sentence) {
         ++lines;
         ProcessSentence(*layer, sentence, &sink);
         sink.flush(io.out, false);

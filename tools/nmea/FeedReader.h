@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -27,34 +28,48 @@ inline Input openInput(std::string_view path) {
     return Input(std::fopen(std::string(path).c_str(), "rb"));
 }
 
-// Calls `onLine(std::string&)` for every line of `in`: LF ends a line (a last line without one
-// counts too) and NUL bytes are dropped, as the programs' line assembly drops them, so every
-// command reads a line with a NUL the same way. The line keeps its CR. Reads in large blocks and
-// reuses one line buffer, so a long feed costs no allocation per line.
-template <class OnLine>
-void forEachLine(std::FILE* in, OnLine&& onLine) {
-    std::array<char, 1 << 16> block{};
-    std::string line;
-    line.reserve(256);
-    const auto append = [&line](std::string_view piece) {
-        for (auto nul = piece.find('\0'); nul != std::string_view::npos; nul = piece.find('\0')) {
-            line.append(piece.substr(0, nul));
-            piece.remove_prefix(nul + 1);
-        }
-        line.append(piece);
-    };
-    std::size_t n = 0;
-    while ((n = std::fread(block.data(), 1, block.size(), in)) > 0) {
-        std::string_view rest(block.data(), n);
+// Cuts received blocks into lines: LF ends a line (a last line without one counts too, through
+// finish) and NUL bytes are dropped, as the programs' line assembly drops them, so every input
+// reads a line with a NUL the same way. The line keeps its CR and is reused, so a long feed costs
+// no allocation per line.
+class LineCutter {
+public:
+    LineCutter() { line_.reserve(256); }
+    template <class OnLine>
+    void feed(std::string_view rest, OnLine&& onLine) {
         for (auto eol = rest.find('\n'); eol != std::string_view::npos; eol = rest.find('\n')) {
             append(rest.substr(0, eol));
-            onLine(line);
-            line.clear();
+            onLine(line_);
+            line_.clear();
             rest.remove_prefix(eol + 1);
         }
         append(rest);
     }
-    if (!line.empty()) onLine(line);
+    template <class OnLine>
+    void finish(OnLine&& onLine) {
+        if (!line_.empty()) onLine(line_);
+        line_.clear();
+    }
+
+private:
+    void append(std::string_view piece) {
+        for (auto nul = piece.find('\0'); nul != std::string_view::npos; nul = piece.find('\0')) {
+            line_.append(piece.substr(0, nul));
+            piece.remove_prefix(nul + 1);
+        }
+        line_.append(piece);
+    }
+    std::string line_;
+};
+
+// Calls `onLine(std::string&)` for every line of `in` (see LineCutter), read in large blocks.
+template <class OnLine>
+void forEachLine(std::FILE* in, OnLine&& onLine) {
+    std::array<char, 1 << 16> block{};
+    LineCutter cutter;
+    std::size_t n = 0;
+    while ((n = std::fread(block.data(), 1, block.size(), in)) > 0) cutter.feed(std::string_view(block.data(), n), onLine);
+    cutter.finish(onLine);
 }
 
 // The received line as the programs take it: its sentence (SentenceText) with CR LF at the end,
@@ -95,6 +110,13 @@ bool forEachSentenceOfFiles(std::span<const std::string_view> files, const Comma
     return true;
 }
 
+// A live feed over TCP (--tcp HOST:PORT): the connected socket, or -1 after a message on `err`.
+// Reads until the peer closes the connection.
+int connectFeed(std::string_view hostPort, std::FILE* err);
+// Calls `onBlock(std::string_view)` for every block read from the socket until it closes; then
+// closes it.
+void readFeed(int socket, const std::function<void(std::string_view)>& onBlock);
+
 // The value of --variant: "viewer" or "config".
 inline bool parseVariant(std::string_view value, Variant& variant) {
     if (value == "viewer") variant = Variant::Viewer;
@@ -107,7 +129,26 @@ inline bool parseVariant(std::string_view value, Variant& variant) {
 struct FeedArguments {
     Variant variant = Variant::Viewer;
     std::vector<std::string_view> files;
+    std::string_view tcp;   // --tcp HOST:PORT: a live feed instead of files
 };
+
+// Every sentence of the feed the arguments name: the TCP feed when --tcp was given, else the files
+// in order. False, after a message, when an input cannot be read.
+template <class OnSentence>
+bool forEachSentenceOfFeed(const FeedArguments& feed, const CommandIo& io, std::string_view command,
+                           OnSentence&& onSentence) {
+    if (feed.tcp.empty()) return forEachSentenceOfFiles(feed.files, io, command, onSentence);
+    const int socket = connectFeed(feed.tcp, io.err);
+    if (socket < 0) return false;
+    LineCutter cutter;
+    const auto onLine = [&onSentence](std::string& line) {
+        const std::string_view sentence = prepareSentence(line);
+        if (!sentence.empty()) onSentence(sentence);
+    };
+    readFeed(socket, [&](std::string_view block) { cutter.feed(block, onLine); });
+    cutter.finish(onLine);
+    return true;
+}
 
 // Reads the shared arguments and hands every other option to `other(option, next, used)`, which
 // returns null when it took the option (setting `used` to 1 when it also took `next`) or the
@@ -122,13 +163,18 @@ const char* parseFeedArguments(std::span<const std::string_view> args, FeedArgum
         } else if (a == "--variant") {
             if (!parseVariant(next, feed.variant)) return "--variant needs viewer or config";
             ++i;
+        } else if (a == "--tcp") {
+            if (next.empty() || next.find(':') == std::string_view::npos) return "--tcp needs HOST:PORT";
+            feed.tcp = next;
+            ++i;
         } else {
             std::size_t used = 0;
             if (const char* problem = other(a, next, used)) return problem;
             i += used;
         }
     }
-    if (feed.files.empty()) feed.files.push_back("-");
+    if (!feed.tcp.empty() && !feed.files.empty()) return "--tcp reads the network feed, not files";
+    if (feed.files.empty() && feed.tcp.empty()) feed.files.push_back("-");
     return nullptr;
 }
 

@@ -134,7 +134,7 @@ int runTargets(std::span<const std::string_view> args, const CommandIo& io) {
     initTargetTable(*table, {});
     AisIntake intake(*table, options.variant);
     std::uint32_t line = 0;
-    const bool read = forEachSentenceOfFiles(options.files, io, "targets", [&](std::string_view sentence) {
+    const bool read = forEachSentenceOfFeed(options, io, "targets", [&](std::string_view sentence) {
         const ClockReading now = replayClock(line++);
         intake.setNow(now);
         table->referenceDate = now.date;

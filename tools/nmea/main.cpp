@@ -18,10 +18,11 @@ constexpr std::array kCommands{
             "      print 'ok <family> <talker> <formatter> [<direction>]' or 'reject <reason>' per line,\n"
             "      then counts per family, formatter and reason (standard input when no FILE is given)",
             corvane::tool::runCheck},
-    Command{"decode", "[--count | --nmea] [--variant viewer|config] [FILE...]",
-            "decode every AIS message as gpsd-style JSON, one per line; --count prints counts per type",
+    Command{"decode", "[--count | --nmea] [--variant viewer|config] [FILE... | --tcp HOST:PORT]",
+            "decode every AIS message as gpsd-style JSON, one per line; --count prints counts per type;\n"
+            "      --tcp reads a live feed (such as the viewer's NMEA output) until it closes",
             corvane::tool::runDecode},
-    Command{"targets", "[--own LAT,LON,SOG,COG] [--variant viewer|config] [FILE...]",
+    Command{"targets", "[--own LAT,LON,SOG,COG] [--variant viewer|config] [FILE... | --tcp HOST:PORT]",
             "replay the feed (one line a second) into the target table and print it as CSV", corvane::tool::runTargets},
 };
 

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "ChartOverlays.h"
+#include "ChartTools.h"
 #include "ChartWidget.h"
 #include "DisplayPalette.h"
 #include "TargetSymbols.h"
@@ -75,6 +76,7 @@ void ChartPage::setOwnShip(double lon, double lat, double cog, bool centre) {
     if (chart_->chart().SetOwnShip(lon, lat, cog)) {
         repaintRequested_ = true;
     }
+    if (tools_ != nullptr) tools_->recordOwn(lon, lat);
     if (centre) {
         // Following the own ship: the view moves when the ship is more than 2 pixels from its
         // centre (the own ship cross's rule, so GPS jitter does not redraw the chart), and keeps
@@ -175,6 +177,7 @@ void ChartPage::updateSymbol(const TargetTable& table, int slot, const SymbolCon
         return;
     }
     // The selection follows the lists, which the main window sets after the refresh.
+    if (tools_ != nullptr) tools_->recordTarget(slot);
     SymbolExtras extras = extrasOf(context);
     extras.isFriend = context.isFriend && context.isFriend(table.slots[static_cast<std::size_t>(slot)].mmsi);
     if (ApplyTargetSymbol(chart_->chart(), table, slot, extras, true)) {
@@ -222,6 +225,7 @@ void ChartPage::setMonitoredOnly(bool on) {
 }
 
 void ChartPage::repaintIfRequested() {
+    if (tools_ != nullptr) tools_->tick();
     chart_->ProcessViewMoved();
     if (repaintRequested_ || chart_->chart().chartDirty()) {
         chart_->update();

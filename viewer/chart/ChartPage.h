@@ -15,6 +15,7 @@ struct TargetTable;
 class ChartWidget;
 class ChartScaleBar;
 class DisplayPalette;
+class ChartTools;
 
 class ChartPage final : public QWidget {
     Q_OBJECT
@@ -70,6 +71,8 @@ public:
     // The main tick's step for the chart: when the view moved, Center View re-centres on the
     // ships and the symbols are placed; then one repaint when something asked for it.
     void repaintIfRequested();
+    // Trails and the range tool: they take every symbol update, the own ship and the main tick.
+    void setTools(ChartTools* tools) { tools_ = tools; }
 
 Q_SIGNALS:
     void symbolClicked(int slot);
@@ -83,6 +86,7 @@ private:
     ChartScaleBar* scaleBar_ = nullptr;
     QLabel* lblStatusBarCoordinate_ = nullptr;
     bool repaintRequested_ = false;
+    ChartTools* tools_ = nullptr;
 };
 
 }  // namespace corvane

@@ -262,6 +262,7 @@ void TPaintChart::Paint(QPainter& p, QSize size) {
     if (!navLayer_.isNull()) p.drawImage(0, 0, navLayer_);
     if (grid_) DrawGrid(p, axis_, palette_, GridOptions{gridSuppressed_});
     if (rangeRings_) DrawRings(p, axis_, palette_, ownLon_, ownLat_, lastOwnPoint_);
+    if (underSymbols_) underSymbols_(p, axis_);
     PlaceSymbols(0);
     const QRect bounds(0, 0, w, h);
     for (int i = 0; i < symbolCount_; ++i) {
@@ -269,6 +270,7 @@ void TPaintChart::Paint(QPainter& p, QSize size) {
         if (!s.visible || !bounds.intersects(QRect(s.topLeft, QSize(kSymbolSize, kSymbolSize)))) continue;
         p.drawImage(s.topLeft, symbolImage(s.state));
     }
+    if (overSymbols_) overSymbols_(p, axis_);
 }
 
 }  // namespace corvane

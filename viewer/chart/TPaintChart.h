@@ -79,6 +79,11 @@ public:
     }
     void SetNavLayerDirty() { navLayerDirty_ = true; }
     void SetNavLayerPainter(NavLayerPainter painter);
+    // Drawing of other features on every paint: under the symbols (trails) and over them (tools).
+    void SetOverlayPainters(NavLayerPainter underSymbols, NavLayerPainter overSymbols) {
+        underSymbols_ = std::move(underSymbols);
+        overSymbols_ = std::move(overSymbols);
+    }
     bool chartDirty() const { return chartDirty_; }
     bool viewMoved() const { return viewMoved_; }
     void clearViewMoved() { viewMoved_ = false; }
@@ -114,6 +119,8 @@ private:
     TDrawSeaChart sea_;
     QImage navLayer_;
     NavLayerPainter navPainter_;
+    NavLayerPainter underSymbols_;
+    NavLayerPainter overSymbols_;
     double ownLon_ = 181;
     double ownLat_ = 91;
     double ownCog_ = 360;

@@ -2,6 +2,7 @@
 // TForm1Build.cpp, the sentences handled in TForm1Sentences.cpp; replay, search, export and the manual
 // live in the folders of their features.
 #include "TForm1.h"
+#include "share/NmeaShare.h"
 
 #include <QAction>
 #include <QApplication>
@@ -140,6 +141,7 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
     buildCentre();
     buildStatusBar();
     buildNav();
+    buildSharing();
     wireAlarms();
     setWindowTitle(QStringLiteral("Corvane AIS Viewer"));
     resize(1200, 760);
@@ -153,6 +155,7 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
     frmWizardStartup_ = portWindows_->wizard();
     connect(portWindows_, &PortWindows::portsChanged, this, [this] { showPortPanels(); });
     connect(&ports, &TSysSensorControl::linkChanged, this, [this] { showPortPanels(); });
+    connect(&ports, &TSysSensorControl::linkChanged, share_, &NmeaShare::inputsChanged);
     connect(&ports, &TSysSensorControl::tcpDisconnected, this, [this] {
         // Said in the message log whether or not logging is on.
         frmMessageLog_->appendLine(QStringLiteral("###TCP/IP disconnect###"));

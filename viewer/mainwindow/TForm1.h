@@ -38,6 +38,8 @@ class QToolButton;
 namespace corvane {
 
 class NavController;
+class NmeaShare;
+class ChartTools;
 class Prompter;
 struct ManualPosition;
 class AlarmDesk;
@@ -197,6 +199,10 @@ public:
     std::uint32_t nowSeconds() const;
     // Alarms, friend and monitored ships, AIS MOB devices and safety messages.
     AlarmDesk& alarms() { return *alarms_; }
+    // Connection > NMEA Output: the received lines served to the network.
+    NmeaShare& nmeaShare() { return *share_; }
+    // View > Target Trails and the range and bearing tool (null without a chart).
+    ChartTools* chartTools() const { return chartTools_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -210,6 +216,7 @@ private:
     void buildCentre();
     void buildStatusBar();
     void buildNav();
+    void buildSharing();   // NMEA output, target trails, range and bearing tool
     void FormShow();
     bool FormClose();
     void retranslate();
@@ -379,6 +386,8 @@ private:
     TfrmWizardStartup* frmWizardStartup_ = nullptr;
     QAction* mnuConnectGpsPort = nullptr;
     QAction* mnuDeviceWizard = nullptr;
+    NmeaShare* share_ = nullptr;
+    ChartTools* chartTools_ = nullptr;
 };
 
 }  // namespace corvane

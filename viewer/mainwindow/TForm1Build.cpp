@@ -35,6 +35,8 @@
 #include <QVBoxLayout>
 
 #include "about/AboutWindow.h"
+#include "chart/ChartTools.h"
+#include "share/NmeaShare.h"
 #include "alarms/AlarmDesk.h"
 #include "recording/AutoSavingWindow.h"
 #include "chart/ChartPage.h"
@@ -419,6 +421,25 @@ void TForm1::buildNav() {
 #endif
 }
 
+void TForm1::buildSharing() {
+    share_ = new NmeaShare(settings_, texts_, this);
+    share_->placeIn(mnuConnection_, statusBar());
+    connect(share_, &NmeaShare::logLine, this, [this](const QString& line) {
+        frmMessageLog_->appendLine(line);
+        frmMessageLog_->flush();
+    });
+    share_->start();
+    if (ChartWidget* chart = chartPage_->chart()) {
+        chartTools_ = new ChartTools(*chart, core_->table, settings_, texts_, [this] { return nowSeconds(); }, this);
+        chartTools_->placeIn(mnuView_);
+        chartPage_->setTools(chartTools_);
+#ifdef CORVANE_HAVE_NAV
+        const TrackRecordingRule& own = nav_->objects().rule;   // trails follow the own track's rule
+        chartTools_->setTrailRule({own.minDistanceNm, static_cast<std::uint32_t>(std::max(own.maxIntervalSeconds, 1))});
+#endif
+    }
+}
+
 // ---- Language ------------------------------------------------------------------------------
 
 void TForm1::retranslate() {
@@ -512,6 +533,8 @@ void TForm1::retranslate() {
     frmSearch_->retranslate(texts_);
     frmMessageLog_->retranslate();
     frmAutoSaving_->retranslate();
+    share_->retranslate();
+    if (chartTools_ != nullptr) chartTools_->retranslate();
     const QString mode = texts_.text("MENU", trueBearing_ ? "Config_True_Bearing" : "Config_Relative_Bearing");
     statusPanels_[5]->setText(mode);
     lblBearingMode_->setText(mode);

@@ -30,6 +30,7 @@
 #ifdef CORVANE_HAVE_NAV
 #endif
 #include "ViewerCore.h"
+#include "share/NmeaShare.h"
 
 namespace corvane {
 namespace {
@@ -90,6 +91,7 @@ void TForm1::receiveBytes(int port, QByteArrayView bytes) {
         return;
     }
     recorder_.write(bytes);
+    share_->feed(port, bytes);
     const bool log = frmMessageLog_->logEnabled();
     core_->assemblers[static_cast<std::size_t>(port)].feed(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())),
                           [this, log, port](const AssembledLine& line) {

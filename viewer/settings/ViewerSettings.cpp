@@ -68,6 +68,12 @@ IniFile::State ReadMainSettings(const std::filesystem::path& path, ViewerSetting
     s.destName = ini.readString("DESTINATION", "Name", s.destName);
     s.destLon = readPositionIn(ini, "DESTINATION", "Lon", 180, s.destLon);
     s.destLat = readPositionIn(ini, "DESTINATION", "Lat", 90, s.destLat);
+    LoadNmeaOutputSettings(ini, s.nmeaOutput);
+    // Trails come in the lengths the View menu offers; any other number is off.
+    const int trail = ini.readInteger("VIEW", "Trail_Minutes", 0);
+    s.trailMinutes = trail == 3 || trail == 6 || trail == 12 || trail == 30 ? trail : 0;
+    const double ring = readPositionIn(ini, "VIEW", "Fixed_Ring_Nm", kMaxFixedRingNm, 0);
+    s.fixedRingNm = ring > 0 ? ring : 0;
     return ini.state();
 }
 
@@ -100,6 +106,9 @@ bool WriteMainSettings(const std::filesystem::path& path, const ViewerSettings& 
     ini.writeString("DESTINATION", "Name", s.destName);
     ini.writeString("DESTINATION", "Lon", formatStoredNumber(s.destLon));
     ini.writeString("DESTINATION", "Lat", formatStoredNumber(s.destLat));
+    SaveNmeaOutputSettings(ini, s.nmeaOutput);
+    ini.writeInteger("VIEW", "Trail_Minutes", s.trailMinutes);
+    ini.writeString("VIEW", "Fixed_Ring_Nm", formatStoredNumber(s.fixedRingNm));
     return ini.save();
 }
 

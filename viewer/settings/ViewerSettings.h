@@ -6,6 +6,7 @@
 #include <string>
 
 #include "IniFile.h"
+#include "NmeaOutputSettings.h"
 #include "SensorPortSettings.h"
 
 namespace corvane {
@@ -28,6 +29,9 @@ struct ViewerSettings {
     std::string calibrationLat = "0";  // CHART_CALIBRATION/Latitude, as entered
     std::string calibrationLon = "0";  // CHART_CALIBRATION/Longitude, as entered
     std::array<SensorPortSettings, kSensorPortCount> ports = defaultPortSettings();
+    NmeaOutputSettings nmeaOutput;     // NMEA_OUTPUT: what the viewer serves to the network
+    int trailMinutes = 0;              // VIEW/Trail_Minutes: target trails, 0 off, 3, 6, 12 or 30
+    double fixedRingNm = 0;            // VIEW/Fixed_Ring_Nm: the range tool's fixed ring, 0 none
 };
 
 inline constexpr const char* kSettingsFileName = "CorvaneAisViewer.ini";
@@ -36,6 +40,7 @@ inline constexpr int kMaxCpaLimit = 100;     // nautical miles, as the CPA/TCPA 
 inline constexpr int kMaxTcpaLimit = 100;    // minutes
 inline constexpr int kMaxScaleId = 14;       // the chart's scale levels 0 .. 14
 inline constexpr int kMaxPlayLog = 5000;     // the fastest replay pace
+inline constexpr double kMaxFixedRingNm = 100;  // the range tool's fixed ring
 
 // Both return how the file was found; an unreadable or damaged file leaves every default.
 IniFile::State ReadMainSettings(const std::filesystem::path& path, ViewerSettings& settings);
