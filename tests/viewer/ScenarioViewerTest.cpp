@@ -129,6 +129,9 @@ TEST(ScenarioViewerStart, FirstStartFitsTheScreenAndTheNearestTraffic) {
         traffic.setScenario(scenario.get(), 1.0);
         sim::SimulatedRun run(traffic, v.clock().now.toSecsSinceEpoch());
         for (int second = 1; second <= 75; ++second) runSecond(v, run, second);
+        if (const QString dir = QString::fromLocal8Bit(qgetenv("CORVANE_SCREENSHOT_DIR")); !dir.isEmpty()) {
+            v.w().grab().save(dir + (c.stored ? QStringLiteral("/stored-view.png") : QStringLiteral("/first-start.png")));
+        }
         ASSERT_TRUE(v.w().ownPositionValid());
         const int level = v.w().chartPage()->scaleLevel(-1);
         if (c.stored) {
