@@ -17,6 +17,11 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QRegularExpression>
+#include <QFormLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <functional>
@@ -32,6 +37,9 @@
 #include "nav/TfrmMarkProperties.h"
 #include "nav/TfrmNavManager.h"
 #include "nav/TfrmTrackProperties.h"
+#include "nav/TfrmDestinationDlg.h"
+#include "nav/TfrmOwnShipSetting.h"
+#include "list/ShipGridModel.h"
 #include "mainwindow/ViewerCore.h"
 #include "ViewerFixture.h"
 
@@ -207,9 +215,9 @@ TEST(NavManager, ListsLocatesEditsAndDeletesMarkers) {
         EXPECT_EQ(grid->item(1, 2)->text(), QStringLiteral(" 22\u00B012.0000'N"));
         m->selectRow(1);
         m->spBtnNavMangLocateClick();
-        const GeoPosition c = s.chart->chart().centre();
-        EXPECT_NEAR(c.lon, 120.2, 1e-4);
-        EXPECT_NEAR(c.lat, 22.2, 1e-4);
+        // The marker stands where the manager leaves the chart free.
+        const QRect covered(s.chart->mapFromGlobal(m->frameGeometry().topLeft()), m->frameGeometry().size());
+        EXPECT_LE((s.screen(120.2, 22.2) - locatePoint(s.chart->size(), covered)).manhattanLength(), 2);
         EXPECT_EQ(nav.highlightMarker, 1);
         // Properties: the marker dialog opens modally on the row; a new name is saved.
         onNextModal([&](QWidget* d) {
@@ -619,6 +627,254 @@ TEST(NavLayer, MarkersAcrossTheAntimeridianAndTheHighlight) {
         DrawNavLayer(p, axis, palette, nav);
     }
     EXPECT_TRUE(colourNear(img, QPoint(s.x + 3, s.y), palette[PaletteRole::Marker], 1));
+}
+
+
+// ---- Positions without a fix, position entry, Locate while following, GPX routes and times ----
+
+double leadingNumber(const QString& cell) {
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^\\s*(-?[0-9]+(\\.[0-9]+)?)")).match(cell);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1000.0;
+}
+
+QToolButton* toolButton(TForm1& w, const char* name) {
+    return w.findChild<QToolButton*>(QString::fromLatin1(name));
+}
+
+TEST(ManualPositioning, WithoutAFixItIsTheReferenceForEveryTargetAtOnce) {
+    NavScene s;
+    constexpr std::uint32_t kNorth = 244000001;
+    constexpr std::uint32_t kEast = 244000002;
+    s.v.feed(positionReport(kNorth, 120.0, 22.1) + "\n" + positionReport(kEast, 120.1, 22.0));
+    ASSERT_EQ(s.v.cell(kNorth, colRange), QStringLiteral("N/A")) << "nothing to measure from yet";
+    EXPECT_EQ(s.v.w().ownShipField(0), QStringLiteral("N/A")) << "no fix, no position in the panel";
+    onNextModal([&](QWidget* w) {
+        auto* d = qobject_cast<TfrmOwnShipSetting*>(w);
+        ASSERT_NE(d, nullptr);
+        d->longitude()->setValue(120.0);
+        d->latitude()->setValue(22.0);
+        d->accept();
+    });
+    s.nav->mnuOwnShip()->trigger();
+    // 0.1 degree of latitude is 6 NM; the east target lies about 5.6 NM away at about 90 degrees.
+    struct Expect {
+        std::uint32_t mmsi;
+        double range, bearing;
+    };
+    for (const Expect& e : {Expect{kNorth, 6.0, 0.0}, Expect{kEast, 5.56, 90.0}}) {
+        SCOPED_TRACE(e.mmsi);
+        EXPECT_NEAR(leadingNumber(s.v.cell(e.mmsi, colRange)), e.range, 0.1) << s.v.cell(e.mmsi, colRange).toStdString();
+        const double bearing = leadingNumber(s.v.cell(e.mmsi, colBearing));
+        EXPECT_LT(std::min(std::abs(bearing - e.bearing), 360 - std::abs(bearing - e.bearing)), 1.0);
+        EXPECT_NE(s.v.cell(e.mmsi, colCpa), QStringLiteral("N/A"));
+        EXPECT_NE(s.v.cell(e.mmsi, colTcpa), QStringLiteral("N/A"));
+    }
+    EXPECT_TRUE(s.v.w().ownShipField(0).contains(QStringLiteral("22"))) << s.v.w().ownShipField(0).toStdString();
+    // The own symbol stands at the manual position.
+    s.render();
+    ASSERT_TRUE(s.chart->chart().symbolVisible(0));
+    const QPoint own = s.screen(120.0, 22.0);
+    EXPECT_LE((s.chart->chart().symbolRect(0).center() - QPoint(2, 2) - own).manhattanLength(), 2);
+    // Go to Own Ship goes there from elsewhere, and follows again.
+    s.v.w().chartPage()->centreOn(121.0, 23.0);
+    QToolButton* go = toolButton(s.v.w(), "spbEcsIconBarGotoShip");
+    ASSERT_NE(go, nullptr);
+    go->click();
+    EXPECT_NEAR(s.chart->chart().centre().lon, 120.0, 1e-6);
+    EXPECT_NEAR(s.chart->chart().centre().lat, 22.0, 1e-6);
+    EXPECT_TRUE(s.v.w().chartPage()->centerView());
+    // A target heard after it is measured from it as well.
+    constexpr std::uint32_t kSouth = 244000003;
+    s.v.feed(positionReport(kSouth, 120.0, 21.95));
+    EXPECT_NEAR(leadingNumber(s.v.cell(kSouth, colRange)), 3.0, 0.1);
+}
+
+TEST(NoReference, TheFirstTargetsCentreTheChartAndThePanelSaysNotAvailable) {
+    ViewerWindow v;
+    ChartWidget* chart = v.w().chartPage()->chart();
+    const GeoPosition start = chart->chart().centre();
+    EXPECT_NEAR(start.lon, 0.0, 1e-9) << "a first start opens at the stored default";
+    v.feed(positionReport(211000001, 8.40, 54.00) + "\n" + positionReport(211000002, 8.60, 54.10));
+    const GeoPosition c = chart->chart().centre();
+    EXPECT_NEAR(c.lon, 8.50, 1e-3);
+    EXPECT_NEAR(c.lat, 54.05, 1e-3);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(v.w().ownShipField(i), QStringLiteral("N/A")) << i;
+    }
+    const int slot = slotOf(v.w().core().table, 211000001);
+    ASSERT_GT(slot, 0);
+    EXPECT_TRUE(chart->rect().intersects(chart->chart().symbolRect(slot))) << "the target is in view";
+    EXPECT_NEAR(chart->chart().ownLon(), 0.0, 1e-9) << "the own ship is not moved to the targets";
+}
+
+TEST(PositionEntry, RowsAreLabelledAndTheMinuteFractionIsTypedAsADecimal) {
+    NavScene s;
+    // The labels of both dialogs, as the language file gives them.
+    TfrmDestinationDlg* dest = s.nav->destinationDialog();
+    auto* destForm = dest->findChild<QFormLayout*>(QStringLiteral("formDestination"));
+    ASSERT_NE(destForm, nullptr);
+    const auto labelOf = [](QFormLayout* form, QWidget* field) {
+        auto* label = qobject_cast<QLabel*>(form->labelForField(field));
+        return label != nullptr ? label->text() : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(labelOf(destForm, dest->edtDestination()), QStringLiteral("Name "));
+    EXPECT_EQ(labelOf(destForm, dest->longitude()), QStringLiteral("Longitude "));
+    EXPECT_EQ(labelOf(destForm, dest->latitude()), QStringLiteral("Latitude "));
+    TfrmOwnShipSetting* own = s.nav->ownShipDialog();
+    auto* ownForm = own->findChild<QFormLayout*>(QStringLiteral("formOwnShip"));
+    ASSERT_NE(ownForm, nullptr);
+    EXPECT_EQ(labelOf(ownForm, own->MaskEditMMSI()), QStringLiteral("MMSI"));
+    EXPECT_EQ(labelOf(ownForm, own->longitude()), QStringLiteral("Longitude"));
+    EXPECT_EQ(labelOf(ownForm, own->latitude()), QStringLiteral("Latitude"));
+
+    // Shown with its four places.
+    dest->cbxDestinationValid()->setChecked(true);
+    dest->latitude()->setValue(8.0 + 29.0189 / 60.0);
+    EXPECT_EQ(dest->latitude()->minutes()->value(), 29);
+    EXPECT_EQ(dest->latitude()->fraction()->text(), QStringLiteral("0189"));
+    // Typed as the decimal places of the minute; a fifth place rounds.
+    struct Typed {
+        const char* text;
+        int value;
+    };
+    for (const Typed t : {Typed{"5", 5000}, Typed{"05", 500}, Typed{"0189", 189}, Typed{"01895", 190},
+                          Typed{"00004", 0}, Typed{"99996", 9999}}) {
+        SCOPED_TRACE(t.text);
+        QSpinBox* frac = dest->latitude()->fraction();
+        auto* edit = frac->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(t.text));
+        frac->interpretText();
+        EXPECT_EQ(frac->value(), t.value);
+    }
+
+    // Through the dialog: 23 degrees 30.5 minutes N typed as 23, 30 and "5".
+    onNextModal([&](QWidget* w) {
+        auto* d = qobject_cast<TfrmDestinationDlg*>(w);
+        ASSERT_NE(d, nullptr);
+        d->cbxDestinationValid()->setChecked(true);
+        d->latitude()->degrees()->setValue(23);
+        d->latitude()->minutes()->setValue(30);
+        auto* edit = d->latitude()->fraction()->findChild<QLineEdit*>();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("5"));
+        d->accept();
+    });
+    s.nav->mnuDestination()->trigger();
+    EXPECT_NEAR(s.v.w().settings().destLat, 23.0 + 30.5 / 60.0, 1e-9);
+}
+
+TEST(PositionEntry, TheDialogsInPictures) {
+    NavScene s;
+    TfrmDestinationDlg* dest = s.nav->destinationDialog();
+    dest->setDestination(DestinationInfo{true, QStringLiteral("Cuxhaven"), 8.0 + 43.5 / 60, 53.0 + 52.0189 / 60});
+    dest->adjustSize();
+    TfrmOwnShipSetting* own = s.nav->ownShipDialog();
+    own->setValues(ManualPosition{244123456, 8.5, 54.0 + 0.0189 / 60, 123.4});
+    own->adjustSize();
+    const QString dir = QString::fromLocal8Bit(qgetenv("CORVANE_SCREENSHOT_DIR"));
+    for (QDialog* d : std::initializer_list<QDialog*>{dest, own}) {
+        const QImage img = d->grab().toImage();
+        EXPECT_FALSE(img.isNull());
+        for (QLabel* l : d->findChildren<QLabel*>()) {
+            EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString() << " is cut";
+        }
+        if (!dir.isEmpty()) img.save(dir + QLatin1Char('/') + d->objectName() + QStringLiteral(".png"));
+    }
+}
+
+TEST(NavManager, LocateWhileFollowingStopsFollowingAndShowsTheMarkerBesideTheManager) {
+    NavScene s;
+    QAction* center = s.v.w().actionNamed(QStringLiteral("mnuCenterView"));
+    ASSERT_NE(center, nullptr);
+    center->trigger();
+    s.v.feed(rmcAt(120.0, 22.0));
+    ASSERT_TRUE(s.v.w().chartPage()->centerView());
+    NavObjects& nav = s.nav->objects();
+    nav.addMarker(makeMarker("Pier", 120.05, 22.03));
+    TfrmNavManager* m = s.nav->navManager();
+    bool checked = false;
+    onNextModal([&](QWidget* w) {
+        ASSERT_EQ(w, m);
+        // The manager over the middle of the chart, where Locate used to put the marker.
+        const QPoint middle = s.chart->mapToGlobal(s.chart->rect().center());
+        m->move(middle - QPoint(m->frameGeometry().width() / 2, m->frameGeometry().height() / 2));
+        QCoreApplication::processEvents();
+        m->selectRow(0);
+        m->spBtnNavMangLocateClick();
+        EXPECT_FALSE(s.v.w().chartPage()->centerView()) << "following stops as after a drag";
+        EXPECT_FALSE(center->isChecked());
+        const QPoint p = s.screen(120.05, 22.03);
+        const QRect covered(s.chart->mapFromGlobal(m->frameGeometry().topLeft()), m->frameGeometry().size());
+        EXPECT_TRUE(s.chart->rect().contains(p));
+        EXPECT_FALSE(covered.contains(p)) << "beside the manager, not under it";
+        checked = true;
+        m->accept();
+    });
+    s.nav->mnuMarkManager()->trigger();
+    EXPECT_TRUE(checked);
+    // The next fix leaves the view where Locate put it.
+    const GeoPosition before = s.chart->chart().centre();
+    s.v.feed(rmcAt(120.01, 22.0));
+    s.v.w().Timer1Timer();
+    EXPECT_NEAR(s.chart->chart().centre().lon, before.lon, 1e-9);
+    EXPECT_NEAR(s.chart->chart().centre().lat, before.lat, 1e-9);
+}
+
+TEST(NavManager, LocatePlacesBesideTheCoveredPart) {
+    struct Case {
+        const char* legend;
+        QRect covered;
+        QPoint expected;
+    };
+    const QSize chart(1000, 600);
+    const Case cases[] = {
+        {"nothing covered: the middle", QRect(), QPoint(499, 299)},
+        {"left part covered: the middle of the right part", QRect(-50, -20, 400, 700), QPoint(674, 299)},
+        {"top covered: the middle below it", QRect(0, 0, 1000, 400), QPoint(499, 499)},
+        {"all covered: the middle", QRect(-10, -10, 1100, 700), QPoint(499, 299)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        EXPECT_EQ(locatePoint(chart, c.covered), c.expected);
+    }
+}
+
+TEST(NavManager, GpxImportSaysWhatItLeavesAndTracksKeepTheirOwnTimes) {
+    NavScene s;
+    NavObjects& nav = s.nav->objects();
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/voyage.gpx");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+            "<wpt lat=\"22.1\" lon=\"120.1\"><name>Buoy</name></wpt>\n"
+            "<rte><name>Plan</name><rtept lat=\"22.0\" lon=\"120.0\"/><rtept lat=\"22.2\" lon=\"120.2\"/></rte>\n"
+            "<trk><name>Run</name><trkseg>\n"
+            "<trkpt lat=\"22.0\" lon=\"120.0\"><time>2026-03-07T08:00:00Z</time></trkpt>\n"
+            "<trkpt lat=\"22.1\" lon=\"120.1\"><time>2026-03-07T08:10:30Z</time></trkpt>\n"
+            "</trkseg></trk>\n</gpx>\n");
+    f.close();
+    s.v.prompter().fileNames = {path};
+    TfrmNavManager* m = s.nav->navManager();
+    m->openPage(TfrmNavManager::TrackPage);
+    m->btnNavMangImportGpxClick();
+    ASSERT_EQ(s.v.prompter().told.size(), 1U);
+    const QString told = s.v.prompter().told[0].text;
+    EXPECT_TRUE(told.contains(QStringLiteral("1 routes not imported"))) << told.toStdString();
+    EXPECT_EQ(nav.markers.count, 1);
+    ASSERT_EQ(nav.tracks.count, 1);
+    const TrackRecord& t = nav.tracks.items[0];
+    const QDateTime start = QDateTime(QDate(2026, 3, 7), QTime(8, 0, 0), Qt::UTC).toLocalTime();
+    EXPECT_EQ(std::string(textOf(t.startTime)), start.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")).toStdString());
+    EXPECT_EQ(std::string(textOf(t.stopTime)),
+              start.addSecs(630).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")).toStdString());
+    EXPECT_EQ(t.recordedSeconds, 630);
+    QTableWidget* grid = m->grid(TfrmNavManager::TrackPage);
+    ASSERT_GE(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 4)->text(), QStringLiteral("000h10m30s"));
+    m->reject();
 }
 
 }  // namespace

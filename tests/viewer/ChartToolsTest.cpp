@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QInputDialog>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -68,8 +70,17 @@ int differenceNear(const QImage& a, const QImage& b, QPoint at, int half = 2) {
     return most;
 }
 
+// A data folder whose settings hold a chart scale, so the view stays at it (a first start would
+// choose its own scale from the traffic).
+QString storedScale(const QTemporaryDir& dir) {
+    QFile f(dir.filePath(QStringLiteral("CorvaneAisViewer.ini")));
+    if (f.open(QIODevice::WriteOnly)) f.write("[VIEW]\r\nScaleID=4\r\n");
+    return dir.path();
+}
+
 struct ChartScene {
-    ViewerWindow v;
+    QTemporaryDir dir;
+    ViewerWindow v{storedScale(dir)};
     ChartWidget* chart = nullptr;
     ChartTools* tools = nullptr;
     double ownLon = 4.0;

@@ -261,7 +261,9 @@ TEST(ReplayExport, SettingsWrittenOnCloseAndReadAtTheNextStart) {
     EXPECT_EQ(again.w().settings().playLog, 7);
     EXPECT_EQ(again.w().settings().language, 1);
     EXPECT_EQ(again.w().actionNamed("mnuExit")->text(), "結束(&X)");
-    EXPECT_EQ(again.w().ownShipField(0).left(3), " 52");
+    // The last run's position is where the chart opens, not a position of this run: until a fix
+    // the panel says there is none.
+    EXPECT_EQ(again.w().ownShipField(0), "N/A");
 #ifdef CORVANE_HAVE_CHART
     EXPECT_NEAR(again.w().chartPage()->chart()->chart().centre().lat, 52.69997, 1e-4)
         << "the chart opens at the last own position";

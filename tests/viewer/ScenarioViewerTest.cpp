@@ -4,12 +4,19 @@
 // coaster crossing ahead of the own ship is marked dangerous, and it is within a few minutes.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
 
 #include "chart/ChartPage.h"
 #include "chart/ChartWidget.h"
+#include "Geodesy.h"
 #include "Scenario.h"
 #include "SimTraffic.h"
 #include "TargetGeometry.h"
@@ -28,6 +35,16 @@ bool shownDangerous(TForm1& w, int slot) {
     return isDangerous(w.core().table.slots[static_cast<std::size_t>(slot)], limits.cpaLimit, limits.tcpaLimit);
 }
 
+// One simulated second: what the simulator sent in it goes through the window, whose clock and
+// main tick follow.
+void runSecond(ViewerWindow& v, sim::SimulatedRun& run, int second) {
+    std::string block;
+    for (const std::string& line : run.until(second * 1000)) block += line;
+    v.clock().advance(1);
+    v.feed(block);
+    v.w().Timer1Timer();
+}
+
 class ScenarioViewer : public ::testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(ScenarioViewer, OnlyTheCrossingCoasterTurnsDangerous) {
@@ -44,11 +61,7 @@ TEST_P(ScenarioViewer, OnlyTheCrossingCoasterTurnsDangerous) {
     std::map<std::uint32_t, int> firstDanger;  // MMSI -> simulated second
     constexpr int kSeconds = 15 * 60;
     for (int second = 1; second <= kSeconds; ++second) {
-        std::string block;
-        for (const std::string& line : run.until(second * 1000)) block += line;
-        v.clock().advance(1);
-        v.feed(block);
-        v.w().Timer1Timer();
+        runSecond(v, run, second);
         for (int slot = 1; slot < v.w().targetCount(); ++slot) {
             if (shownDangerous(v.w(), slot))
                 firstDanger.try_emplace(v.w().core().table.slots[static_cast<std::size_t>(slot)].mmsi, second);
@@ -84,6 +97,81 @@ TEST(ScenarioViewerStrait, FillsTheTargetTable) {
     }
     EXPECT_EQ(v.w().targetCount(), 501);
     EXPECT_EQ(v.w().grid().rows(), 501);
+}
+
+// A first start (no view stored) gives the window the screen and, as the harbour approach is heard,
+// the chart the narrowest scale whose view holds the ten stations nearest to the own ship; a stored
+// scale is kept, and so is the window size of a later start.
+TEST(ScenarioViewerStart, FirstStartFitsTheScreenAndTheNearestTraffic) {
+    struct Case {
+        const char* legend;
+        bool stored;
+    };
+    for (const Case c : {Case{"first start", false}, Case{"a stored view", true}}) {
+        SCOPED_TRACE(c.legend);
+        QTemporaryDir data;
+        if (c.stored) {
+            QFile ini(data.path() + QStringLiteral("/CorvaneAisViewer.ini"));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write("[VIEW]\r\nScaleID=4\r\n");
+        }
+        ViewerWindow v(data.path());
+        const QRect screen = v.w().screen()->availableGeometry();
+        if (c.stored) {
+            EXPECT_EQ(v.w().size(), QSize(1200, 760));
+        } else {
+            EXPECT_EQ(v.w().frameGeometry().size(), screen.size());
+        }
+        sim::TransponderConfig config;
+        sim::SentenceIo io;
+        auto scenario = sim::Scenario::make("elbe", 1, config.mmsi);
+        sim::SimTraffic traffic(config, io, sim::OwnShip{}, sim::TrafficOptions{});
+        traffic.setScenario(scenario.get(), 1.0);
+        sim::SimulatedRun run(traffic, v.clock().now.toSecsSinceEpoch());
+        for (int second = 1; second <= 75; ++second) runSecond(v, run, second);
+        if (const QString dir = QString::fromLocal8Bit(qgetenv("CORVANE_SCREENSHOT_DIR")); !dir.isEmpty()) {
+            v.w().grab().save(dir + (c.stored ? QStringLiteral("/stored-view.png") : QStringLiteral("/first-start.png")));
+        }
+        ASSERT_TRUE(v.w().ownPositionValid());
+        const int level = v.w().chartPage()->scaleLevel(-1);
+        if (c.stored) {
+            EXPECT_EQ(level, 4);
+            continue;
+        }
+        EXPECT_GT(level, 4) << "narrower than the 48 NM between rings of before";
+        // The ten stations nearest to the own ship (targets of the table, by great-circle distance).
+        const TargetTable& table = v.w().core().table;
+        const TargetRecord& own = table.own();
+        std::vector<std::pair<double, int>> byDistance;
+        for (std::size_t slot = 1; slot < table.count; ++slot) {
+            const TargetRecord& t = table.slots[slot];
+            if (std::abs(t.longitude) > 180 || std::abs(t.latitude) > 90) continue;
+            byDistance.emplace_back(greatCircleKm(own.longitude, own.latitude, t.longitude, t.latitude), static_cast<int>(slot));
+        }
+        ASSERT_GE(byDistance.size(), 10U);
+        std::sort(byDistance.begin(), byDistance.end());
+        byDistance.resize(10);
+        const ChartWidget* chart = v.w().chartPage()->chart();
+        CAxisData narrower = chart->chart().axis();
+        ASSERT_TRUE(narrower.setScaleLevel(level + 1));
+        narrower.computeBounds();
+        // In view: the whole symbol (31 pixels) inside the chart.
+        const QRect whole = chart->rect().adjusted(16, 16, -16, -16);
+        bool oneOutside = false;
+        for (const auto& [km, slot] : byDistance) {
+            const TargetRecord& t = table.slots[static_cast<std::size_t>(slot)];
+            const ScreenPoint p = chart->chart().GeoToScreen(t.longitude, t.latitude);
+            EXPECT_TRUE(whole.contains(p.x, p.y)) << "slot " << slot << " at " << km << " km is out of view";
+            const ScreenPoint q = narrower.GeoToScreen(t.longitude, t.latitude);
+            oneOutside = oneOutside || !whole.contains(q.x, q.y);
+        }
+        EXPECT_TRUE(oneOutside) << "one level narrower would hold them too";
+        // The operator's own scale ends the choice at once.
+        v.w().chartPage()->zoomOut();
+        const int chosen = v.w().chartPage()->scaleLevel(-1);
+        v.w().Timer1Timer();
+        EXPECT_EQ(v.w().chartPage()->scaleLevel(-1), chosen);
+    }
 }
 
 }  // namespace

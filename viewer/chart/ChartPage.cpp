@@ -105,6 +105,13 @@ bool ChartPage::centerView() const {
     return chart_->chart().centerView();
 }
 
+void ChartPage::followTargets() {
+    TPaintChart& chart = chart_->chart();
+    if (!chart.centerView()) return;
+    chart.CentreOnShips();
+    if (chart_->ProcessViewMoved()) repaintRequested_ = true;
+}
+
 bool ChartPage::centreOn(double lon, double lat) {
     if (!(std::abs(lon) <= 180)) {
         return false;
@@ -149,6 +156,13 @@ QString ChartPage::pointerText() const {
 int ChartPage::scaleLevel(int fallback) const {
     (void)fallback;
     return chart_->chart().scaleLevel();
+}
+
+void ChartPage::setScaleLevel(int level) {
+    if (level < 0 || level >= TPaintChart::scaleLevelCount()) return;
+    chart_->TrackBarScaleChange(TPaintChart::scaleLevelCount() - 1 - level);
+    chart_->chart().PlaceSymbols(0);
+    repaintRequested_ = true;
 }
 
 void ChartPage::setSymbolCount(int count) {

@@ -32,11 +32,16 @@ public:
     // view on it once it is more than 2 pixels away from the centre.
     void setOwnShip(double lon, double lat, double cog, bool centre);
     int scaleLevel(int fallback) const;
+    // A level chosen by the program (track bar, label and chart together).
+    void setScaleLevel(int level);
 
     // Commands of the main window that drive the view.
     // Center View mode; switching it on centres on the own ship or the middle of the targets.
     void setCenterView(bool on);
     bool centerView() const;
+    // Without any own-ship reference a view that follows goes to the middle of the targets (once
+    // it is a ring interval away), so the first positions heard come into view.
+    void followTargets();
     // Centres on a position chosen by the user (Center View goes off); false (nothing moved) for an
     // invalid position.
     bool centreOn(double lon, double lat);

@@ -65,7 +65,8 @@ void TPaintChart::CentreOnShips() {
     if (symbolCount_ < 1) return;
     double lon = 0;
     double lat = 0;
-    if (slots_[0].lon <= 180 && slots_[0].lat <= 90) {
+    const bool ownKnown = slots_[0].lon <= 180 && slots_[0].lat <= 90;
+    if (ownKnown) {
         lon = slots_[0].lon;
         lat = slots_[0].lat;
     } else {
@@ -87,14 +88,15 @@ void TPaintChart::CentreOnShips() {
                                         static_cast<float>(axis_.centreLat));
         if (static_cast<double>(axis_.ringInterval()) > km) return;
     }
-    // Own ship steps of SetOwnShip, then the centre.
     if (!(lat >= -90 && lat <= 90)) return;
-    ownLon_ = lon;
-    ownLat_ = lat;
-    ownCog_ = 360;
-    slots_[0].lon = static_cast<float>(lon);
-    slots_[0].lat = static_cast<float>(lat);
-    PlaceSymbol(0);
+    // The middle of the targets is where the view goes, not where the own ship is: without a
+    // position of its own the own ship is not moved there.
+    if (ownKnown) {
+        ownLon_ = lon;
+        ownLat_ = lat;
+        ownCog_ = 360;
+        PlaceSymbol(0);
+    }
     // The centre keeps the latitude limit of the level, as every centre the view takes does:
     // following a ship far north at a wide level must not turn the view over the pole.
     if (axis_.setCentre(lon, ClampCentreLatitude(lat, axis_.scaleLevel))) moved();

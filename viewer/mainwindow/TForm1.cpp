@@ -101,8 +101,7 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
     alarmListPath_ = dataFolder_ + QStringLiteral("AlarmList.txt");
     fileNotices_->noteRead(FileNotices::Kind::Settings, ReadMainSettings(settingsPath().toStdString(), settings_),
                            settingsPath());
-    ownRef_.lon = settings_.ownLon;
-    ownRef_.lat = settings_.ownLat;
+    ownRef_.start(settings_.ownLon, settings_.ownLat);
     core_->setLimits(settings_.cpaLimit, settings_.tcpaLimit);
 
     frmSearch_ = new TfrmSearch(this);
@@ -144,7 +143,13 @@ TForm1::TForm1(ViewerOptions options, QWidget* parent)
     buildSharing();
     wireAlarms();
     setWindowTitle(QStringLiteral("Corvane AIS Viewer"));
-    resize(1200, 760);
+    if (settings_.viewStored) {
+        resize(1200, 760);
+    } else if (const QScreen* s = screen()) {
+        setGeometry(s->availableGeometry());   // a first start gives the chart the whole screen
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    startView_.emplace(!settings_.viewStored, chartPage_->scaleLevel(settings_.scaleId));
 
     core_->bindPorts(*this);
     TSysSensorControl& ports = *core_->sensors;
@@ -189,17 +194,10 @@ std::uint32_t TForm1::nowSeconds() const {
 void TForm1::applyManualPosition(const ManualPosition& m, bool here) {
 #ifdef CORVANE_HAVE_NAV
     settings_.ownMmsi = m.mmsi;
-    if (here) {
-        mnuCenterView->setChecked(false);
-        chartPage_->setCenterView(false);
-    }
-    if (!ownPositionValid()) {
-        // Without a fix the manual position is what every target is measured from.
-        ownRef_.lon = m.longitude;
-        ownRef_.lat = m.latitude;
-        ownRef_.course = m.cog;
-    }
-    chartPage_->setOwnShip(m.longitude, m.latitude, m.cog, false);
+    if (here) setFollowOwnShip(false);
+    // Without a fix the manual position is what every target is measured from, at once.
+    ownRef_.takeManual(m.longitude, m.latitude, m.cog, ownPositionValid());
+    chartPage_->setOwnShip(m.longitude, m.latitude, m.cog, followingOwnShip());
     updateAllGeometry();
     showOwnShipFields();
     ownShipFields_[3]->setText(QString::asprintf("%5.1f", m.cog) + QStringLiteral("\u00B0"));
@@ -290,12 +288,9 @@ void TForm1::setFollowOwnShip(bool on) {
 }
 
 void TForm1::spbEcsIconBarGotoShipClick() {
-    const TargetRecord& own = core_->table.own();
-    // Going back to the own ship takes up the following again (without an own position the view
-    // stays where it is, and so does the following state).
-    if (chartPage_->centreOn(own.longitude, own.latitude)) {
-        setFollowOwnShip(true);
-    }
+    // To the reference (the fix, or the manual position without one), and following again; without
+    // any, the view and the following state stay as they are.
+    if (ownRef_.known() && chartPage_->centreOn(ownRef_.lon, ownRef_.lat)) setFollowOwnShip(true);
 }
 
 void TForm1::spbEcsIconBarScreenClick() {
@@ -424,7 +419,9 @@ void TForm1::writeListLine(int slot) {
     }
 }
 
-void TForm1::writeRow(int slot) { grid_->setRow(slot, core_->gridRow(slot, ownPositionValid())); }
+void TForm1::writeRow(int slot) {
+    grid_->setRow(slot, core_->gridRow(slot, ownRef_.measuresCpa(ownPositionValid())));
+}
 
 void TForm1::showVesselInfo(int slot) {
     if (slot < 0 || slot >= targetCount()) {
@@ -432,7 +429,7 @@ void TForm1::showVesselInfo(int slot) {
     }
     const bool aton = core_->isAton(slot);
     info_->setAtonMode(aton);
-    info_->showDynamic(core_->dynamicTexts(slot, ownPositionValid(), ownRef_.lon, ownRef_.lat,
+    info_->showDynamic(core_->dynamicTexts(slot, ownRef_.measuresCpa(ownPositionValid()), ownRef_.lon, ownRef_.lat,
                                            settings_.language));
     info_->showStatic(core_->staticTexts(slot));
     if (aton) {

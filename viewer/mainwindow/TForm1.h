@@ -9,12 +9,15 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "FileNotices.h"
 #include "ViewerOptions.h"
 #include "chart/ChartPage.h"
 #include "help/UserManual.h"
+#include "ownship/OwnShipReference.h"
+#include "ownship/StartView.h"
 #include "list/ShipGridModel.h"
 #include "list/ShipSearch.h"
 #include "recording/Recorder.h"
@@ -79,6 +82,7 @@ public:
     void receiveBytes(int port, QByteArrayView bytes);
     // Main tick (Timer1, every second) and replay feed (TimerPlayLog, every 100 ms).
     void Timer1Timer();
+    void stepStartView();   // the main tick's step for the first start's scale
     void TimerPlayLogTimer();
     // Writes the rows, list lines and information pages of the slots changed since the last
     // refresh (done by a short timer after changes, and by the main tick).
@@ -175,7 +179,7 @@ public:
     int selectedSlot() const;   // -1 when no ship is selected
     // A real own position (a fix or an own report) has been known in this run; until then ranges,
     // bearings, CPA and TCPA are not available.
-    bool referenceKnown() const { return referenceKnown_; }
+    bool referenceKnown() const { return ownRef_.known(); }
     ShipGridOrder* gridOrder() const { return gridOrder_; }
     int targetCount() const;
     bool ownPositionValid() const;
@@ -273,11 +277,8 @@ private:
     bool trueBearing_ = true;
     bool shown_ = false;
     bool closing_ = false;
-    struct OwnShipReference {
-        double lon = 0;
-        double lat = 0;
-        double course = 0;
-    } ownRef_;
+    std::optional<StartView> startView_;   // the first start's scale, chosen as the traffic is heard
+    OwnShipReference ownRef_;   // what targets are measured from: the last fix or the manual position
 
     ReplayController* replay_ = nullptr;   // File > Replay Log and its 100 ms feed
     std::unique_ptr<ShipSearch> search_;   // Edit > Search and F3
@@ -300,7 +301,6 @@ private:
     bool chartShowsSelection_ = false;  // the chart highlights it (not for the own ship followed by traffic)
     ShipSelection chartSelection_;      // the station the chart highlights
     bool syncingViews_ = false;      // list and grid moved by the program, not by the operator
-    bool referenceKnown_ = false;
     ShipGridOrder* gridOrder_ = nullptr;
     QTimer* refreshTimer_ = nullptr;
 

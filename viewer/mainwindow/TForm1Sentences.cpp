@@ -20,6 +20,7 @@
 #include "TSysSensorControl.h"
 #include "wizard/TfrmWizardStartup.h"
 #include "chart/ChartPage.h"
+#include "chart/ChartWidget.h"
 #include "widgets/ElidedLabel.h"
 #include "PositionText.h"
 #include "messagelog/MessageLogWindow.h"
@@ -164,9 +165,12 @@ void TForm1::showOwnShipFields(bool fromReference) {
         if (own.cog >= 0 && own.cog < 360) {
             cog = QString::asprintf("%5.1f", own.cog) + QChar(0x00B0);
         }
-    } else {
+    } else if (ownRef_.known()) {
         lat = QString::fromStdString(formatDegMin3(ownRef_.lat, true, settings_.language));
         lon = QString::fromStdString(formatDegMin3(ownRef_.lon, false, settings_.language));
+    } else {
+        // No fix and no manual position in this run: nothing to show, least of all 0 N 0 E.
+        lat = lon = QStringLiteral("N/A");
     }
     ownShipFields_[0]->setText(lat);
     ownShipFields_[1]->setText(lon);
@@ -188,8 +192,9 @@ void TForm1::updateGeometry(int slot) {
     const int first = slot < 0 ? 1 : slot;
     const int last = slot < 0 ? count - 1 : slot;
     for (int i = std::max(first, 1); i <= last && i < count; ++i) {
-        if (referenceKnown_) {
+        if (ownRef_.known()) {
             updateTargetGeometry(core_->table, static_cast<std::size_t>(i), lon, lat, course, core_->geometry);
+            if (own.ownPositionValid == 0) ownRef_.measureCpa(core_->table.slots[static_cast<std::size_t>(i)]);
         } else {
             // No own position has been known in this run (first start, a replay without a fix):
             // the stored start point is no reference, and 0 N 0 E even less. Not available.
@@ -248,10 +253,7 @@ void TForm1::HandleGnssSentence() {
         showOwnShipFields();
         frmGpsStatus_->setPosition(own.latitude, own.longitude, settings_.language);
         markRow(0);
-        ownRef_.lon = own.longitude;
-        ownRef_.lat = own.latitude;
-        ownRef_.course = own.cog;
-        referenceKnown_ = true;
+        ownRef_.takeFix(own.longitude, own.latitude, own.cog);
         // The Center View item shows whether the view follows the own ship; a fix leaves it so,
         // and is followed like the transponder's own reports.
         chartPage_->setOwnShip(ownRef_.lon, ownRef_.lat, ownRef_.course, followingOwnShip());
@@ -307,10 +309,7 @@ void TForm1::HandleTransponderSentence(int countBefore) {
             rec.ownPositionValid = 1;
             rec.monitored = 1;
             positionFix_ = true;
-            ownRef_.lon = rec.longitude;
-            ownRef_.lat = rec.latitude;
-            ownRef_.course = rec.cog;
-            referenceKnown_ = true;
+            ownRef_.takeFix(rec.longitude, rec.latitude, rec.cog);
             // The view follows the own reports until the operator moves it.
             chartPage_->setOwnShip(ownRef_.lon, ownRef_.lat, ownRef_.course, followingOwnShip());
             rec.lastUpdateTime = nowSeconds();
@@ -437,8 +436,25 @@ void TForm1::Timer1Timer() {
     core_->sensors->LinkTick();
     showPortPanels();
     flushViews();
+    stepStartView();
     alarms_->mainTick(settings_.cpaLimit, settings_.tcpaLimit);
     chartPage_->repaintIfRequested();
+}
+
+void TForm1::stepStartView() {
+    if (!startView_ || !startView_->active()) return;
+    std::vector<StartPoint> targets;
+    const TargetTable& table = core_->table;
+    for (std::size_t slot = 1; slot < table.count; ++slot) {
+        targets.push_back(StartPoint{table.slots[slot].longitude, table.slots[slot].latitude});
+    }
+    const std::optional<StartPoint> reference =
+        ownRef_.known() ? std::optional<StartPoint>(StartPoint{ownRef_.lon, ownRef_.lat}) : std::nullopt;
+    const ChartWidget* chart = chartPage_->chart();
+    if (const std::optional<int> level = startView_->step(chartPage_->scaleLevel(0), targets, reference, chart->width(),
+                                                           chart->height(), nowSeconds())) {
+        chartPage_->setScaleLevel(*level);
+    }
 }
 
 ChartPage::SymbolContext TForm1::symbolContext() const {
@@ -461,6 +477,8 @@ void TForm1::updateSymbols(bool all) {
             chartPage_->updateSymbol(core_->table, slot, c);
         }
     }
+    // Without any reference the view that follows goes to the targets instead of an empty sea.
+    if (!ownRef_.known() && followingOwnShip()) chartPage_->followTargets();
 }
 
 // ---- Clear all ships and the AIS port ---------------------------------------------------------

@@ -33,6 +33,24 @@ QString pointerPositionText(double lon, double lat, bool calibrationDisabled, in
     return latText + QLatin1Char(',') + lonText;
 }
 
+QPoint locatePoint(QSize chart, QRect covered) {
+    const QRect area(QPoint(0, 0), chart);
+    const QRect c = covered.intersected(area);
+    if (c.isEmpty()) return area.center();
+    const QRect bands[4] = {
+        QRect(QPoint(0, 0), QPoint(c.left() - 1, area.bottom())),             // left of it
+        QRect(QPoint(c.right() + 1, 0), area.bottomRight()),                  // right of it
+        QRect(QPoint(0, 0), QPoint(area.right(), c.top() - 1)),               // above it
+        QRect(QPoint(0, c.bottom() + 1), area.bottomRight()),                 // below it
+    };
+    const QRect* best = nullptr;
+    for (const QRect& b : bands) {
+        if (b.isValid() && (best == nullptr || qint64(b.width()) * b.height() > qint64(best->width()) * best->height()))
+            best = &b;
+    }
+    return best != nullptr ? best->center() : area.center();
+}
+
 NavController::NavController(ChartWidget& chart, ViewerSettings& settings, Prompter& prompter, const LangTexts& texts,
                              const QString& navFolder, const QString& settingsPath, QWidget* window)
     : QObject(window), chart_(chart), settings_(settings), prompter_(prompter), texts_(texts), window_(window),
@@ -92,10 +110,7 @@ NavController::NavController(ChartWidget& chart, ViewerSettings& settings, Promp
         redraw();
     });
     connect(navManager_, &TfrmNavManager::changed, this, &NavController::redraw);
-    connect(navManager_, &TfrmNavManager::locateRequested, this, [this](double lon, double lat) {
-        chart_.CentreOnUser(lon, lat);
-        redraw();
-    });
+    connect(navManager_, &TfrmNavManager::locateRequested, this, &NavController::locate);
     connect(&chart_, &ChartWidget::chartContextMenuRequested, this, &NavController::popupAt);
     chart_.installEventFilter(this);
 
@@ -164,6 +179,25 @@ void NavController::mnuAddMarkClick() {
 
 void NavController::mnuMarkManagerClick() {
     navManager_->execPage(TfrmNavManager::MarkerPage);
+    redraw();
+}
+
+void NavController::locate(double lon, double lat) {
+    QRect covered;
+    if (navManager_->isVisible()) {
+        const QRect frame = navManager_->frameGeometry();
+        covered = QRect(chart_.mapFromGlobal(frame.topLeft()), frame.size());
+    }
+    const QPoint spot = locatePoint(chart_.size(), covered);
+    // The object first in the middle, then the view moved so that it stands at the free spot.
+    if (!chart_.CentreOnUser(lon, lat)) return;
+    const GeoPosition centre = chart_.chart().centre();
+    const ScreenPoint middle = chart_.chart().GeoToScreen(centre.lon, centre.lat);
+    const GeoPosition moved = chart_.chart().ScreenToGeo(2 * middle.x - spot.x(), 2 * middle.y - spot.y());
+    chart_.CentreOnUser(moved.lon, moved.lat);
+    // The operator chose this view: following the own ship stops, as after a drag, so the next fix
+    // does not take it away again.
+    Q_EMIT chart_.viewMovedByUser();
     redraw();
 }
 

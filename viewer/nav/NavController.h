@@ -10,6 +10,8 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 
 #include <functional>
 
@@ -31,6 +33,11 @@ struct ViewerSettings;
 // The pointer position for status-bar panel 4: "lat,lon" in degrees and decimal minutes with the
 // hemisphere letters, or "%9.6f,%9.6f" (longitude first) while the built-in calibration is off.
 QString pointerPositionText(double lon, double lat, bool calibrationDisabled, int language);
+
+// Where Locate puts an object on a chart of `chart` pixels while a window covers `covered` (chart
+// pixels): the middle of the largest part of the chart beside the covered part; the chart's middle
+// when nothing is covered or nothing is left free.
+QPoint locatePoint(QSize chart, QRect covered);
 
 class NavController final : public QObject {
     Q_OBJECT
@@ -99,6 +106,8 @@ protected:
 private:
     void openOwnShip(ManualPosition start, bool here);
     void openDestination();
+    // Locate of the navigation manager: the object in view beside the manager, following stopped.
+    void locate(double lon, double lat);
 
     ChartWidget& chart_;
     ViewerSettings& settings_;

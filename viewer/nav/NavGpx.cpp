@@ -62,6 +62,9 @@ GpxReadResult ReadGpx(const QByteArray& bytes) {
                 marker = makeMarker(" ", lon, lat);
                 markerName.clear();
                 in = In::Waypoint;
+            } else if (name == QStringLiteral("rte") && in == In::None) {
+                ++result.data.routes;
+                xml.skipCurrentElement();
             } else if (name == QStringLiteral("trk") && in == In::None) {
                 track = GpxTrack{};
                 in = In::Track;
@@ -81,8 +84,13 @@ GpxReadResult ReadGpx(const QByteArray& bytes) {
             } else if (name == QStringLiteral("time") && in == In::TrackPoint) {
                 const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
                 if (xml.hasError()) break;
-                const QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
-                if (t.isValid()) assignText(point.time, t.toString(QStringLiteral("HH:mm:ss")).toStdString());
+                // Shown in local time, as the times of a recorded track are.
+                const QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs).toLocalTime();
+                if (t.isValid()) {
+                    assignText(point.time, t.toString(QStringLiteral("HH:mm:ss")).toStdString());
+                    if (!track.start.isValid() || t < track.start) track.start = t;
+                    if (!track.stop.isValid() || t > track.stop) track.stop = t;
+                }
             } else if ((name == QStringLiteral("course") || name == QStringLiteral("speed")) && in == In::TrackPoint) {
                 const bool course = name == QStringLiteral("course");
                 bool ok = false;
@@ -157,6 +165,7 @@ QByteArray WriteGpx(const NavObjects& nav) {
 
 GpxImportSummary ImportGpx(NavObjects& nav, const GpxData& data, const QDateTime& now) {
     GpxImportSummary s;
+    s.routesSkipped = data.routes;
     bool markersChanged = false;
     for (const MarkerRecord& m : data.markers) {
         if (nav.markers.append(m)) {
@@ -172,7 +181,7 @@ GpxImportSummary ImportGpx(NavObjects& nav, const GpxData& data, const QDateTime
     }
     for (const GpxTrack& t : data.tracks) {
         const QString name = t.name.isEmpty() ? QStringLiteral("GPX track") : t.name;
-        if (nav.addTrack(name, t.points, now)) {
+        if (nav.addTrack(name, t.points, now, t.start, t.stop)) {
             ++s.tracksAdded;
             if (t.points.size() > static_cast<std::size_t>(kMaxTrackPoints)) {
                 s.pointsDropped += static_cast<int>(t.points.size()) - kMaxTrackPoints;

@@ -4,6 +4,7 @@
 #include "NavObjects.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <vector>
@@ -13,11 +14,14 @@ namespace corvane {
 struct GpxTrack {
     QString name;
     std::vector<TrackPoint> points;   // every segment in order
+    QDateTime start;                  // earliest and latest time of its points (invalid without times)
+    QDateTime stop;
 };
 
 struct GpxData {
     std::vector<MarkerRecord> markers;
     std::vector<GpxTrack> tracks;
+    int routes = 0;   // routes in the file: the viewer keeps none, and says so
 };
 
 // A whole file is read before anything is used: an error names its line and nothing is taken.
@@ -38,6 +42,7 @@ struct GpxImportSummary {
     int tracksAdded = 0;
     int tracksRefused = 0;    // the table was full or a file could not be written
     int pointsDropped = 0;    // beyond the points limit of a track
+    int routesSkipped = 0;    // routes of the file, not imported
 };
 // Appends what fits; what is already in the tables stays.
 GpxImportSummary ImportGpx(NavObjects& nav, const GpxData& data, const QDateTime& now);

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <limits>
 
 namespace corvane {
 namespace {
@@ -149,9 +150,15 @@ bool NavObjects::beginTrack(const QString& name, const QDateTime& now, TrackReco
     return true;
 }
 
-bool NavObjects::addTrack(const QString& name, std::span<const TrackPoint> pts, const QDateTime& now) {
+bool NavObjects::addTrack(const QString& name, std::span<const TrackPoint> pts, const QDateTime& now,
+                          const QDateTime& start, const QDateTime& stop) {
     TrackRecord r;
     if (!beginTrack(name, now, r)) return false;
+    if (start.isValid() && stop.isValid() && start <= stop) {
+        assignText(r.startTime, start.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")).toStdString());
+        assignText(r.stopTime, stop.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")).toStdString());
+        r.recordedSeconds = static_cast<std::int32_t>(std::min<qint64>(start.secsTo(stop), std::numeric_limits<std::int32_t>::max()));
+    }
     const auto n = std::min<std::size_t>(pts.size(), kMaxTrackPoints);
     if (!WriteTrackPoints(toPath(folder_ + QString::fromStdString(r.fileText())), pts.first(n))) return false;
     r.pointCount = static_cast<std::int16_t>(n);

@@ -66,7 +66,9 @@ public:
     std::vector<TrackPoint> points(int index) const;
     // Adds a whole track (import): the points go to a new file; false when the table is full or
     // the file cannot be written.
-    bool addTrack(const QString& name, std::span<const TrackPoint> points, const QDateTime& now);
+    // `start` and `stop` (when valid) are the track's own times, else it is dated `now`.
+    bool addTrack(const QString& name, std::span<const TrackPoint> points, const QDateTime& now,
+                  const QDateTime& start = {}, const QDateTime& stop = {});
 
     // ---- Own-ship track recording ----
     TrackRecordingRule rule;

@@ -12,8 +12,39 @@
 
 namespace corvane {
 
+MinuteFractionBox::MinuteFractionBox(QWidget* parent) : QSpinBox(parent) {
+    setRange(0, 9999);
+}
+
+int MinuteFractionBox::parseFraction(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 12) return -1;
+    for (const QChar c : t) {
+        if (!c.isDigit() || c.unicode() > '9') return -1;
+    }
+    // Four places, the fifth rounds (half up); .99995 and above stay at the field's end.
+    const QString four = (t + QStringLiteral("0000")).left(4);
+    int value = four.toInt();
+    if (t.size() > 4 && t.at(4).unicode() >= '5') ++value;
+    return std::min(value, 9999);
+}
+
+QString MinuteFractionBox::textFromValue(int value) const {
+    return QString::asprintf("%04d", std::clamp(value, 0, 9999));
+}
+
+int MinuteFractionBox::valueFromText(const QString& text) const {
+    const int v = parseFraction(text);
+    return v < 0 ? value() : v;
+}
+
+QValidator::State MinuteFractionBox::validate(QString& input, int&) const {
+    if (input.trimmed().isEmpty()) return QValidator::Intermediate;
+    return parseFraction(input) < 0 ? QValidator::Invalid : QValidator::Acceptable;
+}
+
 PositionFields::PositionFields(bool latitude, const QString& prefix, QWidget* parent)
-    : QWidget(parent), latitude_(latitude), deg_(new QSpinBox(this)), min_(new QSpinBox(this)), frac_(new QSpinBox(this)),
+    : QWidget(parent), latitude_(latitude), deg_(new QSpinBox(this)), min_(new QSpinBox(this)), frac_(new MinuteFractionBox(this)),
       hemi_(new QComboBox(this)) {
     deg_->setObjectName(QStringLiteral("spn%1Deg").arg(prefix));
     min_->setObjectName(QStringLiteral("spn%1Min").arg(prefix));

@@ -2,12 +2,27 @@
 // a minute and the hemisphere.
 #pragma once
 
+#include <QSpinBox>
 #include <QWidget>
 
 class QComboBox;
-class QSpinBox;
 
 namespace corvane {
+
+// The ten-thousandths of a minute, read as the decimal places they are: 189 shows as "0189", and
+// typing "5" means .5' (5000). More than four places are rounded to four.
+class MinuteFractionBox final : public QSpinBox {
+    Q_OBJECT
+public:
+    explicit MinuteFractionBox(QWidget* parent = nullptr);
+    // The value of typed decimal places, or -1 when the text is no decimal places.
+    static int parseFraction(const QString& text);
+
+protected:
+    QString textFromValue(int value) const override;
+    int valueFromText(const QString& text) const override;
+    QValidator::State validate(QString& input, int& pos) const override;
+};
 
 class PositionFields final : public QWidget {
     Q_OBJECT

@@ -25,9 +25,10 @@ TfrmDestinationDlg::TfrmDestinationDlg(const LangTexts& texts, QWidget* parent)
     name_->setObjectName(QStringLiteral("edtDestination"));
     auto* form = new QFormLayout(group_);
     form->setObjectName(QStringLiteral("formDestination"));
-    form->addRow(QString(), name_);
-    form->addRow(QString(), lon_);
-    form->addRow(QString(), lat_);
+    // The row labels are made here; retranslate gives them their texts.
+    form->addRow(new QLabel(group_), name_);
+    form->addRow(new QLabel(group_), lon_);
+    form->addRow(new QLabel(group_), lat_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
     auto* layout = new QVBoxLayout(this);

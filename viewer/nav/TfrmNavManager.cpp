@@ -359,6 +359,9 @@ void TfrmNavManager::btnNavMangImportGpxClick() {
         text += QStringLiteral("\n") +
                 texts_.text("NAV_MANAGER", "GpxNotAll").arg(s.markersRefused).arg(s.tracksRefused).arg(s.pointsDropped);
     }
+    if (s.routesSkipped > 0) {
+        text += QStringLiteral("\n") + texts_.text("POSITIONS", "GpxRoutesSkipped").arg(s.routesSkipped);
+    }
     prompter_.tell(this, texts_.text("NAV_MANAGER", "Marker_Manager"), text, Prompter::Icon::Information);
     pageChanged(page());
     Q_EMIT changed();

@@ -33,10 +33,11 @@ TfrmOwnShipSetting::TfrmOwnShipSetting(const LangTexts& texts, QWidget* parent)
     cog->addWidget(new QLabel(QStringLiteral("\u00B0"), this));
     auto* form = new QFormLayout();
     form->setObjectName(QStringLiteral("formOwnShip"));
-    form->addRow(QString(), mmsi_);
-    form->addRow(QString(), lon_);
-    form->addRow(QString(), lat_);
-    form->addRow(QString(), cog);
+    // The row labels are made here; retranslate gives them their texts.
+    form->addRow(new QLabel(this), mmsi_);
+    form->addRow(new QLabel(this), lon_);
+    form->addRow(new QLabel(this), lat_);
+    form->addRow(new QLabel(this), cog);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
     auto* layout = new QVBoxLayout(this);

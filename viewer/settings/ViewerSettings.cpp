@@ -61,6 +61,7 @@ IniFile::State ReadMainSettings(const std::filesystem::path& path, ViewerSetting
     s.ownLon = readPositionIn(ini, "OWN_SHIP", "Lon", 180, 0);
     s.ownLat = readPositionIn(ini, "OWN_SHIP", "Lat", 90, 0);
     s.scaleId = readIntegerIn(ini, "VIEW", "ScaleID", 0, kMaxScaleId, 4);
+    s.viewStored = ini.hasKey("VIEW", "ScaleID");
     s.playLog = readIntegerIn(ini, "VIEW", "PlayLog", 1, kMaxPlayLog, 1);
     s.language = readIntegerIn(ini, "VIEW", "Language", 0, 2, 0);
     s.autoSrm = ini.readInteger("SRM", "AutoSRM", 0);

@@ -18,6 +18,7 @@ struct ViewerSettings {
     double ownLon = 0;         // OWN_SHIP/Lon: start of the chart's own-ship reference
     double ownLat = 0;         // OWN_SHIP/Lat
     int scaleId = 4;           // VIEW/ScaleID
+    bool viewStored = false;   // VIEW/ScaleID was in the file: not a first start, the view is kept
     int playLog = 1;           // VIEW/PlayLog: lines per replay tick
     int language = 0;          // VIEW/Language: 0 English, 1 Traditional Chinese, 2 Simplified Chinese
     int autoSrm = 0;           // SRM/AutoSRM: kept as read

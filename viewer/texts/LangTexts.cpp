@@ -394,6 +394,7 @@ constexpr BuiltIn kBuiltIn[] = {
     {"CHART_CALIBRATION", "ExceedingRangeMsg", "Exceeding the configurable range."},
 #include "AlarmTexts.inc"
 #include "NetShareTexts.inc"
+#include "PositionTexts.inc"
 };
 
 constexpr std::array<LanguageFiles, 3> kLanguages{{
