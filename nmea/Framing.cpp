@@ -20,28 +20,20 @@ int checksumDigit(char c) {
     return -1;
 }
 
+using detail::bytesEqual;
 using detail::hasByte;
-using detail::kOnes;
 
 constexpr std::array<char, 16> kHexDigits{'0', '1', '2', '3', '4', '5', '6', '7',
                                           '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
 
 }  // namespace
 
-static_assert(std::endian::native == std::endian::little, "the word scans below take byte 0 as the low byte");
 
 // Copies a short run (part of one line) eight bytes at a time: the copy of unknown length the
 // compiler would otherwise place here costs more than the whole scan for a line this short.
 void copyRun(char* to, const char* from, std::size_t n) {
     for (; n >= 8; n -= 8, to += 8, from += 8) std::memcpy(to, from, 8);
     for (; n > 0; --n) *to++ = *from++;
-}
-
-// Bit 7 of each byte of the result is set exactly where `word` holds `c`.
-constexpr std::uint64_t bytesEqual(std::uint64_t word, char c) {
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
-    return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
 LineScan ScanAndWiden(SentenceLayer& layer, std::string_view line) {
