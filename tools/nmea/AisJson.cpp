@@ -18,7 +18,8 @@ using namespace layouts;
 // One JSON object, written into a buffer of its own and appended to the output whole. Each field
 // first makes sure of room for all it writes (a field that would not fit is left out; the largest
 // object, binary data of a full record as hex, needs less than a quarter of the buffer), so the
-// writes behind that check are plain stores.
+// writes behind that check are plain stores. The field writers are inlined where they are called,
+// so a key is a handful of stores of known length, not a copy of unknown length.
 class JsonObject {
 public:
     explicit JsonObject(std::string& out) : out_(out) { buffer_[used_++] = '{'; }
@@ -29,12 +30,12 @@ public:
     JsonObject(const JsonObject&) = delete;
     JsonObject& operator=(const JsonObject&) = delete;
 
-    void number(std::string_view key, std::uint64_t v) {
+    [[gnu::always_inline]] void number(std::string_view key, std::uint64_t v) {
         if (!this->key(key, 20)) return;
         digits(v);
     }
     // Fixed decimals (0, 1 or 6), the digits printf's "%.*f" prints.
-    void real(std::string_view key, float v, int decimals) {
+    [[gnu::always_inline]] void real(std::string_view key, float v, int decimals) {
         if (!this->key(key, 64)) return;
         switch (decimals) {
         case 0: fixed<0>(v); break;
@@ -42,11 +43,11 @@ public:
         default: fixed<6>(v); break;
         }
     }
-    void boolean(std::string_view key, bool v) {
+    [[gnu::always_inline]] void boolean(std::string_view key, bool v) {
         if (!this->key(key, 5)) return;
         put(v ? std::string_view("true") : std::string_view("false"));
     }
-    void text(std::string_view key, std::string_view v) {
+    [[gnu::always_inline]] void text(std::string_view key, std::string_view v) {
         if (!this->key(key, 2 * v.size() + 2)) return;
         quoted(v);
     }
@@ -54,7 +55,7 @@ public:
 private:
     // Writes the separator and the key when the buffer holds them, `valueRoom` characters more and
     // the closing brace. Keys are the program's own names: nothing in them needs escaping.
-    bool key(std::string_view k, std::size_t valueRoom) {
+    [[gnu::always_inline]] bool key(std::string_view k, std::size_t valueRoom) {
         if (buffer_.size() - used_ < k.size() + valueRoom + 5) return false;
         if (!first_) buffer_[used_++] = ',';
         first_ = false;
@@ -64,7 +65,7 @@ private:
         buffer_[used_++] = ':';
         return true;
     }
-    void put(std::string_view s) {
+    [[gnu::always_inline]] void put(std::string_view s) {
         std::memcpy(buffer_.data() + used_, s.data(), s.size());
         used_ += s.size();
     }
@@ -90,14 +91,32 @@ private:
         digits(n / kUnit);
         if constexpr (Places > 0) {
             buffer_[used_++] = '.';
-            std::uint64_t rest = n % kUnit;
-            for (std::size_t i = Places; i > 0; --i, rest /= 10) buffer_[used_ + i - 1] = static_cast<char>('0' + rest % 10);
+            backwards(buffer_.data() + used_ + Places, n % kUnit, Places);
             used_ += Places;
         }
     }
+    // The decimal digits of `v` (as std::to_chars writes them).
     void digits(std::uint64_t v) {
-        const auto r = std::to_chars(buffer_.data() + used_, buffer_.data() + buffer_.size() - 1, v);
-        if (r.ec == std::errc()) used_ = static_cast<std::size_t>(r.ptr - buffer_.data());
+        std::size_t count = 1;
+        for (std::uint64_t limit = 10; count < 20 && v >= limit; limit *= 10) ++count;
+        backwards(buffer_.data() + used_ + count, v, count);
+        used_ += count;
+    }
+    // The last `count` decimal digits of `v`, leading zeros included, ending at `end`: two at a time.
+    static void backwards(char* end, std::uint64_t v, std::size_t count) {
+        static constexpr auto kPairs = [] {
+            std::array<char, 200> pairs{};
+            for (std::size_t i = 0; i < 100; ++i) {
+                pairs[2 * i] = static_cast<char>('0' + i / 10);
+                pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+            }
+            return pairs;
+        }();
+        for (; count >= 2; count -= 2, v /= 100) {
+            end -= 2;
+            std::memcpy(end, kPairs.data() + 2 * (v % 100), 2);
+        }
+        if (count == 1) *--end = static_cast<char>('0' + v % 10);
     }
     // Text between quotes, '"' and '\\' escaped.
     void quoted(std::string_view s) {
