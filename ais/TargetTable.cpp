@@ -138,38 +138,34 @@ void setText(std::span<char> field, std::string_view decoded) { assignText(field
 
 // The slot whose last report lies furthest back from the sensor's date and time (the unsigned
 // difference, so a report stamped ahead of it counts as furthest back), the first of equals.
-std::size_t evictionSlot(TargetTable& table) {
-    using Blocks = TargetTable::BlockSummary;
-    Blocks& blocks = table.reportBlocks;
+std::size_t evictionSlot(const TargetTable& table) {
     const std::uint32_t reference = secondCount(table.referenceDate, table.referenceTime);
-    const std::size_t count = std::min(table.count, TargetTable::kCapacity);
+    const auto& order = table.reportOrder;
     const auto& seconds = table.reportSeconds;
-    auto first = [](std::size_t b) { return std::max<std::size_t>(1, b * Blocks::kBlock); };
-    auto end = [count](std::size_t b) { return std::min(count, (b + 1) * Blocks::kBlock); };
-    std::uint32_t largest = 0;
-    std::size_t chosenBlock = 0;
-    for (std::size_t b = 0; b < Blocks::kBlocks && first(b) < count; ++b) {
-        if ((blocks.stale >> b & 1u) != 0) {
-            const auto [low, high] = std::minmax_element(seconds.begin() + static_cast<std::ptrdiff_t>(first(b)),
-                                                         seconds.begin() + static_cast<std::ptrdiff_t>(end(b)));
-            blocks.low[b] = *low;
-            blocks.high[b] = *high;
+    if (order.latest[1] > reference) {
+        // A stamp ahead of the reference (the clock runs ahead of the sensor, or was set back): the
+        // earliest report is not the furthest back, every slot is weighed.
+        const std::size_t count = std::min(table.count, TargetTable::kCapacity);
+        std::uint32_t largest = 0;
+        std::size_t chosen = 1;
+        for (std::size_t i = 1; i < count; ++i) {
+            if (reference - seconds[i] > largest) {
+                largest = reference - seconds[i];
+                chosen = i;
+            }
         }
-        std::uint32_t age = reference - blocks.low[b];
-        if (blocks.high[b] > reference) {  // a stamp ahead of the reference: its block is searched
-            age = 0;
-            for (std::size_t i = first(b); i < end(b); ++i) age = std::max(age, reference - seconds[i]);
-        }
-        if (age > largest) {
-            largest = age;
-            chosenBlock = b;
-        }
+        return chosen;
     }
-    blocks.stale = 0;
-    if (largest == 0) return 1;
-    for (std::size_t i = first(chosenBlock); i < end(chosenBlock); ++i)
-        if (reference - seconds[i] == largest) return i;
-    return 1;
+    // Every stamp at or before the reference: the earliest report is the furthest back.
+    const std::uint16_t earliest = order.earliest[1];
+    return earliest == TargetTable::ReportOrder::kNone ? 1 : earliest;
+}
+
+// Sets the second count of a slot's last report, and its place in the report order when it changed.
+void setReportSecond(TargetTable& table, std::size_t slot, std::uint32_t second) {
+    if (table.reportSeconds[slot] == second) return;
+    table.reportSeconds[slot] = second;
+    table.reportOrder.place(table.reportSeconds, slot, slot < table.count);
 }
 
 void stamp(ReportDate& d, ReportTime& t, const ClockReading& now) {
@@ -400,8 +396,7 @@ void clearSlot(TargetTable& table, std::size_t slot) {
     r.heading = 511.0f;
     r.flags = kFlagDte;
     table.mmsiIndex[slot] = 0;
-    table.reportSeconds[slot] = 0;
-    table.reportBlocks.changed(slot);
+    setReportSecond(table, slot, 0);
 }
 
 void initTargetTable(TargetTable& table, const ClockReading& now) {
@@ -425,7 +420,7 @@ void initTargetTable(TargetTable& table, const ClockReading& now) {
         table.reportSeconds[i] = secondCount(r.lastReportDate, r.lastReportTime);
     }
     table.lookup.clear();
-    table.reportBlocks.stale = ~0u;
+    table.reportOrder.rebuild(table.reportSeconds, table.count);
     TargetRecord& own = table.slots[0];
     own.statusEpfd &= 0x0F;
     own.flags &= static_cast<std::uint8_t>(~kFlagAccuracy);
@@ -460,6 +455,26 @@ void MmsiLookup::erase(const Column& mmsis, std::size_t slot) {
     buckets_[hole] = kEmpty;
 }
 
+void TargetTable::ReportOrder::place(const std::array<std::uint32_t, MmsiLookup::kSlots>& seconds, std::size_t slot, bool held) {
+    if (slot >= MmsiLookup::kSlots) return;
+    std::size_t node = kLeaves + slot;
+    earliest[node] = held && slot != 0 ? static_cast<std::uint16_t>(slot) : kNone;
+    latest[node] = earliest[node] == kNone ? 0 : seconds[slot];
+    for (node /= 2; node >= 1; node /= 2) {
+        const std::uint16_t a = earliest[2 * node];
+        const std::uint16_t b = earliest[2 * node + 1];
+        // The left half holds the lower slots: it wins ties.
+        earliest[node] = a == kNone || (b != kNone && seconds[b] < seconds[a]) ? b : a;
+        latest[node] = std::max(latest[2 * node], latest[2 * node + 1]);
+    }
+}
+
+void TargetTable::ReportOrder::rebuild(const std::array<std::uint32_t, MmsiLookup::kSlots>& seconds, std::size_t count) {
+    earliest.fill(kNone);
+    latest.fill(0);
+    for (std::size_t slot = 1; slot < std::min(count, MmsiLookup::kSlots); ++slot) place(seconds, slot, true);
+}
+
 int findTarget(const TargetTable& table, std::uint32_t mmsi) {
     const int slot = table.lookup.find(table.mmsiIndex, mmsi);
     return slot > 0 && static_cast<std::size_t>(slot) < table.count ? slot : -1;
@@ -481,6 +496,7 @@ int updateTarget(TargetTable& table, const DecodedMessage& message, bool isOwn, 
         } else {
             if (table.count < TargetTable::kCapacity) {
                 slot = table.count++;
+                table.reportOrder.place(table.reportSeconds, slot, true);
             } else {
                 slot = evictionSlot(table);
                 table.lookup.erase(table.mmsiIndex, slot);
@@ -499,8 +515,7 @@ int updateTarget(TargetTable& table, const DecodedMessage& message, bool isOwn, 
         stamp(r.firstReportDate, r.firstReportTime, now);
     }
     stamp(r.lastReportDate, r.lastReportTime, now);
-    table.reportSeconds[slot] = secondCount(now.date, now.time);
-    table.reportBlocks.changed(slot);
+    setReportSecond(table, slot, secondCount(now.date, now.time));
     table.lastUpdatedSlot = static_cast<int>(slot);
     table.lastSlotNew = isNew;
     const bool partB = type == 24 && message.unsignedAt(sb::part) == 1;
@@ -529,7 +544,7 @@ int ageTargets(TargetTable& table, std::uint32_t nowSeconds) {
         // Every later slot has a new number: the lookup is built again (rare, at most once a tick).
         table.lookup.clear();
         for (std::size_t k = 1; k < table.count; ++k) table.lookup.insert(table.mmsiIndex, k);
-        table.reportBlocks.stale = ~0u;
+        table.reportOrder.rebuild(table.reportSeconds, table.count);
         return static_cast<int>(i);
     }
     return -1;

@@ -176,16 +176,23 @@ struct TargetTable {
     MmsiLookup::Column mmsiIndex{};
     std::array<std::uint32_t, kCapacity> reportSeconds{};
     MmsiLookup lookup;  // slots 1 .. count-1 by their MMSI
-    // The smallest and largest report second of each block of 16 slots, so eviction searches one
-    // block, not the whole table. A block is summed again only after a slot of it changed.
-    struct BlockSummary {
-        static constexpr std::size_t kBlock = 16;
-        static constexpr std::size_t kBlocks = 32;
-        std::uint32_t stale = ~0u;  // bit b: block b changed since it was last summed
-        std::array<std::uint32_t, kBlocks> low{};
-        std::array<std::uint32_t, kBlocks> high{};
-        void changed(std::size_t slot) { stale |= 1u << (slot / kBlock % kBlocks); }
-    } reportBlocks;
+    // Which slot was heard from longest ago, kept as each report second changes: a tournament over
+    // the slots 1 .. count-1 (each node the earlier report of its two halves, the lower slot of
+    // equals, and the latest report beneath it), so eviction reads the winner instead of searching
+    // the table, and a report costs a walk up the tree only when its second count changes.
+    struct ReportOrder {
+        static constexpr std::size_t kLeaves = 512;
+        static constexpr std::uint16_t kNone = 0xFFFF;
+        std::array<std::uint16_t, 2 * kLeaves> earliest = [] {  // slot of the earliest report, kNone for none
+            std::array<std::uint16_t, 2 * kLeaves> none{};
+            none.fill(kNone);
+            return none;
+        }();
+        std::array<std::uint32_t, 2 * kLeaves> latest{};    // latest report second beneath the node
+        // Enters `slot` with its second count, or as empty when `held` is false.
+        void place(const std::array<std::uint32_t, MmsiLookup::kSlots>& seconds, std::size_t slot, bool held);
+        void rebuild(const std::array<std::uint32_t, MmsiLookup::kSlots>& seconds, std::size_t count);
+    } reportOrder;
     std::size_t count = 1;
     ReportDate referenceDate;           // UTC date and time from the position sensor
     ReportTime referenceTime;
@@ -196,7 +203,7 @@ struct TargetTable {
     SafetyMessageStore broadcastSafety; // type 14
     MobDeviceDirectory* mobDevices = nullptr;  // not owned; null means no list
 
-    static_assert(BlockSummary::kBlock * BlockSummary::kBlocks >= kCapacity);
+    static_assert(ReportOrder::kLeaves >= kCapacity);
 
     TargetRecord& own() { return slots[0]; }
     const TargetRecord& own() const { return slots[0]; }

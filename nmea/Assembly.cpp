@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 
 #include "SentenceLayer.h"
 
@@ -45,8 +46,32 @@ bool dearmorGroup(const char* chars, std::size_t n, std::uint8_t* bytes, std::si
     return true;
 }
 
-// Copies a slot without the unused tail of its payload buffer.
-void copySlot(AssemblySlot& dst, const AssemblySlot& src) {
+// One received fragment: the fields of the slot it starts or continues, its payload still in the
+// sentence record (not copied until it is kept).
+struct Fragment {
+    std::array<char, 4> formatter{};
+    std::uint32_t destinationMmsi = 0;
+    std::uint8_t fragmentCount = 0;
+    std::uint8_t lastFragment = 0;
+    std::uint8_t sequenceId = 0;
+    char channel = 0;
+    std::uint8_t messageId = 0;
+    std::uint8_t fillBits = 0;
+    const char* payload = nullptr;
+    std::uint16_t payloadLength = 0;
+};
+
+// Copies `n` payload characters (at most a slot's buffer) and a NUL into `dst`.
+void copyPayload(AssemblySlot& dst, const char* payload, std::size_t n) {
+    n = std::min(n, kViewerAssembledChars);
+    std::copy_n(payload, n, dst.payload.data());
+    dst.payload[n] = '\0';
+    dst.payloadLength = static_cast<std::uint16_t>(n);
+}
+
+// Copies a slot (without the unused tail of its payload buffer), or makes a slot of a fragment.
+template <class Source>
+void copySlot(AssemblySlot& dst, const Source& src) {
     dst.formatter = src.formatter;
     dst.destinationMmsi = src.destinationMmsi;
     dst.fragmentCount = src.fragmentCount;
@@ -54,13 +79,16 @@ void copySlot(AssemblySlot& dst, const AssemblySlot& src) {
     dst.sequenceId = src.sequenceId;
     dst.channel = src.channel;
     dst.messageId = src.messageId;
-    dst.complete = src.complete;
     dst.fillBits = src.fillBits;
-    dst.reserved = src.reserved;
-    const std::size_t n = std::min<std::size_t>(src.payloadLength, kViewerAssembledChars);
-    std::copy_n(src.payload.data(), n, dst.payload.data());
-    dst.payload[n] = '\0';
-    dst.payloadLength = static_cast<std::uint16_t>(n);
+    if constexpr (std::is_same_v<Source, AssemblySlot>) {
+        dst.complete = src.complete;
+        dst.reserved = src.reserved;
+        copyPayload(dst, src.payload.data(), src.payloadLength);
+    } else {
+        dst.complete = 0;
+        dst.reserved = 0;
+        copyPayload(dst, src.payload, src.payloadLength);
+    }
 }
 
 // The assembled payload text each program holds: 175 characters in the viewer, 172 in the
@@ -72,11 +100,11 @@ std::size_t assembledLimit(Variant variant) {
 // A slot holds a message under assembly while its last fragment number is set.
 bool inProgress(const AssemblySlot& slot) { return slot.lastFragment != 0; }
 
-// The fragment in the form of the slot it starts or continues.
-AssemblySlot fragmentOf(const NmeaSentence& s) {
+// The fragment of the sentence.
+Fragment fragmentOf(const NmeaSentence& s) {
     const auto& e = s.body.encapsulated;
     const std::uint32_t f = s.formatterKey();
-    AssemblySlot fragment;
+    Fragment fragment;
     fragment.formatter = s.formatter;
     fragment.destinationMmsi = f == FormatterKey("ABM") ? e.destinationMmsi : 0U;
     fragment.fragmentCount = static_cast<std::uint8_t>(e.fragmentCount);
@@ -86,21 +114,19 @@ AssemblySlot fragmentOf(const NmeaSentence& s) {
     fragment.messageId =
         (f == FormatterKey("ABM") || f == FormatterKey("BBM")) ? static_cast<std::uint8_t>(e.messageId) : std::uint8_t{0};
     fragment.fillBits = static_cast<std::uint8_t>(e.fillBits);
-    const std::size_t n = std::min<std::size_t>(e.payloadLength, kMaxPayloadChars);
-    std::copy_n(e.payload.data(), n, fragment.payload.data());
-    fragment.payload[n] = '\0';
-    fragment.payloadLength = static_cast<std::uint16_t>(n);
+    fragment.payload = e.payload.data();
+    fragment.payloadLength = static_cast<std::uint16_t>(std::min<std::size_t>(e.payloadLength, kMaxPayloadChars));
     return fragment;
 }
 
 // Fragments of one message share the channel and the sequential id: a receiver interleaves the
 // messages of both channels, and without them part 2 of one message would complete part 1 of
 // another (one ship's MMSI with another's destination).
-bool sameStream(const AssemblySlot& a, const AssemblySlot& b) {
+bool sameStream(const AssemblySlot& a, const Fragment& b) {
     return a.channel == b.channel && a.sequenceId == b.sequenceId;
 }
 
-bool continues(const AssemblySlot& slot, const AssemblySlot& fragment) {
+bool continues(const AssemblySlot& slot, const Fragment& fragment) {
     return inProgress(slot) && sameStream(slot, fragment) && slot.messageId == fragment.messageId &&
            slot.fragmentCount == fragment.fragmentCount && slot.destinationMmsi == fragment.destinationMmsi &&
            fragment.lastFragment == slot.lastFragment + 1;
@@ -123,7 +149,7 @@ bool AssembleFragment(SentenceLayer& layer, AssemblySlot& out) {
     if (ring < 0) {
         return false;
     }
-    const AssemblySlot fragment = fragmentOf(s);
+    const Fragment fragment = fragmentOf(s);
     const std::size_t limit = assembledLimit(layer.variant);
     const auto drop = [&layer] {
         layer.lastReject = RejectReason::Payload;
@@ -179,7 +205,7 @@ bool AssembleFragment(SentenceLayer& layer, AssemblySlot& out) {
         *slot = AssemblySlot{};
         return drop();
     }
-    std::copy_n(fragment.payload.data(), fragment.payloadLength, slot->payload.data() + slot->payloadLength);
+    std::copy_n(fragment.payload, fragment.payloadLength, slot->payload.data() + slot->payloadLength);
     slot->payloadLength = static_cast<std::uint16_t>(slot->payloadLength + fragment.payloadLength);
     slot->payload[slot->payloadLength] = '\0';
     slot->lastFragment = fragment.lastFragment;

@@ -20,28 +20,35 @@ int checksumDigit(char c) {
     return -1;
 }
 
+using detail::bytesEqual;
 using detail::hasByte;
-using detail::kOnes;
 
 constexpr std::array<char, 16> kHexDigits{'0', '1', '2', '3', '4', '5', '6', '7',
                                           '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
 
 }  // namespace
 
-static_assert(std::endian::native == std::endian::little, "the word scans below take byte 0 as the low byte");
 
 // Copies a short run (part of one line) eight bytes at a time: the copy of unknown length the
 // compiler would otherwise place here costs more than the whole scan for a line this short.
 void copyRun(char* to, const char* from, std::size_t n) {
-    for (; n >= 8; n -= 8, to += 8, from += 8) std::memcpy(to, from, 8);
-    for (; n > 0; --n) *to++ = *from++;
-}
-
-// Bit 7 of each byte of the result is set exactly where `word` holds `c`.
-constexpr std::uint64_t bytesEqual(std::uint64_t word, char c) {
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
-    return ~(((x & kLow7) + kLow7) | x | kLow7);
+    if (n >= 8) {
+        // Whole words, then the last eight bytes once more (overlapping what is already there).
+        for (std::size_t k = 0; k + 8 <= n; k += 8) std::memcpy(to + k, from + k, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+        return;
+    }
+    if ((n & 4) != 0) {
+        std::memcpy(to, from, 4);
+        to += 4;
+        from += 4;
+    }
+    if ((n & 2) != 0) {
+        std::memcpy(to, from, 2);
+        to += 2;
+        from += 2;
+    }
+    if ((n & 1) != 0) *to = *from;
 }
 
 LineScan ScanAndWiden(SentenceLayer& layer, std::string_view line) {
@@ -59,6 +66,7 @@ LineScan ScanAndWiden(SentenceLayer& layer, std::string_view line) {
     std::size_t commas = 0;
     std::size_t star = size;
     std::uint64_t wide = 0;
+    bool lastWasComma = false;
     for (std::size_t at = 0; at < size; at += 8) {
         const std::size_t count = std::min<std::size_t>(8, size - at);
         std::uint64_t word = 0;
@@ -87,13 +95,18 @@ LineScan ScanAndWiden(SentenceLayer& layer, std::string_view line) {
                 wide ^= bit == 0 ? 0 : word & ((std::uint64_t{1} << bit) - 1);
             }
         }
-        for (std::uint64_t mask = bytesEqual(word, ',') & valid; mask != 0; mask &= mask - 1) {
-            const std::size_t p = at + static_cast<std::size_t>(std::countr_zero(mask)) / 8;
-            ++commas;
-            if (p + 1 < size && (text[p + 1] == ',' || text[p + 1] == '*')) {
-                inserts[insertCount++] = static_cast<std::uint8_t>(p);
-            }
+        // A comma followed by ',' or '*' gets a space: the follower of byte k is byte k + 1 of the
+        // word, or for the last byte the first of the next word.
+        const std::uint64_t commaMask = bytesEqual(word, ',') & valid;
+        const std::uint64_t follows = (commaMask | bytesEqual(word, '*')) & valid;
+        commas += static_cast<std::size_t>(((commaMask >> 7) * detail::kOnes) >> 56);  // one per byte, summed in the top byte
+        if (lastWasComma && (follows & 0x80U) != 0) {
+            inserts[insertCount++] = static_cast<std::uint8_t>(at - 1);
         }
+        for (std::uint64_t mask = commaMask & (follows >> 8); mask != 0; mask &= mask - 1) {
+            inserts[insertCount++] = static_cast<std::uint8_t>(at + static_cast<std::size_t>(std::countr_zero(mask)) / 8);
+        }
+        lastWasComma = (commaMask >> 63) != 0;
     }
     wide ^= static_cast<unsigned char>(text[0]);  // the start character is not part of the sum
     wide ^= wide >> 32;

@@ -5,6 +5,7 @@
 // assembly and de-armouring -> AisSink (decoding and the target table live in ais/).
 #pragma once
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -163,14 +164,23 @@ constexpr bool hasByte(std::uint64_t word, char c) {
     return ((x - kOnes) & ~x & kHighs) != 0;
 }
 
-// Index of the first `c` in text[from, length), or length. Eight bytes at a time where none matches.
+// Bit 7 of each byte of the result is set exactly where `word` holds `c`.
+constexpr std::uint64_t bytesEqual(std::uint64_t word, char c) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+static_assert(std::endian::native == std::endian::little, "the word scans take byte 0 as the low byte");
+
+// Index of the first `c` in text[from, length), or length. Eight bytes at a time while they lie inside.
 inline std::size_t findByte(const char* text, std::size_t from, std::size_t length, char c) {
     std::size_t i = from;
     while (i + 8 <= length) {
         std::uint64_t word = 0;
         std::memcpy(&word, text + i, sizeof word);
-        if (hasByte(word, c)) {
-            break;
+        if (const std::uint64_t hits = bytesEqual(word, c); hits != 0) {
+            return i + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
         }
         i += 8;
     }

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The viewer under load, two measurements:
-# 1. Live: the transponder simulator replays the AIS sentences of every recorded log of
-#    tests/data/ais/logs (without their times: 2 a second at speed 1, so --speed 1000 gives 2,000
-#    a second) over a pseudo-terminal, with its GPS fix and own reports; the viewer, connected to it
-#    on the offscreen platform with the chart shown, fills its 500 target slots. After a warm-up,
-#    the viewer's CPU time (user + system, from /proc) over the measuring window, as a share of
-#    one core. The simulator's rate is counted first over TCP.
+# 1. Live: the transponder simulator sends 2,000 sentences a second over a pseudo-terminal, with its
+#    GPS fix and own reports: the AIS sentences of every recorded log of tests/data/ais/logs
+#    (without their times: 2 a second at speed 1, so --speed 1000), and the strait scenario (more
+#    stations than the 500 slots; its speed is set from its own rate). The viewer, connected to it
+#    with the chart shown, fills its 500 target slots, on the offscreen platform and on the xcb
+#    platform against Xvfb (what users run: the window is drawn and sent to an X server). After a
+#    warm-up, the viewer's CPU time (user + system, from /proc) over the measuring window, as a
+#    share of one core. The simulator's rate from the logs is counted first over TCP.
 # 2. Replay: a 100,000-line log of the same sentences replayed at the top pace (File > Replay Pace,
 #    as fast as possible) with the chart shown; the longest time between event-loop turns.
 # Usage: bench/viewer/viewer-load.sh [SECONDS measured, default 30]
@@ -57,25 +59,57 @@ EOF
 )
 kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true; unset 'pids[-1]'
 
-# 1. Live over a pseudo-terminal.
-"$sim" --link "$work/ais0" --traffic "$work/sentences.nmea" --speed 1000 > "$work/sim.out" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 50); do [ -e "$work/ais0" ] && break; sleep 0.1; done
-mkdir -p "$work/data"
-"$viewer" --ais-port "$work/ais0" --ais-baud 38400 --no-splash --no-wizard --data-dir "$work/data" > /dev/null 2>&1 &
-viewer_pid=$!
-pids+=($viewer_pid)
-ticks() { awk '{ print $14 + $15 }' "/proc/$viewer_pid/stat"; }
-sleep 15  # start-up and the table filling
-before=$(ticks)
-sleep "$seconds"
-after=$(ticks)
+# 1. Live over a pseudo-terminal: live <platform> <simulator arguments...> prints the viewer's CPU
+# share. On "xcb" the viewer draws on a real X server (Xvfb, the xcb platform users run); the
+# server's own share is printed beside it.
 hz=$(getconf CLK_TCK)
-share=$(awk -v a="$after" -v b="$before" -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * (a - b) / hz / s }')
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+share() { awk -v a="$2" -v b="$1" -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * (a - b) / hz / s }'; }
+live() {
+  local platform=$1; shift
+  local started=${#pids[@]}
+  rm -f "$work/ais0"
+  "$sim" --link "$work/ais0" "$@" > "$work/sim.out" 2>/dev/null &
+  pids+=($!)
+  for _ in $(seq 50); do [ -e "$work/ais0" ] && break; sleep 0.1; done
+  rm -rf "$work/data"; mkdir -p "$work/data"
+  local display="" xvfb_pid=""
+  if [ "$platform" = xcb ]; then
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> "$work/display" 2>/dev/null &
+    xvfb_pid=$!
+    pids+=($xvfb_pid)
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    display=:$(head -1 "$work/display")
+  fi
+  DISPLAY=$display QT_QPA_PLATFORM=$platform "$viewer" --ais-port "$work/ais0" --ais-baud 38400 --no-splash --no-wizard \
+    --data-dir "$work/data" > /dev/null 2>&1 &
+  local viewer_pid=$!
+  pids+=($viewer_pid)
+  sleep 15  # start-up and the table filling
+  local before xbefore="" after xafter=""
+  before=$(ticks "$viewer_pid")
+  [ -n "$xvfb_pid" ] && xbefore=$(ticks "$xvfb_pid")
+  sleep "$seconds"
+  after=$(ticks "$viewer_pid")
+  [ -n "$xvfb_pid" ] && xafter=$(ticks "$xvfb_pid")
+  printf '%s %% of one core' "$(share "$before" "$after")"
+  [ -n "$xvfb_pid" ] && printf ' (X server %s %%)' "$(share "$xbefore" "$xafter")"
+  echo
+  for pid in "${pids[@]:$started}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+  pids=("${pids[@]:0:$started}")
+}
+
+# The strait scenario's own rate (its first ten minutes, dumped), and the speed that makes it 2,000 a second.
+strait_lines=$("$sim" --scenario strait --dump 600 2>/dev/null | wc -l)
+strait_speed=$(awk -v n="$strait_lines" 'BEGIN { printf "%.0f", 2000 / (n / 600) }')
 
 echo "load: $(uptime | sed 's/.*load average/load average/')"
-echo "simulator: $rate sentences a second (counted over TCP)"
-echo "live viewer, chart shown: $share % of one core over $seconds s"
+echo "simulator: $rate sentences a second from the logs (counted over TCP)"
+echo "live viewer, chart shown, CPU over $seconds s after a 15 s warm-up:"
+printf '  recorded logs at 2,000/s, offscreen: '; live offscreen --traffic "$work/sentences.nmea" --speed 1000
+command -v Xvfb >/dev/null && { printf '  recorded logs at 2,000/s, xcb on Xvfb: '; live xcb --traffic "$work/sentences.nmea" --speed 1000; }
+printf '  strait scenario at 2,000/s (--speed %s), offscreen: ' "$strait_speed"; live offscreen --scenario strait --speed "$strait_speed"
+command -v Xvfb >/dev/null && { printf '  strait scenario at 2,000/s (--speed %s), xcb on Xvfb: ' "$strait_speed"; live xcb --scenario strait --speed "$strait_speed"; }
 
 # 2. Replay at the top pace.
 awk '{ line[NR] = $0 } END { for (i = 0; i < 100000; ++i) print line[i % NR + 1] }' "$work/sentences.nmea" > "$work/replay.nmea"

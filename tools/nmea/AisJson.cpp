@@ -18,7 +18,8 @@ using namespace layouts;
 // One JSON object, written into a buffer of its own and appended to the output whole. Each field
 // first makes sure of room for all it writes (a field that would not fit is left out; the largest
 // object, binary data of a full record as hex, needs less than a quarter of the buffer), so the
-// writes behind that check are plain stores.
+// writes behind that check are plain stores. The field writers are inlined where they are called,
+// so a key is a handful of stores of known length, not a copy of unknown length.
 class JsonObject {
 public:
     explicit JsonObject(std::string& out) : out_(out) { buffer_[used_++] = '{'; }
@@ -29,12 +30,12 @@ public:
     JsonObject(const JsonObject&) = delete;
     JsonObject& operator=(const JsonObject&) = delete;
 
-    void number(std::string_view key, std::uint64_t v) {
+    [[gnu::always_inline]] void number(std::string_view key, std::uint64_t v) {
         if (!this->key(key, 20)) return;
         digits(v);
     }
     // Fixed decimals (0, 1 or 6), the digits printf's "%.*f" prints.
-    void real(std::string_view key, float v, int decimals) {
+    [[gnu::always_inline]] void real(std::string_view key, float v, int decimals) {
         if (!this->key(key, 64)) return;
         switch (decimals) {
         case 0: fixed<0>(v); break;
@@ -42,11 +43,11 @@ public:
         default: fixed<6>(v); break;
         }
     }
-    void boolean(std::string_view key, bool v) {
+    [[gnu::always_inline]] void boolean(std::string_view key, bool v) {
         if (!this->key(key, 5)) return;
         put(v ? std::string_view("true") : std::string_view("false"));
     }
-    void text(std::string_view key, std::string_view v) {
+    [[gnu::always_inline]] void text(std::string_view key, std::string_view v) {
         if (!this->key(key, 2 * v.size() + 2)) return;
         quoted(v);
     }
@@ -54,7 +55,7 @@ public:
 private:
     // Writes the separator and the key when the buffer holds them, `valueRoom` characters more and
     // the closing brace. Keys are the program's own names: nothing in them needs escaping.
-    bool key(std::string_view k, std::size_t valueRoom) {
+    [[gnu::always_inline]] bool key(std::string_view k, std::size_t valueRoom) {
         if (buffer_.size() - used_ < k.size() + valueRoom + 5) return false;
         if (!first_) buffer_[used_++] = ',';
         first_ = false;
@@ -64,7 +65,7 @@ private:
         buffer_[used_++] = ':';
         return true;
     }
-    void put(std::string_view s) {
+    [[gnu::always_inline]] void put(std::string_view s) {
         std::memcpy(buffer_.data() + used_, s.data(), s.size());
         used_ += s.size();
     }
@@ -90,14 +91,32 @@ private:
         digits(n / kUnit);
         if constexpr (Places > 0) {
             buffer_[used_++] = '.';
-            std::uint64_t rest = n % kUnit;
-            for (std::size_t i = Places; i > 0; --i, rest /= 10) buffer_[used_ + i - 1] = static_cast<char>('0' + rest % 10);
+            backwards(buffer_.data() + used_ + Places, n % kUnit, Places);
             used_ += Places;
         }
     }
+    // The decimal digits of `v` (as std::to_chars writes them).
     void digits(std::uint64_t v) {
-        const auto r = std::to_chars(buffer_.data() + used_, buffer_.data() + buffer_.size() - 1, v);
-        if (r.ec == std::errc()) used_ = static_cast<std::size_t>(r.ptr - buffer_.data());
+        std::size_t count = 1;
+        for (std::uint64_t limit = 10; count < 20 && v >= limit; limit *= 10) ++count;
+        backwards(buffer_.data() + used_ + count, v, count);
+        used_ += count;
+    }
+    // The last `count` decimal digits of `v`, leading zeros included, ending at `end`: two at a time.
+    static void backwards(char* end, std::uint64_t v, std::size_t count) {
+        static constexpr auto kPairs = [] {
+            std::array<char, 200> pairs{};
+            for (std::size_t i = 0; i < 100; ++i) {
+                pairs[2 * i] = static_cast<char>('0' + i / 10);
+                pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+            }
+            return pairs;
+        }();
+        for (; count >= 2; count -= 2, v /= 100) {
+            end -= 2;
+            std::memcpy(end, kPairs.data() + 2 * (v % 100), 2);
+        }
+        if (count == 1) *--end = static_cast<char>('0' + v % 10);
     }
     // Text between quotes, '"' and '\\' escaped.
     void quoted(std::string_view s) {
@@ -115,32 +134,31 @@ private:
 };
 
 // A field of a layout, read from the record by the op it is stored with. The record offsets of
-// the layout's fields are summed once, not again for every field read.
+// the layout's fields are summed at compile time, so a read is one load at a constant place.
+template <const auto& Layout>
 class Reader {
 public:
-    Reader(const DecodedMessage& message, std::span<const FieldDescriptor> layout) : m_(message), layout_(layout) {
-        std::size_t offset = 0;
-        for (std::size_t i = 0; i < std::min(layout.size(), offsets_.size()); ++i) {
-            offsets_[i] = static_cast<std::uint16_t>(offset);
-            offset += storedSize(layout[i].op, layout[i].width);
-        }
-    }
-    FieldRef at(std::size_t index) const {
-        const FieldDescriptor& d = layout_[index];
-        return {offsets_[std::min(index, offsets_.size() - 1)], d.op, d.width};
-    }
+    explicit Reader(const DecodedMessage& message) : m_(message) {}
+    static constexpr FieldRef at(std::size_t index) { return kRefs[index]; }
     std::uint32_t u(std::size_t index) const { return m_.unsignedAt(at(index)); }
     float f(std::size_t index) const { return m_.floatAt(at(index)); }
     std::string_view t(std::size_t index) const { return m_.textAt(at(index)); }
 
 private:
+    static constexpr auto kRefs = [] {
+        std::array<FieldRef, std::size(Layout)> refs{};
+        std::size_t offset = 0;
+        for (std::size_t i = 0; i < refs.size(); ++i) {
+            refs[i] = {static_cast<std::uint16_t>(offset), Layout[i].op, Layout[i].width};
+            offset += storedSize(Layout[i].op, Layout[i].width);
+        }
+        return refs;
+    }();
     const DecodedMessage& m_;
-    std::span<const FieldDescriptor> layout_;
-    std::array<std::uint16_t, 32> offsets_{};  // more than the longest layout has fields
 };
-static_assert(std::ranges::all_of(kLayouts, [](const MessageLayout& l) { return l.fields.size() <= 32; }));
 
-void position(JsonObject& j, const Reader& r, std::size_t lonIndex, std::size_t latIndex) {
+template <class R>
+void position(JsonObject& j, const R& r, std::size_t lonIndex, std::size_t latIndex) {
     j.real("lon", r.f(lonIndex), 6);
     j.real("lat", r.f(latIndex), 6);
 }
@@ -198,7 +216,8 @@ void binaryData(JsonObject& j, std::string_view key, const DecodedMessage& m, Fi
     j.text(key, text.view());
 }
 
-void timestamp(JsonObject& j, const Reader& r) {
+template <class R>
+void timestamp(JsonObject& j, const R& r) {
     ShortText<32> s;
     s.padded(r.u(kBsYear), 4);
     for (const auto& [separator, field] : {std::pair{'-', kBsMonth}, {'-', kBsDay}, {'T', kBsHour}, {':', kBsMinute}, {':', kBsSecond}}) {
@@ -232,7 +251,8 @@ void applicationId(JsonObject& j, std::span<const std::uint8_t> data) {
 // The 20-bit communication state gpsd prints: the selector bit in front of the 19 radio bits.
 std::uint32_t radioWithSelector(std::uint32_t selector, std::uint32_t radio) { return (selector & 1u) << 19 | radio; }
 
-void positionReport(JsonObject& j, const Reader& r) {
+template <class R>
+void positionReport(JsonObject& j, const R& r) {
     j.number("status", r.u(kPosStatus));
     turn(j, r.f(kPosTurn));
     j.real("speed", r.f(kPosSpeed), 1);
@@ -246,7 +266,8 @@ void positionReport(JsonObject& j, const Reader& r) {
 }
 
 // The position part that types 18 and 19 share, field for field.
-void classBPosition(JsonObject& j, const Reader& r) {
+template <class R>
+void classBPosition(JsonObject& j, const R& r) {
     static_assert(int{kCbSpeed} == int{kCxSpeed} && int{kCbLon} == int{kCxLon} && int{kCbHeading} == int{kCxHeading} &&
                   int{kCbRegional2} == int{kCxRegional2});
     j.number("reserved", r.u(kCbRegional));
@@ -259,8 +280,9 @@ void classBPosition(JsonObject& j, const Reader& r) {
     j.number("regional", r.u(kCbRegional2));
 }
 
-void binarySlot(JsonObject& j, const DecodedMessage& m, std::span<const FieldDescriptor> layout, std::size_t bitCount) {
-    const Reader r{m, layout};
+template <const auto& Layout>
+void binarySlot(JsonObject& j, const DecodedMessage& m, std::size_t bitCount) {
+    const Reader<Layout> r{m};
     const bool addressed = r.u(kSsAddressed) != 0;
     const bool structured = r.u(kSsStructured) != 0;
     j.boolean("addressed", addressed);
@@ -276,14 +298,16 @@ void binarySlot(JsonObject& j, const DecodedMessage& m, std::span<const FieldDes
     binaryData(j, "data", m, data, dataStart, structured ? 16 : 0, bitCount);
 }
 
-void dataLink(JsonObject& j, const Reader& r) {
+template <class R>
+void dataLink(JsonObject& j, const R& r) {
     static constexpr std::array<std::string_view, 16> names = {
         "offset1", "number1", "timeout1", "increment1", "offset2", "number2", "timeout2", "increment2",
         "offset3", "number3", "timeout3", "increment3", "offset4", "number4", "timeout4", "increment4"};
     for (std::size_t i = 0; i < names.size(); ++i) j.number(names[i], r.u(kDlOffset1 + i));
 }
 
-void aidToNavigation(JsonObject& j, const Reader& r) {
+template <class R>
+void aidToNavigation(JsonObject& j, const R& r) {
     j.number("aid_type", r.u(kAtAidType));
     // gpsd joins the name and its extension into one text.
     std::array<char, 48> name{};
@@ -308,7 +332,8 @@ void aidToNavigation(JsonObject& j, const Reader& r) {
     j.boolean("assigned", r.u(kAtAssigned) != 0);
 }
 
-void areaCorners(JsonObject& j, const Reader& r, std::size_t neLon) {
+template <class R>
+void areaCorners(JsonObject& j, const R& r, std::size_t neLon) {
     j.real("ne_lon", r.f(neLon), 6);
     j.real("ne_lat", r.f(neLon + 1), 6);
     j.real("sw_lon", r.f(neLon + 2), 6);
@@ -319,7 +344,8 @@ void areaCorners(JsonObject& j, const Reader& r, std::size_t neLon) {
 
 // Types 6 and 8 of the configuration program: a 6-bit and a 10-bit field (the DAC and FI bits)
 // and the rest as six-bit text.
-void configBinary(JsonObject& j, const Reader& r, std::size_t sixBit) {
+template <class R>
+void configBinary(JsonObject& j, const R& r, std::size_t sixBit) {
     const std::uint32_t high = r.u(sixBit);
     const std::uint32_t low = r.u(sixBit + 1);
     j.number("dac", high << 4 | low >> 6);
@@ -335,7 +361,7 @@ void appendAisJson(std::string& out, const DecodedMessage& m, const AisPayload& 
     j.number("repeat", m.repeat());
     j.number("mmsi", m.mmsi());
     if (variant == Variant::Config && m.type() == 6) {
-        const Reader r{m, kConfigAddressedBinary};
+        const Reader<kConfigAddressedBinary> r{m};
         j.number("seqno", r.u(kAbSequence));
         j.number("dest_mmsi", r.u(kAbDestination));
         j.boolean("retransmit", r.u(kAbRetransmit) != 0);
@@ -343,16 +369,16 @@ void appendAisJson(std::string& out, const DecodedMessage& m, const AisPayload& 
         return;
     }
     if (variant == Variant::Config && m.type() == 8) {
-        configBinary(j, Reader{m, kConfigBroadcastBinary}, kBbData);
+        configBinary(j, Reader<kConfigBroadcastBinary>{m}, kBbData);
         return;
     }
     switch (m.type()) {
     case 1:
     case 2:
-    case 3: positionReport(j, Reader{m, kPosition}); break;
+    case 3: positionReport(j, Reader<kPosition>{m}); break;
     case 4:
     case 11: {
-        const Reader r{m, kBaseStation};
+        const Reader<kBaseStation> r{m};
         timestamp(j, r);
         j.boolean("accuracy", r.u(kBsAccuracy) != 0);
         position(j, r, kBsLon, kBsLat);
@@ -362,7 +388,7 @@ void appendAisJson(std::string& out, const DecodedMessage& m, const AisPayload& 
         break;
     }
     case 5: {
-        const Reader r{m, kStaticVoyage};
+        const Reader<kStaticVoyage> r{m};
         j.number("ais_version", r.u(kSvAisVersion));
         j.number("imo", r.u(kSvImo));
         j.text("callsign", r.t(kSvCallSign));
@@ -377,7 +403,7 @@ void appendAisJson(std::string& out, const DecodedMessage& m, const AisPayload& 
         break;
     }
     case 6: {
-        const Reader r{m, kAddressedBinary};
+        const Reader<kAddressedBinary> r{m};
         j.number("seqno", r.u(kAbSequence));
         j.number("dest_mmsi", r.u(kAbDestination));
         j.boolean("retransmit", r.u(kAbRetransmit) != 0);
@@ -387,7 +413,7 @@ void appendAisJson(std::string& out, const DecodedMessage& m, const AisPayload& 
     }
     case 7:
     case 13: {
-        const Reader r{m, kAcknowledge};
+        const Reader<kAcknowledge> r{m};
         j.number("mmsi1", r.u(kAckMmsi1));
         j.number("mmsi2", r.u(kAckMmsi2));
         j.number("mmsi3", r.u(kAckMmsi3));
@@ -395,13 +421,13 @@ void appendAisJson(std::string& out, const DecodedMessage& m, const AisPayload& 
         break;
     }
     case 8: {
-        const Reader r{m, kBroadcastBinary};
+        const Reader<kBroadcastBinary> r{m};
         applicationId(j, m.bytesFrom(r.at(kBbData)));
         binaryData(j, "data", m, r.at(kBbData), 40, 16, bitCount);
         break;
     }
     case 9: {
-        const Reader r{m, kSarAircraft};
+        const Reader<kSarAircraft> r{m};
         j.number("alt", r.u(kSarAltitude));
         j.real("speed", r.f(kSarSpeed), 0);
         j.boolean("accuracy", r.u(kSarAccuracy) != 0);
@@ -415,18 +441,18 @@ void appendAisJson(std::string& out, const DecodedMessage& m, const AisPayload& 
         j.number("radio", radioWithSelector(r.u(kSarSelector), r.u(kSarRadio)));
         break;
     }
-    case 10: j.number("dest_mmsi", Reader{m, kUtcInquiry}.u(kUiDestination)); break;
+    case 10: j.number("dest_mmsi", Reader<kUtcInquiry>{m}.u(kUiDestination)); break;
     case 12: {
-        const Reader r{m, kAddressedSafety};
+        const Reader<kAddressedSafety> r{m};
         j.number("seqno", r.u(kAsSequence));
         j.number("dest_mmsi", r.u(kAsDestination));
         j.boolean("retransmit", r.u(kAsRetransmit) != 0);
         j.text("text", r.t(kAsText));
         break;
     }
-    case 14: j.text("text", Reader{m, kBroadcastSafety}.t(kBsfText)); break;
+    case 14: j.text("text", Reader<kBroadcastSafety>{m}.t(kBsfText)); break;
     case 15: {
-        const Reader r{m, kInterrogation};
+        const Reader<kInterrogation> r{m};
         j.number("mmsi1", r.u(kIqMmsi1));
         j.number("type1_1", r.u(kIqType11));
         j.number("offset1_1", r.u(kIqOffset11));
@@ -438,7 +464,7 @@ void appendAisJson(std::string& out, const DecodedMessage& m, const AisPayload& 
         break;
     }
     case 16: {
-        const Reader r{m, kAssignment};
+        const Reader<kAssignment> r{m};
         j.number("mmsi1", r.u(kAmMmsi1));
         j.number("offset1", r.u(kAmOffset1));
         j.number("increment1", r.u(kAmIncrement1));
@@ -448,13 +474,13 @@ void appendAisJson(std::string& out, const DecodedMessage& m, const AisPayload& 
         break;
     }
     case 17: {
-        const Reader r{m, kDgnss};
+        const Reader<kDgnss> r{m};
         j.real("lon", r.f(kDgLon), 1);
         j.real("lat", r.f(kDgLat), 1);
         break;
     }
     case 18: {
-        const Reader r{m, kClassB};
+        const Reader<kClassB> r{m};
         classBPosition(j, r);
         j.boolean("cs", r.u(kCbCs) != 0);
         j.boolean("display", r.u(kCbDisplay) != 0);
@@ -467,7 +493,7 @@ void appendAisJson(std::string& out, const DecodedMessage& m, const AisPayload& 
         break;
     }
     case 19: {
-        const Reader r{m, kClassBExtended};
+        const Reader<kClassBExtended> r{m};
         classBPosition(j, r);
         j.text("shipname", r.t(kCxName));
         j.number("shiptype", r.u(kCxShipType));
@@ -478,10 +504,10 @@ void appendAisJson(std::string& out, const DecodedMessage& m, const AisPayload& 
         j.boolean("assigned", r.u(kCxAssigned) != 0);
         break;
     }
-    case 20: dataLink(j, Reader{m, kDataLink}); break;
-    case 21: aidToNavigation(j, Reader{m, kAidToNavigation}); break;
+    case 20: dataLink(j, Reader<kDataLink>{m}); break;
+    case 21: aidToNavigation(j, Reader<kAidToNavigation>{m}); break;
     case 22: {
-        const Reader r{m, kChannelManagement};
+        const Reader<kChannelManagement> r{m};
         j.number("channel_a", r.u(kCmChannelA));
         j.number("channel_b", r.u(kCmChannelB));
         j.number("txrx", r.u(kCmTxRx));
@@ -494,7 +520,7 @@ void appendAisJson(std::string& out, const DecodedMessage& m, const AisPayload& 
         break;
     }
     case 23: {
-        const Reader r{m, kGroupAssignment};
+        const Reader<kGroupAssignment> r{m};
         areaCorners(j, r, kGaNeLon);
         j.number("stationtype", r.u(kGaStationType));
         j.number("shiptype", r.u(kGaShipType));
@@ -504,9 +530,9 @@ void appendAisJson(std::string& out, const DecodedMessage& m, const AisPayload& 
         break;
     }
     case 24: {
-        const Reader a{m, kStaticPartA};
+        const Reader<kStaticPartA> a{m};
         if (a.u(kSaPart) == 1) {
-            const Reader r{m, kStaticPartB};
+            const Reader<kStaticPartB> r{m};
             j.text("part", "B");
             j.number("shiptype", r.u(kSbShipType));
             j.text("vendorid", r.t(kSbVendor));
@@ -519,14 +545,13 @@ void appendAisJson(std::string& out, const DecodedMessage& m, const AisPayload& 
         break;
     }
     case 25: {
-        const bool addressed = Reader{m, kSingleSlotBroadcast}.u(kSsAddressed) != 0;
-        binarySlot(j, m, addressed ? std::span<const FieldDescriptor>(kSingleSlotAddressed) : kSingleSlotBroadcast, bitCount);
+        if (Reader<kSingleSlotBroadcast>{m}.u(kSsAddressed) != 0) binarySlot<kSingleSlotAddressed>(j, m, bitCount);
+        else binarySlot<kSingleSlotBroadcast>(j, m, bitCount);
         break;
     }
     case 26: {
-        const bool addressed = Reader{m, kMultiSlotBroadcast}.u(kSsAddressed) != 0;
-        const std::span<const FieldDescriptor> layout = addressed ? std::span<const FieldDescriptor>(kMultiSlotAddressed) : kMultiSlotBroadcast;
-        binarySlot(j, m, layout, bitCount);
+        if (Reader<kMultiSlotBroadcast>{m}.u(kSsAddressed) != 0) binarySlot<kMultiSlotAddressed>(j, m, bitCount);
+        else binarySlot<kMultiSlotBroadcast>(j, m, bitCount);
         // The binary data takes every bit left, so the radio status behind it is never reached.
         j.number("radio", 0);
         break;

@@ -11,13 +11,6 @@ namespace {
 
 // At the pole a degree of longitude has no length; this floor keeps the bounds finite.
 constexpr double kMinNmPerDegree = 0.01;
-// Screen coordinates far outside any view are clamped before the conversion to int.
-constexpr double kScreenLimit = 1.0e9;
-
-int toPixel(double v) {
-    v = std::clamp(v, -kScreenLimit, kScreenLimit);
-    return static_cast<int>(std::trunc(v));
-}
 
 }  // namespace
 
@@ -78,10 +71,6 @@ bool CAxisData::setScaleLevel(int level) {
     scaleLevel = static_cast<std::int8_t>(level);
     computeBounds();
     return true;
-}
-
-ScreenPoint CAxisData::GeoToScreen(double lon, double lat) const {
-    return ScreenPoint{toPixel((lon - west) * pxPerDegLon + 0.5), toPixel((north - lat) * pxPerDegLat + 0.5)};
 }
 
 GeoPosition CAxisData::ScreenToGeo(int x, int y) const {

@@ -4,6 +4,8 @@
 
 #include "ScaleTable.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace corvane {
@@ -45,7 +47,10 @@ struct CAxisData {
     bool setCentre(double lon, double lat);
     bool setScaleLevel(int level);
 
-    ScreenPoint GeoToScreen(double lon, double lat) const;
+    // Inline: the chart converts every coastline point through it.
+    ScreenPoint GeoToScreen(double lon, double lat) const {
+        return ScreenPoint{toPixel((lon - west) * pxPerDegLon + 0.5), toPixel((north - lat) * pxPerDegLat + 0.5)};
+    }
     GeoPosition ScreenToGeo(int x, int y) const;
     // Moves a longitude by 360 so that it lands in a view that passes the antimeridian (the place
     // nearest the centre, so a view wider than 360 degrees shows it too).
@@ -54,6 +59,10 @@ struct CAxisData {
     double UnwrapLongitudeOutside(double lon) const;
 
     float ringInterval() const { return scaleRow(scaleLevel).ringInterval; }
+
+    // Screen coordinates far outside any view are clamped before the conversion to int.
+    static constexpr double kScreenLimit = 1.0e9;
+    static int toPixel(double v) { return static_cast<int>(std::trunc(std::clamp(v, -kScreenLimit, kScreenLimit))); }
 };
 
 }  // namespace corvane

@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPolygon>
+#include <QRect>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <vector>
 
 namespace corvane {
@@ -121,47 +123,71 @@ bool TDrawSeaChart::drawCells(QPainter& p, SeaChartReader& reader, double west, 
     const QPen coastPen(palette_[PaletteRole::Coast], 1);
     const double invScale = 1.0 / h.scale;
 
-    QPolygon fill;
+    std::vector<QPoint> fill;
+    std::vector<QPoint> screen;  // every point of the polygon on the screen, converted once
     std::vector<QPoint> stroke;
+    // A polygon whose points all lie this far beyond one edge of the picture leaves no pixel on it.
+    constexpr int kMargin = 4;
+    const int width = image_.width();
+    const int height = image_.height();
     const auto sink = [&](std::span<const std::int32_t> ll) {
         const std::size_t n = ll.size() / 2;
         ++stats_.polygons;
         stats_.points += static_cast<long long>(n);
         if (n == 0) return;
-        const auto toScreen = [&](std::size_t i) {
+        screen.resize(n);
+        int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
+        for (std::size_t i = 0; i < n; ++i) {
             const ScreenPoint s = axis_.GeoToScreen(ll[2 * i + 1] * invScale + off.lon, ll[2 * i] * invScale + off.lat);
-            return QPoint(s.x, s.y);
-        };
+            screen[i] = QPoint(s.x, s.y);
+            minX = std::min(minX, s.x);
+            maxX = std::max(maxX, s.x);
+            minY = std::min(minY, s.y);
+            maxY = std::max(maxY, s.y);
+        }
+        if (maxX < -kMargin || minX >= width + kMargin || maxY < -kMargin || minY >= height + kMargin) return;
         const auto same = [&](std::size_t a, std::size_t b) { return ll[2 * a] == ll[2 * b] && ll[2 * a + 1] == ll[2 * b + 1]; };
         // Fill with every point (points on the pixel of the one before add nothing and are skipped).
         fill.clear();
         for (std::size_t i = 0; i < n; ++i) {
-            const QPoint sp = toScreen(i);
-            if (fill.isEmpty() || fill.last() != sp) fill.append(sp);
+            const QPoint sp = screen[i];
+            if (fill.empty() || fill.back() != sp) fill.push_back(sp);
         }
         if (fill.size() >= 3) {
             p.setPen(Qt::NoPen);
             p.setBrush(land);
-            p.drawPolygon(fill, Qt::OddEvenFill);
+            p.drawPolygon(fill.data(), static_cast<int>(fill.size()), Qt::OddEvenFill);
         }
         // Outline over the points and the first point once more: the first point, a point repeating
         // the previous one and the point after such a repeat start a new stroke (pen up).
         p.setPen(coastPen);
         p.setBrush(Qt::NoBrush);
+        // A stroke wholly beyond one edge of the picture leaves no pixel on it and is not drawn.
+        QRect box;
+        const auto drawStroke = [&] {
+            if (stroke.size() < 2) return;
+            if (box.right() < -kMargin || box.left() >= width + kMargin || box.bottom() < -kMargin || box.top() >= height + kMargin) return;
+            p.drawPolyline(stroke.data(), static_cast<int>(stroke.size()));
+        };
         stroke.clear();
         for (std::size_t i = 0; i <= n; ++i) {
             const std::size_t k = i == n ? 0 : i;
-            const QPoint sp = toScreen(k);
+            const QPoint sp = screen[k];
             const bool start = i == 0 || same(k, i - 1) || (i >= 2 && same(i - 1, i - 2));
             if (start) {
-                if (stroke.size() >= 2) p.drawPolyline(stroke.data(), static_cast<int>(stroke.size()));
+                drawStroke();
                 stroke.clear();
                 stroke.push_back(sp);
+                box = QRect(sp, sp);
             } else if (stroke.back() != sp) {
                 stroke.push_back(sp);
+                box.setLeft(std::min(box.left(), sp.x()));
+                box.setRight(std::max(box.right(), sp.x()));
+                box.setTop(std::min(box.top(), sp.y()));
+                box.setBottom(std::max(box.bottom(), sp.y()));
             }
         }
-        if (stroke.size() >= 2) p.drawPolyline(stroke.data(), static_cast<int>(stroke.size()));
+        drawStroke();
     };
 
     for (int row = range.firstRow; row <= range.lastRow; ++row) {
@@ -214,6 +240,9 @@ void TDrawSeaChart::drawGeoItems(QPainter& p) {
     p.setBrush(Qt::NoBrush);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     QFont font = p.font();
+    // The ascent of each of the three fonts the names use, measured once a redraw (the font
+    // lookup behind a QFontMetrics costs more than drawing the name).
+    std::array<int, 3> ascents{-1, -1, -1};  // minor, major at level 0 and 1, major above
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!shown[i]) continue;
         const GeoItem& item = items[i];
@@ -230,7 +259,8 @@ void TDrawSeaChart::drawGeoItems(QPainter& p) {
         const ScreenPoint s = axis_.GeoToScreen(lon, lat);
         const QString text = QString::fromUtf8(item.name.data(), static_cast<qsizetype>(item.name.size()));
         placeNames_.push_back(PlaceName{text, s.x, s.y});
-        const int ascent = QFontMetrics(font).ascent();
+        int& ascent = ascents[!major ? 0 : level <= 1 ? 1 : 2];
+        if (ascent < 0) ascent = QFontMetrics(font).ascent();
         if (cls >= 1 && cls <= 3) {
             p.drawText(QPoint(s.x - 10, s.y - 10 + ascent), text);
         } else {
