@@ -35,6 +35,7 @@
 #include "TDiagnosisTab.h"
 #include "TargetTable.h"
 #include "WaitWindow.h"
+#include "WriteChecks.h"
 
 namespace corvane::config {
 
@@ -48,6 +49,7 @@ DiagnosisTexts diagnosisTexts(const ConfigTexts& t) {
     d.serialNumber = t.text("TAB_SYS_CHECK", "ProductSN");
     d.gps = t.text("TAB_SYS_CHECK", "GPS");
     d.txReports = t.text("TAB_SYS_CHECK", "TxReports");
+    d.transmitterOff = t.text("FIELD_CHECK", "TxOff");
     d.rxReports = t.text("TAB_SYS_CHECK", "RxReports");
     d.channelA = t.text("TAB_SYS_CHECK", "ChA");
     d.channelB = t.text("TAB_SYS_CHECK", "ChB");
@@ -313,6 +315,7 @@ void TForm1::SpeedButtonSettingClick() { writePage(pages->currentConfPage(), tru
 void TForm1::writePage(Page page, bool configDevice) {
     pages->store(core.pages, page);
     core.currentPage = page;
+    if (!MayWritePage(page, {core.pages, core.report, core.pageIsRead(page)}, core.isConnected(), texts, prompter, this)) return;
     if (core.isConnected()) {
         const ConfigPages typed = core.pages;  // a read for the backup must not undo the edits
         const bool saved = backupBeforeWrite();
@@ -502,7 +505,11 @@ void TForm1::wireDiagnosis() {
     DiagnosisHooks h;
     h.sendLine = [this](const QByteArray& bytes) { return core.SendLine(bytes); };
     h.RequestSet = [this](int flags) { core.RequestSet(flags); };
-    h.deviceData = [this] { return diagnosisDeviceFrom(core.device); };
+    h.deviceData = [this] {
+        DiagnosisDevice d = diagnosisDeviceFrom(core.device);
+        d.transmitterOff = core.pageIsRead(Page::Transceiver) && core.report.transceiver.aisTx == 1;
+        return d;
+    };
     h.clearReceivedFlags = [this] { core.device.firmwareReceived = core.device.serialReceived = core.device.mmsiReceived = false; };
     h.ownVessel = [this] { return ownVesselFrom(core.table.own()); };
     h.clearTargets = [this] { clearTargetPositions(core.table); };
