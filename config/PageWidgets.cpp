@@ -143,6 +143,7 @@ void setCell(QTableWidget* grid, int row, int column, const QString& text) {
 
 PageWidgets::PageWidgets(ConfigTexts& t, QWidget* parent) : QTabWidget(parent), texts(t) {
     setObjectName(QStringLiteral("PageControlConf"));
+    setUsesScrollButtons(false);  // every page's tab stays in sight: the window is as wide as the tabs need
     addTab(framed(Page::ShipData, shipPage()), QString());
     addTab(framed(Page::Voyage, voyagePage()), QString());
     addTab(framed(Page::Cpa, cpaPage()), QString());

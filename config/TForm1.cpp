@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -193,10 +194,15 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
     mnuExit = file->addAction(QString(), this, &QWidget::close);
     QMenu* option = menuBar()->addMenu(QString());
     mnuOption = option->menuAction();
-    mnuOption->setVisible(false);
+    mnuOption->setObjectName(QStringLiteral("mnuOption"));
     mnuLanguage = option->addMenu(QString())->menuAction();
+    auto* languages = new QActionGroup(this);
     for (int i = 0; i < static_cast<int>(mnuLanguageItems.size()); ++i) {
-        mnuLanguageItems[static_cast<std::size_t>(i)] = mnuLanguage->menu()->addAction(QString(), this, [this, i] { ApplyLanguage(i); });
+        QAction* item = mnuLanguage->menu()->addAction(QString(), this, [this, i] { ApplyLanguage(i); });
+        item->setObjectName(QStringLiteral("mnuLanguage%1").arg(i));
+        item->setCheckable(true);
+        languages->addAction(item);
+        mnuLanguageItems[static_cast<std::size_t>(i)] = item;
     }
     QMenu* help = menuBar()->addMenu(QString());
     mnuHelp = help->menuAction();
@@ -247,6 +253,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::ApplyLanguage(int index) {
     options.language = index >= 1 && index <= 3 ? index : 0;
+    mnuLanguageItems[static_cast<std::size_t>(options.language)]->setChecked(true);
     // Over the texts in use: a key the new file lacks keeps the text it has now.
     const QString languageFile = options.programFolder + QLatin1String(languageFilesFor(options.language).languageFile);
     fileNotices->noteRead(FileNotices::Kind::Language, texts.load(std::filesystem::path(languageFile.toStdString())),
@@ -280,6 +287,7 @@ void TForm1::ApplyLanguage(int index) {
     about->loadReadMe(options.programFolder + QLatin1String(languageFilesFor(options.language).readMeFile));
     refreshConnection();
     refreshPageStates();
+    if (width() < minimumSizeHint().width()) resize(minimumSizeHint().width(), height());  // longer captions
 }
 
 void TForm1::takeManualChoice() {

@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
         if (!ok || settings.language < 0 || settings.language > 3) return usage(QStringLiteral("--language needs 0, 1, 2 or 3"));
     }
     WidgetPrompter prompter;
+    prompter.buttonText = [&texts](const char* key) { return texts.text("WINDOW_TEXT", key); };
     ConfigCore core(prompter, texts);
     core.extraPorts = parser.values(extraOpt);
     WindowOptions options;

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -609,6 +610,35 @@ TEST(ConfigWindow, TransmitterOffMmsiAndBaudRateChangesAreConfirmed) {
     EXPECT_TRUE(waitFor([&] { return !txOff->isHidden(); }));
     EXPECT_EQ(txOff->text(), QStringLiteral("AIS transmitter OFF: the ship sends no reports"));
     EXPECT_EQ(w.diagnosisPages()->checkImage("ImageChkTx"), 0);
+    w.hide();
+}
+
+// The Option > Language menu switches the window's language as it runs; the connection status
+// follows the language file, and in Russian every tab of the Configuration tab fits the default size.
+TEST(ConfigWindow, LanguageMenuSwitchesTheWindowAndRussianFits) {
+    QTemporaryDir dir;
+    FakePrompter prompter;
+    config::ConfigTexts texts;
+    config::ConfigCore core(prompter, texts);
+    TForm1 w(core, texts, prompter, options(dir));
+    w.show();
+    ASSERT_TRUE(w.findChild<QAction*>(QStringLiteral("mnuOption"))->isVisible());
+    w.findChild<QAction*>(QStringLiteral("mnuLanguage3"))->trigger();
+    EXPECT_EQ(w.language(), 3);
+    EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("mnuLanguage3"))->isChecked());
+    EXPECT_EQ(child<QLabel>(w, "LabelConnectionStatus")->text(), QStringLiteral("Отключено..."));
+    EXPECT_EQ(texts.text("FIELD_CHECK", "Hour"), QStringLiteral("ETA час"));
+    settle(200);
+    auto* conf = child<QTabWidget>(w, "PageControlConf");
+    const QTabBar* bar = conf->tabBar();
+    EXPECT_LE(bar->tabRect(conf->count() - 1).right(), bar->width()) << "the last tab lies behind the scroll arrows";
+    for (QToolButton* arrow : bar->findChildren<QToolButton*>()) EXPECT_FALSE(arrow->isVisible());
+    auto* port = child<QComboBox>(w, "cbxComPort");
+    EXPECT_GE(port->width(), port->minimumSizeHint().width());
+    const QString shot = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
+    if (!shot.isEmpty()) w.grab().save(shot + QStringLiteral("/config-ru.png"));
+    w.findChild<QAction*>(QStringLiteral("mnuLanguage0"))->trigger();
+    EXPECT_EQ(child<QLabel>(w, "LabelConnectionStatus")->text(), QStringLiteral("Disconnect..."));
     w.hide();
 }
 }  // namespace
