@@ -2,10 +2,25 @@
 #include "Prompter.h"
 
 #include <QFileDialog>
+#include <QAbstractButton>
 #include <QMessageBox>
+
+#include <utility>
 
 namespace corvane {
 namespace {
+void captionButtons(QMessageBox& box, const std::function<QString(const char*)>& buttonText) {
+    if (!buttonText) return;
+    static constexpr std::pair<QMessageBox::StandardButton, const char*> kButtons[]{
+        {QMessageBox::Ok, "OK"}, {QMessageBox::Cancel, "Cancel"}, {QMessageBox::Yes, "Yes"}, {QMessageBox::No, "No"},
+        {QMessageBox::Retry, "Retry"}};
+    for (const auto& [button, key] : kButtons) {
+        QAbstractButton* b = box.button(button);
+        const QString text = b != nullptr ? buttonText(key) : QString();
+        if (!text.isEmpty()) b->setText(text);
+    }
+}
+
 QMessageBox::Icon toIcon(Prompter::Icon icon) {
     switch (icon) {
     case Prompter::Icon::Warning: return QMessageBox::Warning;
@@ -19,18 +34,21 @@ QMessageBox::Icon toIcon(Prompter::Icon icon) {
 bool WidgetPrompter::ask(QWidget* parent, const QString& caption, const QString& text, Icon icon, bool yesNo) {
     QMessageBox box(toIcon(icon), caption, text,
                     yesNo ? (QMessageBox::Yes | QMessageBox::No) : (QMessageBox::Ok | QMessageBox::Cancel), parent);
+    captionButtons(box, buttonText);
     const int answer = box.exec();
     return answer == QMessageBox::Yes || answer == QMessageBox::Ok;
 }
 
 void WidgetPrompter::tell(QWidget* parent, const QString& caption, const QString& text, Icon icon) {
     QMessageBox box(toIcon(icon), caption, text, QMessageBox::Ok, parent);
+    captionButtons(box, buttonText);
     box.exec();
 }
 
 bool WidgetPrompter::askRetry(QWidget* parent, const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Retry | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Retry);
+    captionButtons(box, buttonText);
     return box.exec() == QMessageBox::Retry;
 }
 

@@ -39,6 +39,9 @@ bool writeWithRetry(Prompter& prompter, QWidget* parent, const QString& caption,
 // Real message boxes and file dialogs.
 class WidgetPrompter final : public Prompter {
 public:
+    // The button captions ("OK", "Cancel", "Yes", "No", "Retry") in the program's language; an
+    // empty answer (or none given) keeps Qt's own.
+    std::function<QString(const char* key)> buttonText;
     bool ask(QWidget* parent, const QString& caption, const QString& text, Icon icon, bool yesNo) override;
     void tell(QWidget* parent, const QString& caption, const QString& text, Icon icon) override;
     bool askRetry(QWidget* parent, const QString& caption, const QString& text) override;

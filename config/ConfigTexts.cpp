@@ -61,7 +61,7 @@ QString ConfigTexts::slot(TextSlot s) const {
         case TextSlot::ManualTimeout: return text("OTHER_MSG", "ManualConnectTimeOut");
         case TextSlot::Connecting: return text("CONFIG_SERIAL_PORT", "Connecting");
         case TextSlot::Connected: return text("CONFIG_SERIAL_PORT", "Connected");
-        case TextSlot::Disconnected: return QStringLiteral("Disconnect...");
+        case TextSlot::Disconnected: return text("WINDOW_TEXT", "Disconnected");
         case TextSlot::PortOpenError: return text("OTHER_MSG", "PortOpenError");
         case TextSlot::ForceConnect: return text("OTHER_MSG", "CheckPortError");
         case TextSlot::On: return text("OTHER_MSG", "On");

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Builders.h"
+#include "MidToCountry.h"
 #include "Text.h"
 
 namespace corvane::config {
@@ -327,6 +328,91 @@ std::string DeviceInstanceText(std::string_view typed) {
 }
 
 std::string ListText(std::string_view text) { return upper(text.substr(0, std::min<std::size_t>(text.size(), 20))); }
+
+// ---- typed values ----------------------------------------------------------------------------
+
+bool IsVhfChannel(int number) {
+    if (number < 1 || number > 2088) return false;
+    const int channel = number % 1000;
+    return (channel >= 1 && channel <= 28) || (channel >= 60 && channel <= 88);
+}
+
+bool ImoCheckDigitOk(std::uint32_t imo) {
+    if (imo < 1000000U || imo > 9999999U) return false;
+    std::uint32_t sum = 0;
+    std::uint32_t rest = imo / 10;
+    for (std::uint32_t weight = 2; weight <= 7; ++weight, rest /= 10) sum += (rest % 10) * weight;
+    return sum % 10 == imo % 10;
+}
+
+bool MidKnown(std::uint32_t mmsi) {
+    std::string_view country;
+    return !MidToCountry(mmsi, country, MidLanguage::English);
+}
+
+namespace {
+
+TypedFault outOfRange(const char* field, int value, int low, int high) {
+    if (value >= low && value <= high) return {};
+    return {TypedFault::Kind::OutOfRange, field, std::to_string(value), low, high};
+}
+
+TypedFault firstOf(std::initializer_list<TypedFault> faults) {
+    for (const TypedFault& f : faults) {
+        if (*f.field != '\0') return f;
+    }
+    return {};
+}
+
+TypedFault channelFault(const char* field, const std::string& text) {
+    std::uint32_t n = 0;
+    if (!text.empty() && ParseDecimal(text, n, 4) && IsVhfChannel(static_cast<int>(n))) return {};
+    return {TypedFault::Kind::ChannelBand, field, text};
+}
+
+}  // namespace
+
+TypedFault TypedFaultOf(Page page, const ConfigPages& pages) {
+    switch (page) {
+        case Page::ShipData: {
+            const ShipDataPage& p = pages.ship;
+            const bool nineDigits = p.mmsi.size() == 9 && std::all_of(p.mmsi.begin(), p.mmsi.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (!nineDigits) return {TypedFault::Kind::MmsiDigits, "MMSI", p.mmsi};
+            if (pages.inlandMode) return {};
+            static constexpr std::array<const char*, 4> kInt{"IntA", "IntB", "IntC", "IntD"};
+            static constexpr std::array<const char*, 4> kExt{"ExtA", "ExtB", "ExtC", "ExtD"};
+            for (std::size_t i = 0; i < 4; ++i) {
+                const int high = i < 2 ? 511 : 63;
+                const TypedFault f = firstOf({outOfRange(kInt[i], p.internal[i], 0, high), outOfRange(kExt[i], p.external[i], 0, high)});
+                if (*f.field != '\0') return f;
+            }
+            return {};
+        }
+        case Page::Voyage: {
+            const VoyagePage& v = pages.voyage;
+            const TypedFault f = firstOf({outOfRange("POB", v.personsOnBoard, 0, 8191), outOfRange("Month", v.etaMonth, 0, 12),
+                                          outOfRange("Day", v.etaDay, 0, 31), outOfRange("Hour", v.etaHour, 0, 24),
+                                          outOfRange("Minute", v.etaMinute, 0, 60)});
+            if (*f.field != '\0') return f;
+            // month or day 0 is "not available"; February may have 29 days, as the year is not sent
+            static constexpr std::array<int, 12> kDays{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+            if (v.etaMonth > 0 && v.etaDay > kDays[static_cast<std::size_t>(v.etaMonth - 1)])
+                return {TypedFault::Kind::NotADate, "ETA", format("%02d-%02d", v.etaMonth, v.etaDay)};
+            return {};
+        }
+        case Page::Cpa: return outOfRange("TCPA", pages.cpa.tcpa, 0, 99);
+        case Page::Transceiver: {
+            std::uint32_t n = 0;
+            const std::string& text = pages.transceiver.deviceInstance;
+            if (text.empty()) return {};
+            if (!ParseDecimal(text, n, 3) || n > 252) return {TypedFault::Kind::OutOfRange, "N2K", text, 0, 252};
+            return {};
+        }
+        case Page::LongRange:
+            return firstOf({channelFault("ChA", pages.longRange.channelA), channelFault("ChB", pages.longRange.channelB)});
+        default: return {};
+    }
+}
 
 // ---- Config ----------------------------------------------------------------------------------
 

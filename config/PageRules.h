@@ -149,6 +149,26 @@ std::string DeviceInstanceText(std::string_view typed);
 // A destination or MOB name cell: at most 20 characters, upper case.
 std::string ListText(std::string_view text);
 
+// ---- typed values ----------------------------------------------------------------------------
+
+// A value typed into a page that cannot be written as it stands. Nothing is changed to fit: the
+// write is refused and the message names the field (`field`, a key of the FIELD_CHECK texts).
+struct TypedFault {
+    enum class Kind { OutOfRange, NotADate, MmsiDigits, ChannelBand } kind = Kind::OutOfRange;
+    const char* field = "";
+    std::string typed;
+    int low = 0, high = 0;  // the limits of OutOfRange
+};
+// The first value of `page` that cannot be written as typed; kind and field empty (field "") when
+// every value can.
+TypedFault TypedFaultOf(Page page, const ConfigPages& pages);
+// A VHF maritime channel number: 1 to 28 or 60 to 88, alone or with 1000 or 2000 added.
+bool IsVhfChannel(int number);
+// An IMO number of seven digits whose last is its check digit (the first six weighted 7 to 2).
+bool ImoCheckDigitOk(std::uint32_t imo);
+// The maritime identification digits of a nine-digit ship MMSI are allocated to a country.
+bool MidKnown(std::uint32_t mmsi);
+
 // ---- Config ----------------------------------------------------------------------------------
 
 // One step of a Config: a pause, then a line (when not empty), then a progress step.

@@ -2,6 +2,8 @@
 // from the page values.
 #include "PageWidgets.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -28,10 +30,33 @@ namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& t) { return t.toStdString(); }
 
+// A spin box that keeps what is typed: a number up to one digit longer than its limit stays as
+// typed (a digit beyond the limit is not dropped), so that Config refuses it naming the limits.
+// The arrows and the wheel stay within the limits.
+class TypedSpinBox final : public QSpinBox {
+public:
+    TypedSpinBox(QWidget* parent, int lo, int hi) : QSpinBox(parent), low(lo), high(hi) {
+        int wide = 10;
+        while (wide <= hi) wide *= 10;
+        setRange(lo, wide * 10 - 1);
+    }
+    void stepBy(int steps) override { setValue(std::clamp(std::clamp(value(), low, high) + steps, low, high)); }
+
+protected:
+    [[nodiscard]] StepEnabled stepEnabled() const override {
+        StepEnabled e = StepNone;
+        if (value() > low) e |= StepDownEnabled;
+        if (value() < high) e |= StepUpEnabled;
+        return e;
+    }
+
+private:
+    int low, high;
+};
+
 QSpinBox* spin(QWidget* parent, const char* name, int lo, int hi) {
-    auto* b = new QSpinBox(parent);
+    auto* b = new TypedSpinBox(parent, lo, hi);
     b->setObjectName(QLatin1String(name));
-    b->setRange(lo, hi);
     return b;
 }
 
@@ -118,6 +143,7 @@ void setCell(QTableWidget* grid, int row, int column, const QString& text) {
 
 PageWidgets::PageWidgets(ConfigTexts& t, QWidget* parent) : QTabWidget(parent), texts(t) {
     setObjectName(QStringLiteral("PageControlConf"));
+    setUsesScrollButtons(false);  // every page's tab stays in sight: the window is as wide as the tabs need
     addTab(framed(Page::ShipData, shipPage()), QString());
     addTab(framed(Page::Voyage, voyagePage()), QString());
     addTab(framed(Page::Cpa, cpaPage()), QString());
@@ -319,11 +345,7 @@ QWidget* PageWidgets::transceiverPage() {
     ComboBox_Tran_AisTx = combo(w, "ComboBox_Tran_AisTx", {QStringLiteral("ON"), QStringLiteral("OFF")});
     ComboBox_Tran_DscRx = combo(w, "ComboBox_Tran_DscRx", {QStringLiteral("ON"), QStringLiteral("OFF"), QString()});
     ComboBoxGpsVoltage = combo(w, "ComboBoxGpsVoltage", {QStringLiteral("3.3V"), QStringLiteral("5V")});
-    Edit_N2K_DeviceInstance = edit(w, "Edit_N2K_DeviceInstance", 3);
-    connect(Edit_N2K_DeviceInstance, &QLineEdit::textEdited, this, [this](const QString& t) {
-        const QString clean = q(DeviceInstanceText(s(t)));
-        if (clean != t) Edit_N2K_DeviceInstance->setText(clean);
-    });
+    Edit_N2K_DeviceInstance = edit(w, "Edit_N2K_DeviceInstance", 3, "[0-9]{0,3}");  // above 252 is refused at Config
     form->addRow(caption("TAB_TRANSCEIVER", "AISTx"), ComboBox_Tran_AisTx);
     form->addRow(caption("TAB_TRANSCEIVER", "DSCRx"), ComboBox_Tran_DscRx);
     form->addRow(caption("TAB_TRANSCEIVER", "GPSAntVol"), ComboBoxGpsVoltage);

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -35,6 +36,7 @@
 #include "TDiagnosisTab.h"
 #include "TargetTable.h"
 #include "WaitWindow.h"
+#include "WriteChecks.h"
 
 namespace corvane::config {
 
@@ -48,6 +50,7 @@ DiagnosisTexts diagnosisTexts(const ConfigTexts& t) {
     d.serialNumber = t.text("TAB_SYS_CHECK", "ProductSN");
     d.gps = t.text("TAB_SYS_CHECK", "GPS");
     d.txReports = t.text("TAB_SYS_CHECK", "TxReports");
+    d.transmitterOff = t.text("FIELD_CHECK", "TxOff");
     d.rxReports = t.text("TAB_SYS_CHECK", "RxReports");
     d.channelA = t.text("TAB_SYS_CHECK", "ChA");
     d.channelB = t.text("TAB_SYS_CHECK", "ChB");
@@ -191,10 +194,15 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
     mnuExit = file->addAction(QString(), this, &QWidget::close);
     QMenu* option = menuBar()->addMenu(QString());
     mnuOption = option->menuAction();
-    mnuOption->setVisible(false);
+    mnuOption->setObjectName(QStringLiteral("mnuOption"));
     mnuLanguage = option->addMenu(QString())->menuAction();
+    auto* languages = new QActionGroup(this);
     for (int i = 0; i < static_cast<int>(mnuLanguageItems.size()); ++i) {
-        mnuLanguageItems[static_cast<std::size_t>(i)] = mnuLanguage->menu()->addAction(QString(), this, [this, i] { ApplyLanguage(i); });
+        QAction* item = mnuLanguage->menu()->addAction(QString(), this, [this, i] { ApplyLanguage(i); });
+        item->setObjectName(QStringLiteral("mnuLanguage%1").arg(i));
+        item->setCheckable(true);
+        languages->addAction(item);
+        mnuLanguageItems[static_cast<std::size_t>(i)] = item;
     }
     QMenu* help = menuBar()->addMenu(QString());
     mnuHelp = help->menuAction();
@@ -245,6 +253,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::ApplyLanguage(int index) {
     options.language = index >= 1 && index <= 3 ? index : 0;
+    mnuLanguageItems[static_cast<std::size_t>(options.language)]->setChecked(true);
     // Over the texts in use: a key the new file lacks keeps the text it has now.
     const QString languageFile = options.programFolder + QLatin1String(languageFilesFor(options.language).languageFile);
     fileNotices->noteRead(FileNotices::Kind::Language, texts.load(std::filesystem::path(languageFile.toStdString())),
@@ -278,6 +287,7 @@ void TForm1::ApplyLanguage(int index) {
     about->loadReadMe(options.programFolder + QLatin1String(languageFilesFor(options.language).readMeFile));
     refreshConnection();
     refreshPageStates();
+    if (width() < minimumSizeHint().width()) resize(minimumSizeHint().width(), height());  // longer captions
 }
 
 void TForm1::takeManualChoice() {
@@ -313,6 +323,7 @@ void TForm1::SpeedButtonSettingClick() { writePage(pages->currentConfPage(), tru
 void TForm1::writePage(Page page, bool configDevice) {
     pages->store(core.pages, page);
     core.currentPage = page;
+    if (!MayWritePage(page, {core.pages, core.report, core.pageIsRead(page)}, core.isConnected(), texts, prompter, this)) return;
     if (core.isConnected()) {
         const ConfigPages typed = core.pages;  // a read for the backup must not undo the edits
         const bool saved = backupBeforeWrite();
@@ -502,7 +513,11 @@ void TForm1::wireDiagnosis() {
     DiagnosisHooks h;
     h.sendLine = [this](const QByteArray& bytes) { return core.SendLine(bytes); };
     h.RequestSet = [this](int flags) { core.RequestSet(flags); };
-    h.deviceData = [this] { return diagnosisDeviceFrom(core.device); };
+    h.deviceData = [this] {
+        DiagnosisDevice d = diagnosisDeviceFrom(core.device);
+        d.transmitterOff = core.pageIsRead(Page::Transceiver) && core.report.transceiver.aisTx == 1;
+        return d;
+    };
     h.clearReceivedFlags = [this] { core.device.firmwareReceived = core.device.serialReceived = core.device.mmsiReceived = false; };
     h.ownVessel = [this] { return ownVesselFrom(core.table.own()); };
     h.clearTargets = [this] { clearTargetPositions(core.table); };

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -90,7 +92,12 @@ int main(int argc, char** argv) {
         if (parser.isSet(baudOpt)) {
             bool ok = false;
             job.baud = parser.value(baudOpt).toInt(&ok);
-            if (!ok) return usage(QStringLiteral("--baud needs a number, not '%1'").arg(parser.value(baudOpt)));
+            if (!ok || std::find(kBaudTable.begin(), kBaudTable.end(), job.baud) == kBaudTable.end())
+                return usage(QStringLiteral("--baud must be 4800, 9600, 19200, 38400, 57600 or 115200, not '%1'").arg(parser.value(baudOpt)));
+        }
+        if (!QFileInfo::exists(job.port) && !QFileInfo::exists(QStringLiteral("/dev/") + job.port)) {  // a port that is not there is said as such, not as a silent device
+            std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("port %1 does not exist").arg(job.port)));
+            return 1;
         }
         ConsolePrompter prompter;
         ConfigCore core(prompter, texts);
@@ -106,6 +113,7 @@ int main(int argc, char** argv) {
         if (!ok || settings.language < 0 || settings.language > 3) return usage(QStringLiteral("--language needs 0, 1, 2 or 3"));
     }
     WidgetPrompter prompter;
+    prompter.buttonText = [&texts](const char* key) { return texts.text("WINDOW_TEXT", key); };
     ConfigCore core(prompter, texts);
     core.extraPorts = parser.values(extraOpt);
     WindowOptions options;

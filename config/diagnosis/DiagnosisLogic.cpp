@@ -53,7 +53,8 @@ DiagnosisOwnVessel ownVesselFrom(const TargetRecord& own) {
     v.latitude = own.latitude;
     v.sog = own.sog;
     v.cog = own.cog;
-    v.positionValid = insidePosition(own.longitude, own.latitude);
+    // the own report's time stamp says whether its position is valid (60 to 63: not available)
+    v.positionValid = own.ownPositionValid != 0 && insidePosition(own.longitude, own.latitude);
     return v;
 }
 
@@ -102,7 +103,8 @@ SystemCheckValues SystemCheck(const ReportCounters& counters, const DiagnosisDev
     v.serialNumberOk = device.serialNumberReceived;
     v.mmsiOk = device.mmsiReceived || own.mmsi != 0;
     v.gpsOk = !lost;
-    v.txOk = std::uint64_t{counters.txA} + counters.txB > 0;
+    v.transmitterOff = device.transmitterOff;
+    v.txOk = !device.transmitterOff && std::uint64_t{counters.txA} + counters.txB > 0;
     v.rxOk = std::uint64_t{counters.rxA} + counters.rxB > 0;
     return v;
 }
@@ -128,8 +130,8 @@ bool UpdateGpsStatus(GpsStatusTexts& t, SatelliteSky& sky, GnssState& gnss, std:
         t.inView = format("%d", gnss.satellitesInView);
     }
     if (gnss.positionValid != 0) {
-        t.latitude = formatDegMin3(own.latitude, true, language);
-        t.longitude = formatDegMin3(own.longitude, false, language);
+        t.latitude = formatDegMin4(own.latitude, true, language);
+        t.longitude = formatDegMin4(own.longitude, false, language);
         t.sog = own.sog >= 0 && own.sog <= 102.2F ? format("%5.2f kn", decimal(own.sog, 2)) : std::string("N/A");
         t.cog = own.cog >= 0 && own.cog < 360 ? format("%5.1f\u00B0", decimal(own.cog, 1)) : std::string("N/A");
     }

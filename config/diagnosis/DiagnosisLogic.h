@@ -27,6 +27,7 @@ struct DiagnosisDevice {
     bool firmwareReceived = false;
     bool serialNumberReceived = false;
     bool mmsiReceived = false;
+    bool transmitterOff = false;  // the TRANSCEIVER page read from the device says AIS TX OFF
 };
 
 // The own vessel's entry of the program's target table (updated by the own VDO reports).
@@ -39,7 +40,8 @@ struct DiagnosisOwnVessel {
     bool positionValid = false;
 };
 // The entry as the diagnosis reads it: its position is valid when it holds one (a cleared entry
-// holds longitude 181 and latitude 91).
+// holds longitude 181 and latitude 91) and the last own report's time stamp was a second (0 to 59),
+// not 60 to 63 (no valid position).
 DiagnosisOwnVessel ownVesselFrom(const TargetRecord& own);
 // "Reset checks": every entry's position set to not available.
 void clearTargetPositions(TargetTable& table);
@@ -71,6 +73,7 @@ struct SystemCheckValues {
     bool gpsOk = false;
     bool txOk = false;
     bool rxOk = false;
+    bool transmitterOff = false;  // the Tx line names the silenced transmitter; its check stays red
 };
 SystemCheckValues SystemCheck(const ReportCounters& counters, const DiagnosisDevice& device, const DiagnosisOwnVessel& own);
 

@@ -134,6 +134,11 @@ QWidget* TDiagnosisTab::buildSystemCheck() {
     g->addWidget(caption(&DiagnosisTexts::channelB, page), row, 2);
     ++row;
     line(&DiagnosisTexts::txReports, lblValTxCntA, lblValTxCntB, ImageChkTx);
+    lblTxOff = new QLabel(page);
+    lblTxOff->setObjectName(QStringLiteral("lblTxOff"));
+    lblTxOff->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold"));
+    lblTxOff->hide();
+    g->addWidget(lblTxOff, row++, 1, 1, 4);
     line(&DiagnosisTexts::rxReports, lblValRxCntA, lblValRxCntB, ImageChkRx);
     SpeedButtonClearCheck = new QToolButton(page);
     SpeedButtonClearCheck->setObjectName(QStringLiteral("SpeedButtonClearCheck"));
@@ -240,7 +245,9 @@ void TDiagnosisTab::setImage(QLabel* image, bool passed) {
 
 void TDiagnosisTab::showSystemCheck() {
     const DiagnosisDevice device = hooks_.deviceData ? hooks_.deviceData() : DiagnosisDevice{};
-    const DiagnosisOwnVessel own = hooks_.ownVessel ? hooks_.ownVessel() : DiagnosisOwnVessel{};
+    DiagnosisOwnVessel own = hooks_.ownVessel ? hooks_.ownVessel() : DiagnosisOwnVessel{};
+    if (identityCleared_ && device.mmsiReceived) identityCleared_ = false;
+    if (identityCleared_) own.mmsi = 0;  // the identity comes back with the product information only
     const SystemCheckValues v = SystemCheck(counters_, device, own);
     lblValFwVer->setText(text(v.firmware));
     lblValMMSI->setText(text(v.mmsi));
@@ -255,6 +262,8 @@ void TDiagnosisTab::showSystemCheck() {
     setImage(ImageChkMMSI, v.mmsiOk);
     setImage(ImageChkGps, v.gpsOk);
     setImage(ImageChkTx, v.txOk);
+    lblTxOff->setText(texts_.transmitterOff);
+    lblTxOff->setVisible(v.transmitterOff);
     setImage(ImageChkRx, v.rxOk);
 }
 
@@ -264,6 +273,7 @@ void TDiagnosisTab::SpeedButtonClearCheckClick() {
     counters_.txA = counters_.txB = counters_.rxA = counters_.rxB = 0;
     if (hooks_.clearReceivedFlags) hooks_.clearReceivedFlags();
     if (hooks_.clearTargets) hooks_.clearTargets();
+    identityCleared_ = true;
     showSystemCheck();
     // The request follows after a second without blocking the window.
     QTimer::singleShot(1000, this, [this] {

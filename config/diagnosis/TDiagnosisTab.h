@@ -56,6 +56,7 @@ struct DiagnosisTexts {
     QString serialNumber = QStringLiteral("Product S/N");
     QString gps = QStringLiteral("GPS");
     QString txReports = QStringLiteral("Tx Reports");
+    QString transmitterOff = QStringLiteral("AIS transmitter OFF: the ship sends no reports");
     QString rxReports = QStringLiteral("Rx Reports");
     QString channelA = QStringLiteral("Ch A");
     QString channelB = QStringLiteral("Ch B");
@@ -156,6 +157,8 @@ private:
     // Captions that follow the language, with the text each shows.
     std::vector<std::pair<QLabel*, QString DiagnosisTexts::*>> captions_;
     ReportCounters counters_;
+    bool identityCleared_ = false;
+    QLabel* lblTxOff = nullptr;  // names a silenced transmitter  // Reset checks: no MMSI shown until the next product information
     GpsStatusTexts gpsTexts_;
     SatelliteSky sky_{false};
     DataLog log_;

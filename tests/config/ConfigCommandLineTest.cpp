@@ -59,20 +59,22 @@ TEST(ConfigCommandLine, FailuresExitNonZeroWithAMessage) {
         const char* legend;
         QStringList args;
         QString message;
+        int code = 1;
     };
+    const QString missing = rig.dir.filePath(QStringLiteral("nothing"));
     const Row rows[] = {
         {"damaged file", {QStringLiteral("--write"), damaged, QStringLiteral("--port"), rig.sim->address}, QStringLiteral("line 2: bad value for mmsi")},
         {"wrong rate", {QStringLiteral("--read"), rig.dir.filePath(QStringLiteral("x.cfg")), QStringLiteral("--port"), rig.sim->address, QStringLiteral("--baud"), QStringLiteral("4800")},
          QStringLiteral("Serial port connection time out!")},
-        {"no such port", {QStringLiteral("--read"), rig.dir.filePath(QStringLiteral("x.cfg")), QStringLiteral("--port"), rig.dir.filePath(QStringLiteral("nothing"))},
-         QStringLiteral("Serial port open error! Please check!")},
-        {"rate not in the table", {QStringLiteral("--read"), rig.dir.filePath(QStringLiteral("x.cfg")), QStringLiteral("--port"), rig.sim->address, QStringLiteral("--baud"), QStringLiteral("14400")},
-         QStringLiteral("baud rate 14400 is not one of")},
+        {"no such port", {QStringLiteral("--read"), rig.dir.filePath(QStringLiteral("x.cfg")), QStringLiteral("--port"), missing},
+         QStringLiteral("port %1 does not exist").arg(missing)},
+        {"rate not in the table: a bad option", {QStringLiteral("--read"), rig.dir.filePath(QStringLiteral("x.cfg")), QStringLiteral("--port"), rig.sim->address, QStringLiteral("--baud"), QStringLiteral("12345")},
+         QStringLiteral("--baud must be 4800, 9600, 19200, 38400, 57600 or 115200, not '12345'"), 2},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.legend);
         const ProgramRun run = runProgram(r.args);
-        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.code, r.code);
         EXPECT_TRUE(run.err.contains(r.message)) << run.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(rig.dir.filePath(QStringLiteral("x.cfg"))));

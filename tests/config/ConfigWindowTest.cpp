@@ -1,6 +1,8 @@
 // The configuration program's main window under the offscreen platform, driven like a user.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -10,7 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -444,6 +448,10 @@ TEST(ConfigWindow, DiagnosisOfALiveTransponder) {
     // GPS STATUS from the transponder's GNSS sentences
     EXPECT_TRUE(waitFor([&] { return label("lblEdtGpsFixMode") == QStringLiteral("3D"); }, 30000));
     EXPECT_TRUE(waitFor([&] { return tab->signalChart()->barLabel(0) != QStringLiteral("---"); }, 30000));
+    // positions in degrees and minutes to four decimals
+    const QRegularExpression fourDecimals(QStringLiteral("^ *\\d+\u00B0\\d\\d\\.\\d{4}'[NSEW]$"));
+    EXPECT_TRUE(waitFor([&] { return fourDecimals.match(label("lblEdtGpsLat")).hasMatch(); }, 30000)) << label("lblEdtGpsLat").toStdString();
+    EXPECT_TRUE(fourDecimals.match(label("lblEdtGpsLon")).hasMatch()) << label("lblEdtGpsLon").toStdString();
 
     // every received line in the data log
     const auto log = [&] { return child<QPlainTextEdit>(w, "MemoDataLog")->toPlainText(); };
@@ -462,7 +470,12 @@ TEST(ConfigWindow, DiagnosisOfALiveTransponder) {
     EXPECT_EQ(image("ImageChkFwVer"), 0);
     EXPECT_EQ(image("ImageChkProdSN"), 0);
     EXPECT_EQ(image("ImageChkTx"), 0);
-    EXPECT_TRUE(waitFor([&] { return image("ImageChkFwVer") == 1 && image("ImageChkProdSN") == 1 && image("ImageChkTx") == 1; }, 30000));
+    EXPECT_EQ(label("lblValMMSI"), QStringLiteral("000000000"));  // the identity is cleared too, until the product information
+    EXPECT_EQ(image("ImageChkMMSI"), 0);
+    EXPECT_TRUE(waitFor([&] {
+        return image("ImageChkFwVer") == 1 && image("ImageChkProdSN") == 1 && image("ImageChkTx") == 1 && image("ImageChkMMSI") == 1;
+    }, 30000));
+    EXPECT_EQ(label("lblValMMSI"), QStringLiteral(" 244123456"));
 
     // the transmitter set silent: after Reset checks the heard reports come back, the sent stay
     // at 0 while the own reports (now without a channel) keep arriving
@@ -481,5 +494,152 @@ TEST(ConfigWindow, DiagnosisOfALiveTransponder) {
     w.hide();
 }
 
+
+// Types `text` into a spin box or line edit as a user does: the old text selected, then the keys.
+void typeInto(TForm1& w, const char* name, const QString& text) {
+    auto* box = child<QWidget>(w, name);
+    if (auto* spinBox = qobject_cast<QSpinBox*>(box)) spinBox->selectAll();
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+// A typed value is never changed to fit: a value beyond its limits, an MMSI of other than nine
+// digits, a channel outside the band and a date no calendar has are refused, naming the field, and
+// the device keeps what it had.
+TEST(ConfigWindow, TypedValuesOutsideTheirLimitsAreRefusedNamingTheField) {
+    DeviceRig rig(38400);
+    TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
+    w.show();
+    ASSERT_TRUE(connectWindow(w, rig));
+    readAll(w, rig);
+    const QString stateBefore = fileText(rig.statePath);
+    struct Case {
+        config::Page page;
+        std::vector<std::pair<const char*, QString>> typed;
+        QString told;
+        QString shown;  // what the last box shows afterwards: the value as typed
+    };
+    const std::vector<Case> cases{
+        {config::Page::Voyage, {{"CSpinEditHour", QStringLiteral("25")}},
+         QStringLiteral("ETA hour: 25 is outside its limits 0 to 24. Nothing was written."), QStringLiteral("25")},
+        {config::Page::Voyage, {{"CSpinEditHour", QStringLiteral("12")}, {"CSpinEditMinute", QStringLiteral("61")}},
+         QStringLiteral("ETA minute: 61 is outside its limits 0 to 60. Nothing was written."), QStringLiteral("61")},
+        {config::Page::Voyage, {{"CSpinEditMinute", QStringLiteral("30")}, {"CSpinEditMonth", QStringLiteral("2")}, {"CSpinEditDay", QStringLiteral("31")}},
+         QStringLiteral("ETA 02-31 (month-day) is not a calendar date. Nothing was written."), QStringLiteral("31")},
+        {config::Page::ShipData, {{"CSpinEditA", QStringLiteral("999")}},
+         QStringLiteral("Internal antenna A: 999 is outside its limits 0 to 511. Nothing was written."), QStringLiteral("999")},
+        {config::Page::ShipData, {{"CSpinEditA", QStringLiteral("50")}, {"MaskEditMMSI", QStringLiteral("12345")}},
+         QStringLiteral("MMSI: '12345' is not nine digits. Nothing was written."), QStringLiteral("12345")},
+        {config::Page::LongRange, {{"LabeledEdit_LR_ChA", QStringLiteral("9999")}},
+         QStringLiteral("LR channel A: 9999 is not a VHF maritime channel (1 to 28 or 60 to 88, alone or with 1000 or 2000 "
+                        "added). Nothing was written."), QStringLiteral("9999")},
+        {config::Page::Transceiver, {{"Edit_N2K_DeviceInstance", QStringLiteral("253")}},
+         QStringLiteral("NMEA 2000 device instance: 253 is outside its limits 0 to 252. Nothing was written."), QStringLiteral("253")},
+    };
+    auto* conf = child<QTabWidget>(w, "PageControlConf");
+    for (const Case& c : cases) {
+        conf->setCurrentIndex(static_cast<int>(c.page));
+        for (const auto& [name, text] : c.typed) typeInto(w, name, text);
+        rig.prompter.told.clear();
+        QTest::mouseClick(child<QPushButton>(w, QStringLiteral("btnConfig%1").arg(static_cast<int>(c.page)).toLatin1().constData()),
+                          Qt::LeftButton);
+        ASSERT_FALSE(rig.prompter.told.empty()) << c.told.toStdString();
+        EXPECT_EQ(rig.prompter.told.back().text, c.told);
+        auto* last = child<QWidget>(w, c.typed.back().first);
+        const QString shown = qobject_cast<QSpinBox*>(last) != nullptr ? qobject_cast<QSpinBox*>(last)->text()
+                                                                      : qobject_cast<QLineEdit*>(last)->text();
+        EXPECT_EQ(shown, c.shown);
+    }
+    settle(300);
+    EXPECT_EQ(fileText(rig.statePath), stateBefore);  // nothing reached the device
+    EXPECT_TRUE(w.lastBackup().isEmpty());            // nor was a write begun
+    w.hide();
+}
+
+// Switching the transmitter off, another MMSI and other baud rates are asked first; Cancel leaves
+// the device as it was. An MMSI of no country and an IMO number whose check digit fails are asked too.
+TEST(ConfigWindow, TransmitterOffMmsiAndBaudRateChangesAreConfirmed) {
+    DeviceRig rig(38400);
+    TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
+    w.show();
+    ASSERT_TRUE(connectWindow(w, rig));
+    readAll(w, rig);
+    auto* conf = child<QTabWidget>(w, "PageControlConf");
+    const QString stateBefore = fileText(rig.statePath);
+    struct Case {
+        config::Page page;
+        std::function<void()> edit;
+        QString asked;
+    };
+    const std::vector<Case> cases{
+        {config::Page::Transceiver, [&] { child<QComboBox>(w, "ComboBox_Tran_AisTx")->setCurrentIndex(1); },
+         QStringLiteral("Switch the AIS transmitter OFF? The ship will no longer send its position and will not be seen by other ships' AIS.")},
+        {config::Page::ShipData, [&] { typeInto(w, "MaskEditMMSI", QStringLiteral("244123457")); },
+         QStringLiteral("Change the transponder's MMSI from 244123456 to 244123457? Other ships and shore stations will see the ship "
+                        "under the new number.")},
+        {config::Page::ShipData, [&] { typeInto(w, "MaskEditMMSI", QStringLiteral("999123456")); },
+         QStringLiteral("MMSI 999123456: the country code (MID) 999 is not allocated to any country. Write it anyway?")},
+        {config::Page::ShipData, [&] { typeInto(w, "MaskEditMMSI", QStringLiteral("244123456")); typeInto(w, "MaskEditIMO", QStringLiteral("9074728")); },
+         QStringLiteral("IMO number 9074728: the check digit does not match. Write it anyway?")},
+        {config::Page::BaudRate, [&] {
+             auto* sen1 = child<QComboBox>(w, "cbxBaud_Sen1");
+             sen1->setCurrentIndex((sen1->currentIndex() + 1) % sen1->count());
+         },
+         QStringLiteral("Change the baud rates (")},
+    };
+    rig.prompter.answer = false;
+    for (const Case& c : cases) {
+        conf->setCurrentIndex(static_cast<int>(c.page));
+        c.edit();
+        rig.prompter.asked.clear();
+        QTest::mouseClick(child<QPushButton>(w, QStringLiteral("btnConfig%1").arg(static_cast<int>(c.page)).toLatin1().constData()),
+                          Qt::LeftButton);
+        ASSERT_FALSE(rig.prompter.asked.empty()) << c.asked.toStdString();
+        EXPECT_TRUE(rig.prompter.asked.front().startsWith(c.asked)) << rig.prompter.asked.front().toStdString();
+    }
+    settle(300);
+    EXPECT_EQ(fileText(rig.statePath), stateBefore);
+
+    // confirmed, the transmitter goes off, and the System check names it
+    auto* txOff = child<QLabel>(w, "lblTxOff");
+    EXPECT_TRUE(txOff->isHidden());
+    rig.prompter.answer = true;
+    conf->setCurrentIndex(static_cast<int>(config::Page::Transceiver));
+    QTest::mouseClick(child<QPushButton>(w, "btnConfig3"), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return rig.state(QStringLiteral("tx_silent")) == QStringLiteral("1"); }));
+    EXPECT_TRUE(waitFor([&] { return !txOff->isHidden(); }));
+    EXPECT_EQ(txOff->text(), QStringLiteral("AIS transmitter OFF: the ship sends no reports"));
+    EXPECT_EQ(w.diagnosisPages()->checkImage("ImageChkTx"), 0);
+    w.hide();
+}
+
+// The Option > Language menu switches the window's language as it runs; the connection status
+// follows the language file, and in Russian every tab of the Configuration tab fits the default size.
+TEST(ConfigWindow, LanguageMenuSwitchesTheWindowAndRussianFits) {
+    QTemporaryDir dir;
+    FakePrompter prompter;
+    config::ConfigTexts texts;
+    config::ConfigCore core(prompter, texts);
+    TForm1 w(core, texts, prompter, options(dir));
+    w.show();
+    ASSERT_TRUE(w.findChild<QAction*>(QStringLiteral("mnuOption"))->isVisible());
+    w.findChild<QAction*>(QStringLiteral("mnuLanguage3"))->trigger();
+    EXPECT_EQ(w.language(), 3);
+    EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("mnuLanguage3"))->isChecked());
+    EXPECT_EQ(child<QLabel>(w, "LabelConnectionStatus")->text(), QStringLiteral("Отключено..."));
+    EXPECT_EQ(texts.text("FIELD_CHECK", "Hour"), QStringLiteral("ETA час"));
+    settle(200);
+    auto* conf = child<QTabWidget>(w, "PageControlConf");
+    const QTabBar* bar = conf->tabBar();
+    EXPECT_LE(bar->tabRect(conf->count() - 1).right(), bar->width()) << "the last tab lies behind the scroll arrows";
+    for (QToolButton* arrow : bar->findChildren<QToolButton*>()) EXPECT_FALSE(arrow->isVisible());
+    auto* port = child<QComboBox>(w, "cbxComPort");
+    EXPECT_GE(port->width(), port->minimumSizeHint().width());
+    const QString shot = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
+    if (!shot.isEmpty()) w.grab().save(shot + QStringLiteral("/config-ru.png"));
+    w.findChild<QAction*>(QStringLiteral("mnuLanguage0"))->trigger();
+    EXPECT_EQ(child<QLabel>(w, "LabelConnectionStatus")->text(), QStringLiteral("Disconnect..."));
+    w.hide();
+}
 }  // namespace
 }  // namespace corvane::test

@@ -110,6 +110,9 @@ TEST(SystemCheck, OwnVesselFromTheTargetTable) {
     table.slots[0].mmsi = 244123456;
     table.slots[0].longitude = 4.5F;
     table.slots[0].latitude = 52.0F;
+    table.slots[0].ownPositionValid = 0;  // the last own report's time stamp was 60 to 63
+    EXPECT_FALSE(ownVesselFrom(table.own()).positionValid);
+    table.slots[0].ownPositionValid = 1;
     EXPECT_TRUE(ownVesselFrom(table.own()).positionValid);
     clearTargetPositions(table);
     const DiagnosisOwnVessel own = ownVesselFrom(table.own());

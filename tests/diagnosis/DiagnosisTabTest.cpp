@@ -124,7 +124,7 @@ struct Program {
 
     ScriptedPrompter prompter;
     SentenceLayer layer{Variant::Config};
-    TargetTable table;
+    TargetTable table{Variant::Config};
     AisIntake intake{table, Variant::Config};
     DiagnosisDevice device;
     std::vector<QByteArray> sent;
@@ -137,6 +137,7 @@ struct Program {
 };
 
 const std::string kOwnVdo = "!AIVDO,1,1,,B,13`kvwO005wJnb0Lfo:@7P8F05`L,0*5B";
+const std::string kOwnVdoNoFix = "!AIVDO,1,1,,B,13`kvwO005wJnb0Lfo:@7P9r05`L,0*6E";
 const std::string kVdmA = "!AIVDM,1,1,,A,15B4FT5000JRP>PE6E68Nbkl0PS5,0*70";
 const std::string kVdmB = "!AIVDM,1,1,,B,177KQJ5000G?tO`K>RA1wUbN0TKH,0*5C";
 
@@ -161,10 +162,15 @@ TEST(DiagnosisTab, SystemCheckTurnsGreenItemByItem) {
     EXPECT_EQ(p.tab->labelText("lblValRxCntA"), QStringLiteral("1"));
     EXPECT_EQ(p.tab->labelText("lblValRxCntB"), QStringLiteral("2"));
 
+    p.receive(kOwnVdoNoFix);  // own report whose time stamp 61 says the position is not valid
+    p.tab->TimerUpdateSysChkTimer();
+    EXPECT_EQ(images(), (std::vector<int>{0, 1, 0, 0, 1, 1}));
+    EXPECT_EQ(p.tab->labelText("lblValGps"), QStringLiteral("Lost"));
+
     p.receive(kOwnVdo);  // own report on B: sent count, own MMSI and position
     p.tab->TimerUpdateSysChkTimer();
     EXPECT_EQ(images(), (std::vector<int>{0, 1, 0, 1, 1, 1}));
-    EXPECT_EQ(p.tab->labelText("lblValTxCntB"), QStringLiteral("1"));
+    EXPECT_EQ(p.tab->labelText("lblValTxCntB"), QStringLiteral("2"));  // both own reports were sent
     EXPECT_EQ(p.tab->labelText("lblValTxCntA"), QStringLiteral("0"));
     EXPECT_EQ(p.tab->labelText("lblValGps"), QStringLiteral("Fixed"));
     EXPECT_EQ(p.tab->labelText("lblValMMSI"), QString::asprintf(" %09u", p.table.own().mmsi));
@@ -177,11 +183,15 @@ TEST(DiagnosisTab, SystemCheckTurnsGreenItemByItem) {
 
     // Reset checks: everything back to red at once, the product information asked a second later.
     p.tab->resetButton()->click();
-    EXPECT_EQ(images(), (std::vector<int>{0, 1, 0, 0, 0, 0}));  // the own MMSI stays in the table
+    EXPECT_EQ(images(), (std::vector<int>{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(p.tab->labelText("lblValMMSI"), QStringLiteral("000000000"));  // cleared until the product information
     EXPECT_EQ(p.tab->labelText("lblValTxCntB"), QStringLiteral("0"));
     EXPECT_TRUE(p.requests.empty());
     ASSERT_TRUE(test::waitFor([&] { return !p.requests.empty(); }, 10000));
     EXPECT_EQ(p.requests, std::vector<int>{1});
+    p.receive(kOwnVdo);  // an own report alone does not bring the identity back
+    p.tab->TimerUpdateSysChkTimer();
+    EXPECT_EQ(p.tab->labelText("lblValMMSI"), QStringLiteral("000000000"));
 }
 
 TEST(DiagnosisTab, GpsStatusPageAndSatellites) {
