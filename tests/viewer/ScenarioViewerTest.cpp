@@ -8,6 +8,12 @@
 #include <set>
 #include <string>
 
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "alarms/AlarmDesk.h"
+#include "alarms/DangerousTargetsWindow.h"
 #include "chart/ChartPage.h"
 #include "chart/ChartWidget.h"
 #include "Scenario.h"
@@ -30,7 +36,9 @@ bool shownDangerous(TForm1& w, int slot) {
 
 class ScenarioViewer : public ::testing::TestWithParam<std::uint32_t> {};
 
-TEST_P(ScenarioViewer, OnlyTheCrossingCoasterTurnsDangerous) {
+// With the sound off (the default) the coaster's first dangerous evaluation raises the visual
+// alert; once acknowledged nothing raises it again, as no other station turns dangerous.
+TEST_P(ScenarioViewer, OnlyTheCrossingCoasterTurnsDangerousAndRaisesTheVisualAlert) {
     ViewerWindow v;
     sim::TransponderConfig config;
     sim::SentenceIo io;
@@ -41,7 +49,10 @@ TEST_P(ScenarioViewer, OnlyTheCrossingCoasterTurnsDangerous) {
     sim::SimulatedRun run(traffic, v.clock().now.toSecsSinceEpoch());
     const std::uint32_t coaster = scenario->collisionMmsi();
 
+    AlarmDesk& desk = v.w().alarms();
+    ASSERT_FALSE(desk.cpaAlarm().enabled());
     std::map<std::uint32_t, int> firstDanger;  // MMSI -> simulated second
+    int raisedAgain = 0;
     constexpr int kSeconds = 15 * 60;
     for (int second = 1; second <= kSeconds; ++second) {
         std::string block;
@@ -49,11 +60,25 @@ TEST_P(ScenarioViewer, OnlyTheCrossingCoasterTurnsDangerous) {
         v.clock().advance(1);
         v.feed(block);
         v.w().Timer1Timer();
+        const bool before = firstDanger.contains(coaster);
+        if (before && desk.dangerFlashing()) ++raisedAgain;
         for (int slot = 1; slot < v.w().targetCount(); ++slot) {
             if (shownDangerous(v.w(), slot))
                 firstDanger.try_emplace(v.w().core().table.slots[static_cast<std::size_t>(slot)].mmsi, second);
         }
+        if (!before && firstDanger.contains(coaster)) {
+            SCOPED_TRACE(second);
+            EXPECT_TRUE(desk.dangerPanel()->isVisible());
+            EXPECT_TRUE(desk.dangerPanel()->text().startsWith("DANGER "));
+            EXPECT_TRUE(desk.dangerFlashing());
+            EXPECT_FALSE(desk.sounds().isActive(kCpaAlarmSound)) << "no CPA sound unless switched on";
+            ASSERT_TRUE(desk.dangerList()->isVisible());
+            EXPECT_EQ(desk.dangerList()->grid()->rowCount(), 1);
+            desk.dangerList()->acknowledgeButton()->click();
+            EXPECT_FALSE(desk.dangerFlashing());
+        }
     }
+    EXPECT_EQ(raisedAgain, 0) << "acknowledged: silent until another target turns dangerous";
     EXPECT_TRUE(v.w().ownPositionValid());
     EXPECT_GT(v.w().targetCount(), 60) << "the stations of the scenario are in the table";
     ASSERT_TRUE(firstDanger.contains(coaster)) << "the crossing coaster was never marked dangerous";

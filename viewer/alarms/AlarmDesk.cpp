@@ -2,19 +2,23 @@
 #include "AlarmDesk.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 #include <cmath>
 
 #include "AlarmWindows.h"
+#include "DangerousTargetsWindow.h"
 #include "FileNotices.h"
 #include "IniFile.h"
 #include "ListFile.h"
+#include "Geodesy.h"
 #include "PositionText.h"
 #include "texts/LangTexts.h"
 #include "mob/MobListWindow.h"
@@ -78,9 +82,26 @@ AlarmDesk::AlarmDesk(AlarmDeskSetup setup, QObject* parent)
     connect(frmSRMAlertDialog_, &TfrmSRMAlertDialog::openRequested, frmSRMRecordBox_, &TfrmSRMRecordBox::showInBox);
 
     frmCpaAlert_ = new TfrmAlarmAlert(QStringLiteral("frmCpaAlert"), window);
-    connect(frmCpaAlert_, &TfrmAlarmAlert::acknowledged, this, &AlarmDesk::acknowledgeCpaAlarm);
+    connect(frmCpaAlert_, &TfrmAlarmAlert::acknowledged, this, &AlarmDesk::acknowledgeDanger);
     frmDistressAlert_ = new TfrmAlarmAlert(QStringLiteral("frmDistressAlert"), window);
     connect(frmDistressAlert_, &TfrmAlarmAlert::acknowledged, this, &AlarmDesk::acknowledgeDistress);
+
+    frmDangerousTargets_ = new TfrmDangerousTargets(texts, window);
+    connect(frmDangerousTargets_, &TfrmDangerousTargets::acknowledged, this, &AlarmDesk::acknowledgeDanger);
+    connect(frmDangerousTargets_, &TfrmDangerousTargets::locateRequested, this, [this](std::uint32_t mmsi) {
+        if (setup_.locate) setup_.locate(mmsi);
+    });
+    pnlDanger_ = new QToolButton;
+    pnlDanger_->setObjectName(QStringLiteral("pnlDanger"));
+    pnlDanger_->setAutoRaise(true);
+    pnlDanger_->hide();
+    connect(pnlDanger_.data(), &QToolButton::clicked, this, &AlarmDesk::mnuDangerousTargetsClick);
+    flashTimer_ = new QTimer(this);
+    flashTimer_->setInterval(500);
+    connect(flashTimer_, &QTimer::timeout, this, [this] {
+        flashOn_ = !flashOn_;
+        showDangerPanel();
+    });
 
     lblMob_ = new QLabel;
     lblMob_->setObjectName(QStringLiteral("lblMobStatus"));
@@ -102,6 +123,9 @@ AlarmDesk::~AlarmDesk() {
             delete l.data();
         }
     }
+    if (!pnlDanger_.isNull() && pnlDanger_->parent() == nullptr) {
+        delete pnlDanger_.data();
+    }
 }
 
 void AlarmDesk::placeIn(QMenu* viewMenu, QMenu* configMenu, QToolBar* toolBar, QStatusBar* statusBar) {
@@ -122,7 +146,7 @@ void AlarmDesk::addMenuItems(QMenu* viewMenu, QMenu* configMenu) {
         return a;
     };
     mnuCpaTcpa = make(configMenu, "mnuCpaTcpa", [this] {
-        const std::pair<int, int> limits = setup_.currentLimits ? setup_.currentLimits() : std::pair<int, int>{5, 10};
+        const std::pair<double, int> limits = setup_.currentLimits ? setup_.currentLimits() : std::pair<double, int>{5.0, 10};
         mnuCpaTcpaClick(limits.first, limits.second);
     });
     mnuFriendShip = make(configMenu, "mnuFriendShip", [this] { mnuFriendShipClick(); });
@@ -137,10 +161,15 @@ void AlarmDesk::addMenuItems(QMenu* viewMenu, QMenu* configMenu) {
     mnuAISMOBTestMode = make(viewMenu, "mnuAISMOBTestMode", [] {});
     mnuAISMOBTestMode->setCheckable(true);
     mnuSRMLog = make(viewMenu, "mnuSRMLog", [this] { mnuSRMLogClick(); });
+    mnuDangerousTargets = make(viewMenu, "mnuDangerousTargets", [this] { mnuDangerousTargetsClick(); });
+    mnuDangerousFirst = make(viewMenu, "mnuDangerousFirst", [this](bool on) { Q_EMIT dangerousFirstChanged(on); });
+    mnuDangerousFirst->setCheckable(true);
     retranslate();
 }
 
-QList<QWidget*> AlarmDesk::statusWidgets() const { return {lblMob_.data(), lblDistressTest_.data(), lblCapacity_.data()}; }
+QList<QWidget*> AlarmDesk::statusWidgets() const {
+    return {pnlDanger_.data(), lblMob_.data(), lblDistressTest_.data(), lblCapacity_.data()};
+}
 
 void AlarmDesk::retranslate() {
     const LangTexts& t = *setup_.texts;
@@ -152,7 +181,12 @@ void AlarmDesk::retranslate() {
         mnuAISMOBList->setText(t.text("MENU", "AIS_MOB_List"));
         mnuAISMOBTestMode->setText(t.text("MENU", "AIS_MOB_Test_Mode"));
         mnuSRMLog->setText(t.text("MENU", "SRM_Log"));
+        mnuDangerousTargets->setText(t.text("ALERTS", "Menu_Dangerous_Targets"));
+        mnuDangerousFirst->setText(t.text("ALERTS", "Menu_Dangerous_First"));
     }
+    frmDangerousTargets_->retranslate();
+    pnlDanger_->setToolTip(t.text("ALERTS", "Danger_Panel_Tip"));
+    showDangerPanel();
     frmAISMOBList_->retranslate();
     frmSRMRecordBox_->retranslate();
     frmSRMAlertDialog_->retranslate();
@@ -199,14 +233,20 @@ std::vector<QString> AlarmDesk::loadFiles() {
 
 void AlarmDesk::startTimers() { mobTimer_->start(); }
 
-void AlarmDesk::mainTick(int cpaLimit, int tcpaLimit) {
+void AlarmDesk::mainTick(double cpaLimit, int tcpaLimit) {
     if (sounds_.AnyAlertActive()) {
         sound_->beep();
     }
-    if (frmSRMAlertDialog_->count() > 0 && frmSRMAlertDialog_->isHidden()) {
+    // The SRM alert never sits above a modal dialog of the program (the operator could not close
+    // it there): it waits, and shows once that dialog has closed.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != frmSRMAlertDialog_) {
+        frmSRMAlertDialog_->hide();
+    } else if (frmSRMAlertDialog_->count() > 0 && frmSRMAlertDialog_->isHidden()) {
         frmSRMAlertDialog_->show();
     }
 
+    evaluateDanger(cpaLimit, tcpaLimit);
     // The audible CPA alarm on the danger rule of the chart and the grid.
     const std::vector<std::uint32_t> raised = cpaAlarm_.evaluate(*setup_.table, cpaLimit, tcpaLimit);
     if (!raised.empty()) {
@@ -226,6 +266,7 @@ void AlarmDesk::mainTick(int cpaLimit, int tcpaLimit) {
     for (const auto& [mmsi, d] : distress_) {
         waiting = waiting || !d.acknowledged;
     }
+    showDistressLines();  // range and bearing follow the own ship
     if (!waiting && sounds_.isActive(kDistressAlarmSound)) {
         sounds_.StopAlert(kDistressAlarmSound);
         frmDistressAlert_->hide();
@@ -327,22 +368,49 @@ void AlarmDesk::distressReport(const MobReport& report) {
     Distress& d = distress_[report.mmsi];
     const bool fresh = d.line.isEmpty();
     d.lastSeconds = now.seconds;
-    QString where;
-    if (report.kind == 1 && std::fabs(report.latitude) <= 90.0F && std::fabs(report.longitude) <= 180.0F) {
-        where = QStringLiteral("  ") + QString::fromStdString(formatDegMin4(report.latitude, true, language_)) +
-                QStringLiteral(" ") + QString::fromStdString(formatDegMin4(report.longitude, false, language_));
+    d.stamp = stamp;
+    if (report.kind == 1 && positionValid(report.longitude, report.latitude)) {
+        d.latitude = report.latitude;
+        d.longitude = report.longitude;
     }
-    d.line = kindName(report.mmsi) + QString::asprintf(" %09u  ", report.mmsi) + stamp + where;
-    QStringList lines;
-    for (const auto& [mmsi, item] : distress_) {
-        lines << item.line;
-    }
-    frmDistressAlert_->setLines(lines);
+    d.line = distressLine(report.mmsi, d);
+    showDistressLines();
     if (fresh) {
         d.acknowledged = false;
         sounds_.StartAlert(kDistressAlarmSound);
         frmDistressAlert_->show();
         frmDistressAlert_->raise();
+    }
+}
+
+QString AlarmDesk::distressLine(std::uint32_t mmsi, const Distress& d) const {
+    QString line = kindName(mmsi) + QString::asprintf(" %09u  ", mmsi) + d.stamp;
+    if (!positionValid(d.longitude, d.latitude)) {
+        return line;
+    }
+    line += QStringLiteral("  ") + QString::fromStdString(formatDegMin3(d.latitude, true, language_)) + QStringLiteral(" ") +
+            QString::fromStdString(formatDegMin3(d.longitude, false, language_));
+    const TargetRecord& own = setup_.table->own();
+    if (own.ownPositionValid != 0 && positionValid(own.longitude, own.latitude)) {
+        const double range = midLatitudeKm(own.longitude, own.latitude, d.longitude, d.latitude) * geodesy::kNmPerKm;
+        double bearing = std::atan2(static_cast<double>(d.latitude) - own.latitude, longitudeDelta(own.longitude, d.longitude)) *
+                             -geodesy::kDegreesPerRadianBearing + 90.0;
+        if (bearing < 0.0) bearing += 360.0;
+        // Shown to a tenth: 359.96 reads 0.0, never 360.0.
+        bearing = std::round(bearing * 10.0) / 10.0;
+        if (bearing >= 360.0) bearing -= 360.0;
+        line += QString::asprintf("  %.2f nm  %.1f", range, bearing) + QChar(0x00B0);
+    }
+    return line;
+}
+
+void AlarmDesk::showDistressLines() {
+    QStringList lines;
+    for (const auto& [mmsi, item] : distress_) {
+        lines << distressLine(mmsi, item);
+    }
+    if (lines != frmDistressAlert_->lines()) {
+        frmDistressAlert_->setLines(lines);
     }
 }
 
@@ -381,19 +449,22 @@ void AlarmDesk::takeSafetyMessages() {
         return;
     }
     const ClockReading now = clockNow();
-    inbox_.add(m->source, m->text, now.date, now.time);
+    // The same text from the same station within 30 minutes is counted in the in-box, not alerted.
+    const bool fresh = inbox_.add(m->source, m->text, now.date, now.time);
     frmSRMRecordBox_->rebuildInBox();
     if (m->type == 12) {
         // Addressed messages are logged too (broadcast texts reach the file through the report intake).
         writeEvent({.kind = 12, .mmsi = m->source, .name = listed ? std::string(textOf(name)) : std::string(),
                     .date = now.date, .time = now.time, .text = m->text});
     }
-    frmSRMAlertDialog_->alert(QString::fromLatin1(alert.data(), static_cast<qsizetype>(alert.size())));
+    if (fresh) {
+        frmSRMAlertDialog_->alert(QString::fromLatin1(alert.data(), static_cast<qsizetype>(alert.size())));
+    }
 }
 
 // ---- Commands ----------------------------------------------------------------------------------
 
-void AlarmDesk::mnuCpaTcpaClick(int cpaLimit, int tcpaLimit) {
+void AlarmDesk::mnuCpaTcpaClick(double cpaLimit, int tcpaLimit) {
     TfrmCpaTcpaSetting dialog(*setup_.texts, setup_.window);
     dialog.setLimits(cpaLimit, tcpaLimit);
     if (setup_.window != nullptr) {
@@ -465,6 +536,55 @@ void AlarmDesk::showCpaAlert() {
     frmCpaAlert_->setLines(lines);
     frmCpaAlert_->show();
     frmCpaAlert_->raise();
+}
+
+// ---- Dangerous targets ---------------------------------------------------------------------------
+
+void AlarmDesk::evaluateDanger(double cpaLimit, double tcpaLimit) {
+    const DangerWatch::Change change = dangerWatch_.evaluate(*setup_.table, cpaLimit, tcpaLimit);
+    if (change.raised && frmDangerousTargets_->isHidden()) {
+        // Shown beside the work, never taking the keyboard from it.
+        frmDangerousTargets_->show();
+    }
+    if (dangerWatch_.waiting() && !flashTimer_->isActive()) {
+        flashOn_ = true;
+        flashTimer_->start();
+    }
+    frmDangerousTargets_->setTargets(dangerWatch_.targets(), dangerWatch_.waiting());
+    showDangerPanel();
+}
+
+bool AlarmDesk::dangerFlashing() const { return dangerWatch_.waiting() && flashTimer_->isActive(); }
+
+void AlarmDesk::showDangerPanel() {
+    if (pnlDanger_.isNull()) {
+        return;
+    }
+    const bool waiting = dangerWatch_.waiting();
+    if (!waiting) {
+        flashTimer_->stop();
+    }
+    const int n = dangerWatch_.count();
+    pnlDanger_->setVisible(n > 0 || waiting);
+    pnlDanger_->setText(setup_.texts->text("ALERTS", "Danger_Panel").arg(n));
+    pnlDanger_->setProperty("flashing", waiting);
+    // Flashing: white on red and red on the bar's colour in turn; acknowledged: steady red text.
+    const bool bright = waiting && flashOn_;
+    pnlDanger_->setStyleSheet(bright ? QStringLiteral("QToolButton { color: white; background: #d00000; font-weight: bold; }")
+                                     : QStringLiteral("QToolButton { color: #d00000; font-weight: bold; }"));
+}
+
+void AlarmDesk::acknowledgeDanger() {
+    dangerWatch_.acknowledge();
+    frmDangerousTargets_->setTargets(dangerWatch_.targets(), false);
+    showDangerPanel();
+    acknowledgeCpaAlarm();
+    frmCpaAlert_->hide();
+}
+
+void AlarmDesk::mnuDangerousTargetsClick() {
+    frmDangerousTargets_->show();
+    frmDangerousTargets_->raise();
 }
 
 void AlarmDesk::acknowledgeCpaAlarm() {

@@ -373,6 +373,8 @@ private:
     TfrmAbout* frmAbout_ = nullptr;
     AlarmDesk* alarms_ = nullptr;
     void wireAlarms();
+    // Selects a station and centres the chart on it (Locate of the alert windows).
+    void locateStation(std::uint32_t mmsi);
     TSerialPortConfigDlg* SerialPortConfigDlg_ = nullptr;
     TfrmWizardStartup* frmWizardStartup_ = nullptr;
     QAction* mnuConnectGpsPort = nullptr;
