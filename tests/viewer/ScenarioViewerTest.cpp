@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "alarms/AlarmDesk.h"
+#include "alarms/AlarmWindows.h"
 #include "alarms/DangerousTargetsWindow.h"
 #include "chart/ChartPage.h"
 #include "chart/ChartWidget.h"
@@ -87,6 +88,47 @@ TEST_P(ScenarioViewer, OnlyTheCrossingCoasterTurnsDangerousAndRaisesTheVisualAle
     for (const auto& [mmsi, second] : firstDanger)
         if (mmsi != coaster) others.insert(mmsi);
     EXPECT_TRUE(others.empty()) << "also dangerous: " << ::testing::PrintToString(others);
+}
+
+// Eight minutes in, a ship's transponder falls silent a few miles ahead: the viewer raises one
+// lost-target alert, for that ship alone, and its symbol is drawn as lost.
+TEST_P(ScenarioViewer, SilentTransponderRaisesOneLostTargetAlert) {
+    ViewerWindow v;
+    sim::TransponderConfig config;
+    sim::SentenceIo io;
+    auto scenario = sim::Scenario::make("elbe", GetParam(), config.mmsi);
+    ASSERT_NE(scenario, nullptr);
+    sim::SimTraffic traffic(config, io, sim::OwnShip{}, sim::TrafficOptions{});
+    traffic.setScenario(scenario.get(), 1.0);
+    sim::SimulatedRun run(traffic, v.clock().now.toSecsSinceEpoch());
+    const std::uint32_t silent = scenario->silentMmsi();
+    ASSERT_NE(silent, 0U);
+    AlarmDesk& desk = v.w().alarms();
+    int raised = 0;
+    bool waiting = false;
+    std::set<std::uint32_t> lost;
+    int lostAt = -1;
+    for (int second = 1; second <= 11 * 60; ++second) {
+        std::string block;
+        for (const std::string& line : run.until(second * 1000)) block += line;
+        v.clock().advance(1);
+        v.feed(block);
+        v.w().Timer1Timer();
+        if (desk.lostWatch().waiting() && !waiting) ++raised;
+        waiting = desk.lostWatch().waiting();
+        for (const DangerousTarget& t : desk.lostWatch().targets()) lost.insert(t.mmsi);
+        if (lostAt < 0 && !desk.lostWatch().targets().empty()) lostAt = second;
+    }
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(lost, std::set<std::uint32_t>{silent});
+    EXPECT_GT(lostAt, 8 * 60);
+    EXPECT_LT(lostAt, 9 * 60) << "within a minute of falling silent";
+    EXPECT_TRUE(desk.lostAlert()->isVisible());
+    EXPECT_TRUE(desk.lostPanel()->isVisible());
+    EXPECT_EQ(desk.lostPanel()->text(), "LOST 1");
+    const int slot = slotOf(v.w().core().table, silent);
+    const ChartPage* page = v.w().chartPage();
+    if (page != nullptr && page->hasChart()) EXPECT_TRUE(page->chart()->chart().symbol(slot).flag(SymbolFlag::Lost));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ScenarioViewer, ::testing::Values(1U, 2U));

@@ -19,6 +19,7 @@
 #include "IniFile.h"
 #include "ListFile.h"
 #include "Geodesy.h"
+#include "LostTargets.h"
 #include "PositionText.h"
 #include "texts/LangTexts.h"
 #include "mob/MobListWindow.h"
@@ -41,6 +42,12 @@ QString kindName(std::uint32_t mmsi) {
     case MmsiClass::Epirb: return QStringLiteral("EPIRB-AIS");
     default: return QStringLiteral("AIS");
     }
+}
+
+// The lost-target panel: black on amber and amber text in turn while it waits for the operator.
+QString lostPanelStyle(bool bright) {
+    return bright ? QStringLiteral("QToolButton { color: black; background: #ffb000; font-weight: bold; }")
+                  : QStringLiteral("QToolButton { color: #a06000; font-weight: bold; }");
 }
 
 bool isDistressIdentity(std::uint32_t mmsi) {
@@ -91,6 +98,16 @@ AlarmDesk::AlarmDesk(AlarmDeskSetup setup, QObject* parent)
     connect(frmDangerousTargets_, &TfrmDangerousTargets::locateRequested, this, [this](std::uint32_t mmsi) {
         if (setup_.locate) setup_.locate(mmsi);
     });
+    frmLostAlert_ = new TfrmAlarmAlert(QStringLiteral("frmLostAlert"), window);
+    connect(frmLostAlert_, &TfrmAlarmAlert::acknowledged, this, &AlarmDesk::acknowledgeLost);
+    pnlLost_ = new QToolButton;
+    pnlLost_->setObjectName(QStringLiteral("pnlLost"));
+    pnlLost_->setAutoRaise(true);
+    pnlLost_->hide();
+    connect(pnlLost_.data(), &QToolButton::clicked, this, [this] {
+        frmLostAlert_->show();
+        frmLostAlert_->raise();
+    });
     pnlDanger_ = new QToolButton;
     pnlDanger_->setObjectName(QStringLiteral("pnlDanger"));
     pnlDanger_->setAutoRaise(true);
@@ -101,6 +118,9 @@ AlarmDesk::AlarmDesk(AlarmDeskSetup setup, QObject* parent)
     connect(flashTimer_, &QTimer::timeout, this, [this] {
         flashOn_ = !flashOn_;
         showDangerPanel();
+        if (!pnlLost_.isNull()) {
+            pnlLost_->setStyleSheet(lostPanelStyle(lostWatch_.waiting() && flashOn_));
+        }
     });
 
     lblMob_ = new QLabel;
@@ -123,8 +143,10 @@ AlarmDesk::~AlarmDesk() {
             delete l.data();
         }
     }
-    if (!pnlDanger_.isNull() && pnlDanger_->parent() == nullptr) {
-        delete pnlDanger_.data();
+    for (const QPointer<QToolButton>& b : {pnlDanger_, pnlLost_}) {
+        if (!b.isNull() && b->parent() == nullptr) {
+            delete b.data();
+        }
     }
 }
 
@@ -168,7 +190,7 @@ void AlarmDesk::addMenuItems(QMenu* viewMenu, QMenu* configMenu) {
 }
 
 QList<QWidget*> AlarmDesk::statusWidgets() const {
-    return {pnlDanger_.data(), lblMob_.data(), lblDistressTest_.data(), lblCapacity_.data()};
+    return {pnlDanger_.data(), pnlLost_.data(), lblMob_.data(), lblDistressTest_.data(), lblCapacity_.data()};
 }
 
 void AlarmDesk::retranslate() {
@@ -186,6 +208,8 @@ void AlarmDesk::retranslate() {
     }
     frmDangerousTargets_->retranslate();
     pnlDanger_->setToolTip(t.text("ALERTS", "Danger_Panel_Tip"));
+    pnlLost_->setToolTip(t.text("ALERTS", "Lost_Panel_Tip"));
+    frmLostAlert_->setTexts(t.text("ALERTS", "Lost_Caption"), t.text("ALERTS", "Lost_Title"), t.text("ALERTS", "Danger_Acknowledge"));
     showDangerPanel();
     frmAISMOBList_->retranslate();
     frmSRMRecordBox_->retranslate();
@@ -247,6 +271,7 @@ void AlarmDesk::mainTick(double cpaLimit, int tcpaLimit) {
     }
 
     evaluateDanger(cpaLimit, tcpaLimit);
+    evaluateLost();
     // The audible CPA alarm on the danger rule of the chart and the grid.
     const std::vector<std::uint32_t> raised = cpaAlarm_.evaluate(*setup_.table, cpaLimit, tcpaLimit);
     if (!raised.empty()) {
@@ -395,11 +420,7 @@ QString AlarmDesk::distressLine(std::uint32_t mmsi, const Distress& d) const {
         const double range = midLatitudeKm(own.longitude, own.latitude, d.longitude, d.latitude) * geodesy::kNmPerKm;
         double bearing = std::atan2(static_cast<double>(d.latitude) - own.latitude, longitudeDelta(own.longitude, d.longitude)) *
                              -geodesy::kDegreesPerRadianBearing + 90.0;
-        if (bearing < 0.0) bearing += 360.0;
-        // Shown to a tenth: 359.96 reads 0.0, never 360.0.
-        bearing = std::round(bearing * 10.0) / 10.0;
-        if (bearing >= 360.0) bearing -= 360.0;
-        line += QString::asprintf("  %.2f nm  %.1f", range, bearing) + QChar(0x00B0);
+        line += QString::asprintf("  %.2f nm  %.1f", range, bearingTenths(bearing)) + QChar(0x00B0);
     }
     return line;
 }
@@ -541,7 +562,7 @@ void AlarmDesk::showCpaAlert() {
 // ---- Dangerous targets ---------------------------------------------------------------------------
 
 void AlarmDesk::evaluateDanger(double cpaLimit, double tcpaLimit) {
-    const DangerWatch::Change change = dangerWatch_.evaluate(*setup_.table, cpaLimit, tcpaLimit);
+    const TargetWatch::Change change = dangerWatch_.evaluateDanger(*setup_.table, cpaLimit, tcpaLimit);
     if (change.raised && frmDangerousTargets_->isHidden()) {
         // Shown beside the work, never taking the keyboard from it.
         frmDangerousTargets_->show();
@@ -554,6 +575,46 @@ void AlarmDesk::evaluateDanger(double cpaLimit, double tcpaLimit) {
     showDangerPanel();
 }
 
+void AlarmDesk::evaluateLost() {
+    const std::uint32_t now = clockNow().seconds;
+    const TargetWatch::Change change =
+        lostWatch_.evaluate(*setup_.table, [now](const TargetRecord& t) { return isLostTarget(t, now); });
+    QStringList lines;
+    for (const DangerousTarget& t : lostWatch_.targets()) {
+        QString line = QString::asprintf("%09u", t.mmsi);
+        if (!t.name.empty()) line += QStringLiteral("  ") + QString::fromLatin1(t.name.data(), static_cast<qsizetype>(t.name.size())).trimmed();
+        const QDateTime heard = QDateTime::fromSecsSinceEpoch(t.lastUpdate);
+        line += QStringLiteral("  ") + setup_.texts->text("ALERTS", "Lost_Last_Heard") + QStringLiteral(" ") +
+                heard.toString(QStringLiteral("HH:mm:ss")) + QString::asprintf("  %.2f nm  %.1f", static_cast<double>(t.range),
+                                                                                 bearingTenths(t.bearing)) +
+                QChar(0x00B0);
+        lines << line;
+    }
+    if (lines != frmLostAlert_->lines()) {
+        frmLostAlert_->setLines(lines);
+    }
+    if (change.raised) {
+        frmLostAlert_->show();
+    } else if (lostWatch_.count() == 0 && frmLostAlert_->isVisible()) {
+        frmLostAlert_->hide();  // every lost target heard again or gone
+    }
+    if (!pnlLost_.isNull()) {
+        const int n = lostWatch_.count();
+        pnlLost_->setVisible(n > 0);
+        pnlLost_->setText(setup_.texts->text("ALERTS", "Lost_Panel").arg(n));
+        pnlLost_->setProperty("flashing", lostWatch_.waiting());
+        pnlLost_->setStyleSheet(lostPanelStyle(lostWatch_.waiting() && flashOn_));
+    }
+    if (lostWatch_.waiting() && !flashTimer_->isActive()) {
+        flashTimer_->start();
+    }
+}
+
+void AlarmDesk::acknowledgeLost() {
+    lostWatch_.acknowledge();
+    evaluateLost();
+}
+
 bool AlarmDesk::dangerFlashing() const { return dangerWatch_.waiting() && flashTimer_->isActive(); }
 
 void AlarmDesk::showDangerPanel() {
@@ -561,7 +622,7 @@ void AlarmDesk::showDangerPanel() {
         return;
     }
     const bool waiting = dangerWatch_.waiting();
-    if (!waiting) {
+    if (!waiting && !lostWatch_.waiting()) {
         flashTimer_->stop();
     }
     const int n = dangerWatch_.count();

@@ -113,7 +113,11 @@ public:
     FriendList& friends() { return friends_; }
     SafetyInbox& inbox() { return inbox_; }
     CpaAlarm& cpaAlarm() { return cpaAlarm_; }
-    const DangerWatch& dangerWatch() const { return dangerWatch_; }
+    const TargetWatch& dangerWatch() const { return dangerWatch_; }
+    const TargetWatch& lostWatch() const { return lostWatch_; }
+    TfrmAlarmAlert* lostAlert() const { return frmLostAlert_; }
+    QToolButton* lostPanel() const { return pnlLost_.data(); }
+    void acknowledgeLost();
     TfrmDangerousTargets* dangerList() const { return frmDangerousTargets_; }
     QToolButton* dangerPanel() const { return pnlDanger_.data(); }
     bool dangerFlashing() const;
@@ -144,6 +148,7 @@ private:
     void showCpaAlert();
     void evaluateDanger(double cpaLimit, double tcpaLimit);
     void showDangerPanel();
+    void evaluateLost();
 
     AlarmDeskSetup setup_;
     std::unique_ptr<SoundOutput> sound_;
@@ -152,7 +157,10 @@ private:
     FriendList friends_;
     SafetyInbox inbox_;
     CpaAlarm cpaAlarm_;
-    DangerWatch dangerWatch_;
+    TargetWatch dangerWatch_{TargetWatch::Order::Tcpa};
+    TargetWatch lostWatch_{TargetWatch::Order::Range};
+    TfrmAlarmAlert* frmLostAlert_ = nullptr;
+    QPointer<QToolButton> pnlLost_;
     int language_ = 0;
 
     struct Distress {

@@ -1,8 +1,9 @@
-// The visual alert for dangerous targets: which targets are inside the CPA/TCPA limits now, and
-// whether a target that entered the zone still waits for the operator's acknowledgement. It needs
-// no sound: the status-bar panel and the Dangerous Targets list show what it holds.
+// The visual alerts for dangerous and for lost targets: which targets meet the alert's test now,
+// and whether a target that newly met it still waits for the operator's acknowledgement. They
+// need no sound: the status-bar panels and the lists show what they hold.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,9 +20,18 @@ struct DangerousTarget {
     float tcpa = 0.0F;  // minutes
     float range = -1.0F;
     float bearing = 361.0F;
+    std::uint32_t lastUpdate = 0;  // seconds since 1970 of its last report
 };
 
-class DangerWatch {
+// A bearing shown to a tenth of a degree: 359.96 reads 0.0, never 360.0.
+inline double bearingTenths(double degrees) {
+    double b = static_cast<double>(static_cast<long long>(degrees * 10.0 + (degrees >= 0 ? 0.5 : -0.5))) / 10.0;
+    if (b < 0.0) b += 360.0;
+    if (b >= 360.0) b -= 360.0;
+    return b;
+}
+
+class TargetWatch {
 public:
     struct Change {
         std::vector<std::uint32_t> entered;  // targets that turned dangerous since the last look
@@ -30,10 +40,14 @@ public:
         bool cleared = false;                // nothing is dangerous any more
     };
 
-    // Looks at every target with the limits (nautical miles, minutes). A target entering the
-    // danger zone raises the alert, also when an earlier one was acknowledged.
-    Change evaluate(const TargetTable& table, double cpaLimit, double tcpaLimit);
-    // The dangerous targets, the one nearest in time first.
+    enum class Order { Tcpa, Range };
+    explicit TargetWatch(Order order) : order_(order) {}
+    // Looks at every target with the test. A target newly meeting it raises the alert, also when
+    // an earlier one was acknowledged.
+    Change evaluate(const TargetTable& table, const std::function<bool(const TargetRecord&)>& test);
+    // Dangerous targets with the limits (nautical miles, minutes), only while the own position is valid.
+    Change evaluateDanger(const TargetTable& table, double cpaLimit, double tcpaLimit);
+    // The targets, the one nearest in time (or in range) first.
     const std::vector<DangerousTarget>& targets() const { return targets_; }
     int count() const { return static_cast<int>(targets_.size()); }
     bool waiting() const { return waiting_; }
@@ -41,6 +55,7 @@ public:
     void reset();
 
 private:
+    Order order_;
     std::set<std::uint32_t> inDanger_;
     std::vector<DangerousTarget> targets_;
     bool waiting_ = false;

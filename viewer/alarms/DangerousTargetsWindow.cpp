@@ -83,7 +83,7 @@ void TfrmDangerousTargets::setTargets(const std::vector<DangerousTarget>& target
             QString::asprintf("%.2f nm", static_cast<double>(t.cpa)),
             QString::asprintf("%.1f min", static_cast<double>(t.tcpa)),
             t.range < 0.0F ? QStringLiteral("N/A") : QString::asprintf("%.2f nm", static_cast<double>(t.range)),
-            t.bearing > 360.0F ? QStringLiteral("N/A") : QString::asprintf("%.1f", static_cast<double>(t.bearing)) + degree};
+            t.bearing > 360.0F ? QStringLiteral("N/A") : QString::asprintf("%.1f", bearingTenths(t.bearing)) + degree};
         for (int c = 0; c < kColumns; ++c) {
             QTableWidgetItem* item = grid_->item(row, c);
             if (item == nullptr) {

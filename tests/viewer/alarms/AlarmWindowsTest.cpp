@@ -811,6 +811,50 @@ TEST(DangerAlert, ShownWithoutSoundUntilAcknowledgedAndRaisedAgainByANewTarget) 
     EXPECT_FALSE(redRow(v.w(), crossing));
 }
 
+// A ship three miles off reporting every 10 s that falls silent is lost after 35 s: listed,
+// alerted once until acknowledged, cleared when heard again. One 20 miles off is never lost here.
+TEST(LostTargets, OverdueNearbyShipAlertedOnceAndClearedWhenHeardAgain) {
+    QTemporaryDir dir;
+    ViewerWindow v(dir.path());
+    AlarmDesk& desk = v.w().alarms();
+    auto tick = [&](int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            v.clock().advance(1);
+            v.feed(kFix);
+            v.w().Timer1Timer();
+        }
+    };
+    v.feed(kFix);
+    v.feed(positionReport(244000005, 0, kOwnLat + 0.05, kOwnLon, 10.0, 90.0));   // 3 nm, 10 kn: every 10 s
+    v.feed(positionReport(244000006, 0, kOwnLat + 0.333, kOwnLon, 10.0, 90.0));  // 20 nm
+    tick(35);
+    EXPECT_FALSE(desk.lostPanel()->isVisible()) << "3.5 intervals, not more";
+    tick(1);
+    ASSERT_TRUE(desk.lostPanel()->isVisible());
+    EXPECT_EQ(desk.lostPanel()->text(), "LOST 1");
+    EXPECT_TRUE(desk.lostWatch().waiting());
+    ASSERT_TRUE(desk.lostAlert()->isVisible());
+    ASSERT_EQ(desk.lostAlert()->lines().size(), 1);
+    EXPECT_TRUE(desk.lostAlert()->lines()[0].startsWith("244000005")) << desk.lostAlert()->lines()[0].toStdString();
+    EXPECT_TRUE(desk.lostAlert()->lines()[0].contains("3.00 nm  0.0\u00B0")) << "due north reads 0.0, not 360.0";
+#ifdef CORVANE_HAVE_CHART
+    EXPECT_TRUE(v.w().chartPage()->chart()->chart().symbol(1).flag(SymbolFlag::Lost)) << "crossed at its last position";
+#endif
+    grabTo(desk.lostAlert(), "lost-alert");
+    desk.lostAlert()->acknowledgeButton()->click();
+    EXPECT_FALSE(desk.lostWatch().waiting());
+    tick(60);
+    EXPECT_FALSE(desk.lostWatch().waiting()) << "alerted once";
+    EXPECT_TRUE(desk.lostPanel()->isVisible());
+    v.feed(positionReport(244000005, 0, kOwnLat + 0.05, kOwnLon + 0.01, 10.0, 90.0));
+    tick(1);
+    EXPECT_FALSE(desk.lostPanel()->isVisible()) << "heard again";
+    EXPECT_FALSE(desk.lostAlert()->isVisible());
+#ifdef CORVANE_HAVE_CHART
+    EXPECT_FALSE(v.w().chartPage()->chart()->chart().symbol(1).flag(SymbolFlag::Lost));
+#endif
+}
+
 // ---- Friend ships and monitored ships ----------------------------------------------------------
 
 TEST(FriendShips, DialogRulesFileAndChart) {
