@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -35,20 +36,39 @@ bool shownDangerous(TForm1& w, int slot) {
     return isDangerous(w.core().table.slots[static_cast<std::size_t>(slot)], limits.cpaLimit, limits.tcpaLimit);
 }
 
+// The elbe scenario of a seed fed to a window second by second: the window's clock and main tick
+// follow the simulated time.
+struct ElbeRun {
+    explicit ElbeRun(ViewerWindow& window, std::uint32_t seed)
+        : v(window),
+          scenario(sim::Scenario::make("elbe", seed, config.mmsi)),
+          traffic(config, io, sim::OwnShip{}, sim::TrafficOptions{}),
+          run(traffic, v.clock().now.toSecsSinceEpoch()) {
+        traffic.setScenario(scenario.get(), 1.0);
+    }
+    void second(int s) {
+        std::string block;
+        for (const std::string& line : run.until(s * 1000)) block += line;
+        v.clock().advance(1);
+        v.feed(block);
+        v.w().Timer1Timer();
+    }
+    ViewerWindow& v;
+    sim::TransponderConfig config;
+    sim::SentenceIo io;
+    std::unique_ptr<sim::Scenario> scenario;
+    sim::SimTraffic traffic;
+    sim::SimulatedRun run;
+};
+
 class ScenarioViewer : public ::testing::TestWithParam<std::uint32_t> {};
 
 // With the sound off (the default) the coaster's first dangerous evaluation raises the visual
 // alert; once acknowledged nothing raises it again, as no other station turns dangerous.
 TEST_P(ScenarioViewer, OnlyTheCrossingCoasterTurnsDangerousAndRaisesTheVisualAlert) {
     ViewerWindow v;
-    sim::TransponderConfig config;
-    sim::SentenceIo io;
-    auto scenario = sim::Scenario::make("elbe", GetParam(), config.mmsi);
-    ASSERT_NE(scenario, nullptr);
-    sim::SimTraffic traffic(config, io, sim::OwnShip{}, sim::TrafficOptions{});
-    traffic.setScenario(scenario.get(), 1.0);
-    sim::SimulatedRun run(traffic, v.clock().now.toSecsSinceEpoch());
-    const std::uint32_t coaster = scenario->collisionMmsi();
+    ElbeRun elbe(v, GetParam());
+    const std::uint32_t coaster = elbe.scenario->collisionMmsi();
 
     AlarmDesk& desk = v.w().alarms();
     ASSERT_FALSE(desk.cpaAlarm().enabled());
@@ -56,11 +76,7 @@ TEST_P(ScenarioViewer, OnlyTheCrossingCoasterTurnsDangerousAndRaisesTheVisualAle
     int raisedAgain = 0;
     constexpr int kSeconds = 15 * 60;
     for (int second = 1; second <= kSeconds; ++second) {
-        std::string block;
-        for (const std::string& line : run.until(second * 1000)) block += line;
-        v.clock().advance(1);
-        v.feed(block);
-        v.w().Timer1Timer();
+        elbe.second(second);
         const bool before = firstDanger.contains(coaster);
         if (before && desk.dangerFlashing()) ++raisedAgain;
         for (int slot = 1; slot < v.w().targetCount(); ++slot) {
@@ -94,14 +110,8 @@ TEST_P(ScenarioViewer, OnlyTheCrossingCoasterTurnsDangerousAndRaisesTheVisualAle
 // lost-target alert, for that ship alone, and its symbol is drawn as lost.
 TEST_P(ScenarioViewer, SilentTransponderRaisesOneLostTargetAlert) {
     ViewerWindow v;
-    sim::TransponderConfig config;
-    sim::SentenceIo io;
-    auto scenario = sim::Scenario::make("elbe", GetParam(), config.mmsi);
-    ASSERT_NE(scenario, nullptr);
-    sim::SimTraffic traffic(config, io, sim::OwnShip{}, sim::TrafficOptions{});
-    traffic.setScenario(scenario.get(), 1.0);
-    sim::SimulatedRun run(traffic, v.clock().now.toSecsSinceEpoch());
-    const std::uint32_t silent = scenario->silentMmsi();
+    ElbeRun elbe(v, GetParam());
+    const std::uint32_t silent = elbe.scenario->silentMmsi();
     ASSERT_NE(silent, 0U);
     AlarmDesk& desk = v.w().alarms();
     int raised = 0;
@@ -109,11 +119,7 @@ TEST_P(ScenarioViewer, SilentTransponderRaisesOneLostTargetAlert) {
     std::set<std::uint32_t> lost;
     int lostAt = -1;
     for (int second = 1; second <= 11 * 60; ++second) {
-        std::string block;
-        for (const std::string& line : run.until(second * 1000)) block += line;
-        v.clock().advance(1);
-        v.feed(block);
-        v.w().Timer1Timer();
+        elbe.second(second);
         if (desk.lostWatch().waiting() && !waiting) ++raised;
         waiting = desk.lostWatch().waiting();
         for (const DangerousTarget& t : desk.lostWatch().targets()) lost.insert(t.mmsi);

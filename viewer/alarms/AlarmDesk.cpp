@@ -11,9 +11,11 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 #include "AlarmWindows.h"
+#include "AlertHistoryWindow.h"
 #include "DangerousTargetsWindow.h"
 #include "FileNotices.h"
 #include "IniFile.h"
@@ -98,6 +100,7 @@ AlarmDesk::AlarmDesk(AlarmDeskSetup setup, QObject* parent)
     connect(frmDangerousTargets_, &TfrmDangerousTargets::locateRequested, this, [this](std::uint32_t mmsi) {
         if (setup_.locate) setup_.locate(mmsi);
     });
+    frmAlertHistory_ = new TfrmAlertHistory(history_, texts, *setup_.prompter, window);
     frmLostAlert_ = new TfrmAlarmAlert(QStringLiteral("frmLostAlert"), window);
     connect(frmLostAlert_, &TfrmAlarmAlert::acknowledged, this, &AlarmDesk::acknowledgeLost);
     pnlLost_ = new QToolButton;
@@ -186,6 +189,7 @@ void AlarmDesk::addMenuItems(QMenu* viewMenu, QMenu* configMenu) {
     mnuDangerousTargets = make(viewMenu, "mnuDangerousTargets", [this] { mnuDangerousTargetsClick(); });
     mnuDangerousFirst = make(viewMenu, "mnuDangerousFirst", [this](bool on) { Q_EMIT dangerousFirstChanged(on); });
     mnuDangerousFirst->setCheckable(true);
+    mnuAlertHistory = make(viewMenu, "mnuAlertHistory", [this] { mnuAlertHistoryClick(); });
     retranslate();
 }
 
@@ -205,8 +209,10 @@ void AlarmDesk::retranslate() {
         mnuSRMLog->setText(t.text("MENU", "SRM_Log"));
         mnuDangerousTargets->setText(t.text("ALERTS", "Menu_Dangerous_Targets"));
         mnuDangerousFirst->setText(t.text("ALERTS", "Menu_Dangerous_First"));
+        mnuAlertHistory->setText(t.text("ALERTS", "Menu_Alert_History"));
     }
     frmDangerousTargets_->retranslate();
+    frmAlertHistory_->retranslate();
     pnlDanger_->setToolTip(t.text("ALERTS", "Danger_Panel_Tip"));
     pnlLost_->setToolTip(t.text("ALERTS", "Lost_Panel_Tip"));
     frmLostAlert_->setTexts(t.text("ALERTS", "Lost_Caption"), t.text("ALERTS", "Lost_Title"), t.text("ALERTS", "Danger_Acknowledge"));
@@ -272,6 +278,7 @@ void AlarmDesk::mainTick(double cpaLimit, int tcpaLimit) {
 
     evaluateDanger(cpaLimit, tcpaLimit);
     evaluateLost();
+    historyTick();
     // The audible CPA alarm on the danger rule of the chart and the grid.
     const std::vector<std::uint32_t> raised = cpaAlarm_.evaluate(*setup_.table, cpaLimit, tcpaLimit);
     if (!raised.empty()) {
@@ -284,8 +291,11 @@ void AlarmDesk::mainTick(double cpaLimit, int tcpaLimit) {
     // Distress devices not heard for 18 minutes leave the alert.
     const std::uint32_t now = clockNow().seconds;
     for (auto it = distress_.begin(); it != distress_.end();) {
-        it = (now > it->second.lastSeconds && now - it->second.lastSeconds > kDistressAgeSeconds) ? distress_.erase(it)
-                                                                                                 : std::next(it);
+        const bool aged = now > it->second.lastSeconds && now - it->second.lastSeconds > kDistressAgeSeconds;
+        if (aged) {
+            history_.clear(AlertKind::Distress, setup_.clock(), it->first);
+        }
+        it = aged ? distress_.erase(it) : std::next(it);
     }
     bool waiting = false;
     for (const auto& [mmsi, d] : distress_) {
@@ -401,6 +411,7 @@ void AlarmDesk::distressReport(const MobReport& report) {
     d.line = distressLine(report.mmsi, d);
     showDistressLines();
     if (fresh) {
+        history_.raise(AlertKind::Distress, report.mmsi, kindName(report.mmsi), setup_.clock());
         d.acknowledged = false;
         sounds_.StartAlert(kDistressAlarmSound);
         frmDistressAlert_->show();
@@ -436,6 +447,7 @@ void AlarmDesk::showDistressLines() {
 }
 
 void AlarmDesk::acknowledgeDistress() {
+    history_.acknowledge(AlertKind::Distress, setup_.clock());
     for (auto& [mmsi, d] : distress_) {
         d.acknowledged = true;
     }
@@ -479,6 +491,8 @@ void AlarmDesk::takeSafetyMessages() {
                     .date = now.date, .time = now.time, .text = m->text});
     }
     if (fresh) {
+        history_.raise(AlertKind::SafetyMessage, m->source, QString::fromLatin1(m->text.data(), static_cast<qsizetype>(m->text.size())),
+                       setup_.clock());
         frmSRMAlertDialog_->alert(QString::fromLatin1(alert.data(), static_cast<qsizetype>(alert.size())));
     }
 }
@@ -563,6 +577,7 @@ void AlarmDesk::showCpaAlert() {
 
 void AlarmDesk::evaluateDanger(double cpaLimit, double tcpaLimit) {
     const TargetWatch::Change change = dangerWatch_.evaluateDanger(*setup_.table, cpaLimit, tcpaLimit);
+    noteInHistory(AlertKind::Dangerous, dangerWatch_, change);
     if (change.raised && frmDangerousTargets_->isHidden()) {
         // Shown beside the work, never taking the keyboard from it.
         frmDangerousTargets_->show();
@@ -575,10 +590,23 @@ void AlarmDesk::evaluateDanger(double cpaLimit, double tcpaLimit) {
     showDangerPanel();
 }
 
+void AlarmDesk::noteInHistory(AlertKind kind, const TargetWatch& watch, const TargetWatch::Change& change) {
+    const QDateTime now = setup_.clock();
+    for (const DangerousTarget& t : watch.targets()) {
+        if (std::find(change.entered.begin(), change.entered.end(), t.mmsi) != change.entered.end()) {
+            history_.raise(kind, t.mmsi, QString::fromLatin1(t.name.data(), static_cast<qsizetype>(t.name.size())).trimmed(), now);
+        }
+    }
+    for (std::uint32_t mmsi : change.left) {
+        history_.clear(kind, now, mmsi);
+    }
+}
+
 void AlarmDesk::evaluateLost() {
     const std::uint32_t now = clockNow().seconds;
     const TargetWatch::Change change =
         lostWatch_.evaluate(*setup_.table, [now](const TargetRecord& t) { return isLostTarget(t, now); });
+    noteInHistory(AlertKind::Lost, lostWatch_, change);
     QStringList lines;
     for (const DangerousTarget& t : lostWatch_.targets()) {
         QString line = QString::asprintf("%09u", t.mmsi);
@@ -612,6 +640,7 @@ void AlarmDesk::evaluateLost() {
 
 void AlarmDesk::acknowledgeLost() {
     lostWatch_.acknowledge();
+    history_.acknowledge(AlertKind::Lost, setup_.clock());
     evaluateLost();
 }
 
@@ -637,10 +666,40 @@ void AlarmDesk::showDangerPanel() {
 
 void AlarmDesk::acknowledgeDanger() {
     dangerWatch_.acknowledge();
+    history_.acknowledge(AlertKind::Dangerous, setup_.clock());
     frmDangerousTargets_->setTargets(dangerWatch_.targets(), false);
     showDangerPanel();
     acknowledgeCpaAlarm();
     frmCpaAlert_->hide();
+}
+
+void AlarmDesk::historyTick() {
+    const QDateTime now = setup_.clock();
+    // AIS MOB devices: raised while active, acknowledged by Silence, cleared when no longer active.
+    for (int i = 0; i < mob_.count(); ++i) {
+        const MobDeviceRecord& r = mob_.record(i);
+        const auto mmsi = static_cast<std::uint32_t>(r.mmsi);
+        if (r.state != 0) {
+            history_.raise(AlertKind::Mob, mmsi, QString::fromUtf8(textOf(r.name).data(), static_cast<qsizetype>(textOf(r.name).size())), now);
+            if (r.state == 2) history_.acknowledge(AlertKind::Mob, now, mmsi);
+        } else if (history_.isOpen(AlertKind::Mob, mmsi)) {
+            history_.clear(AlertKind::Mob, now, mmsi);
+        }
+    }
+    // Safety messages: Open or Close of the alert acknowledges and clears them.
+    if (frmSRMAlertDialog_->count() == 0) {
+        history_.acknowledge(AlertKind::SafetyMessage, now);
+        history_.clear(AlertKind::SafetyMessage, now);
+    }
+    if (frmAlertHistory_->isVisible()) {
+        frmAlertHistory_->refresh();
+    }
+}
+
+void AlarmDesk::mnuAlertHistoryClick() {
+    frmAlertHistory_->refresh();
+    frmAlertHistory_->show();
+    frmAlertHistory_->raise();
 }
 
 void AlarmDesk::mnuDangerousTargetsClick() {

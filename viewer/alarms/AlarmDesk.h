@@ -21,6 +21,7 @@ class QToolBar;
 #include <vector>
 
 #include "sound/AlertSound.h"
+#include "AlertHistory.h"
 #include "CpaAlarm.h"
 #include "DangerWatch.h"
 #include "FriendList.h"
@@ -42,6 +43,7 @@ class Prompter;
 class QtSoundOutput;
 class TfrmAISMOBList;
 class TfrmAlarmAlert;
+class TfrmAlertHistory;
 class TfrmDangerousTargets;
 class TfrmSRMAlertDialog;
 class TfrmSRMRecordBox;
@@ -115,6 +117,9 @@ public:
     CpaAlarm& cpaAlarm() { return cpaAlarm_; }
     const TargetWatch& dangerWatch() const { return dangerWatch_; }
     const TargetWatch& lostWatch() const { return lostWatch_; }
+    const AlertHistory& history() const { return history_; }
+    TfrmAlertHistory* historyWindow() const { return frmAlertHistory_; }
+    void mnuAlertHistoryClick();
     TfrmAlarmAlert* lostAlert() const { return frmLostAlert_; }
     QToolButton* lostPanel() const { return pnlLost_.data(); }
     void acknowledgeLost();
@@ -159,6 +164,11 @@ private:
     CpaAlarm cpaAlarm_;
     TargetWatch dangerWatch_{TargetWatch::Order::Tcpa};
     TargetWatch lostWatch_{TargetWatch::Order::Range};
+    AlertHistory history_;
+    TfrmAlertHistory* frmAlertHistory_ = nullptr;
+    QAction* mnuAlertHistory = nullptr;
+    void historyTick();
+    void noteInHistory(AlertKind kind, const TargetWatch& watch, const TargetWatch::Change& change);
     TfrmAlarmAlert* frmLostAlert_ = nullptr;
     QPointer<QToolButton> pnlLost_;
     int language_ = 0;

@@ -32,6 +32,7 @@
 
 #include "alarms/AlarmDesk.h"
 #include "alarms/AlarmWindows.h"
+#include "alarms/AlertHistoryWindow.h"
 #include "alarms/DangerousTargetsWindow.h"
 #include "chart/ChartPage.h"
 #include "list/ShipGridModel.h"
@@ -853,6 +854,60 @@ TEST(LostTargets, OverdueNearbyShipAlertedOnceAndClearedWhenHeardAgain) {
 #ifdef CORVANE_HAVE_CHART
     EXPECT_FALSE(v.w().chartPage()->chart()->chart().symbol(1).flag(SymbolFlag::Lost));
 #endif
+}
+
+// The alert history holds each alert with its raised, acknowledged and cleared times, newest
+// first in its window, oldest first in the CSV file.
+TEST(AlertHistory, RaisedAcknowledgedClearedShownAndExported) {
+    QTemporaryDir dir;
+    ViewerWindow v(dir.path());
+    AlarmDesk& desk = v.w().alarms();
+    v.feed(kFix);
+    v.feed(crossingTarget());
+    setLimits(v.w(), 5, 20);
+    v.w().Timer1Timer();  // 10:00:00 dangerous
+    v.clock().advance(10);
+    desk.dangerList()->acknowledgeButton()->click();
+    v.clock().advance(10);
+    setLimits(v.w(), 5, 10);
+    v.w().Timer1Timer();  // 10:00:20 no longer dangerous
+    v.feed(broadcastSafety(244000777, "BUOY, ADRIFT"));
+    v.w().Timer1Timer();
+    v.clock().advance(5);
+    desk.srmAlert()->close();
+    v.w().Timer1Timer();  // 10:00:25 put away
+    v.feed(positionReport(970222222, 14, 52.75, 5.30, 0, 0));
+    v.feed(positionReport(970222222, 14, 52.75, 5.30, 0, 0));
+    v.w().Timer1Timer();
+    v.w().actionNamed("mnuAlertHistory")->trigger();
+    QTableWidget* grid = desk.historyWindow()->grid();
+    ASSERT_TRUE(desk.historyWindow()->isVisible());
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->item(0, 0)->text(), "Distress (SART/MOB/EPIRB)");
+    EXPECT_EQ(grid->item(0, 4)->text(), "") << "not acknowledged yet";
+    EXPECT_EQ(grid->item(2, 0)->text(), "Dangerous target");
+    const QFontMetrics fm(grid->font());
+    int total = 0;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        EXPECT_GE(grid->columnWidth(c), fm.horizontalAdvance(grid->item(1, c)->text())) << "column " << c << " cut";
+        total += grid->columnWidth(c);
+    }
+    QApplication::processEvents();
+    EXPECT_LE(total, grid->viewport()->width()) << "every column in the window";
+    grabTo(desk.historyWindow(), "alert-history");
+    const QString csv = dir.path() + "/alerts.csv";
+    v.prompter().fileNames.push_back(csv);
+    ASSERT_TRUE(desk.historyWindow()->exportCsv());
+    EXPECT_EQ(fileText(csv),
+              "Alert,MMSI,Details,Raised,Acknowledged,Cleared\n"
+              "Dangerous target,244000001,,2026-03-07 10:00:00,2026-03-07 10:00:10,2026-03-07 10:00:20\n"
+              "Safety message,244000777,\"BUOY, ADRIFT\",2026-03-07 10:00:20,2026-03-07 10:00:25,2026-03-07 10:00:25\n"
+              "Distress (SART/MOB/EPIRB),970222222,AIS-SART,2026-03-07 10:00:25,,\n");
+    // A file that cannot be written is said, not reported as done.
+    v.prompter().fileNames.push_back(dir.path() + "/no/such/folder/alerts.csv");
+    EXPECT_FALSE(desk.historyWindow()->exportCsv());
+    ASSERT_FALSE(v.prompter().told.empty());
+    EXPECT_TRUE(v.prompter().told.back().text.startsWith("The alert history could not be written."));
 }
 
 // ---- Friend ships and monitored ships ----------------------------------------------------------
