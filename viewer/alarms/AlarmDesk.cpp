@@ -605,7 +605,10 @@ void AlarmDesk::noteInHistory(AlertKind kind, const TargetWatch& watch, const Ta
 void AlarmDesk::evaluateLost() {
     const std::uint32_t now = clockNow().seconds;
     const TargetWatch::Change change =
-        lostWatch_.evaluate(*setup_.table, [now](const TargetRecord& t) { return isLostTarget(t, now); });
+        // Within 12 nm of the own ship: only while its position is known.
+        lostWatch_.evaluate(*setup_.table, [now, ownValid = setup_.table->own().ownPositionValid != 0](const TargetRecord& t) {
+            return ownValid && isLostTarget(t, now);
+        });
     noteInHistory(AlertKind::Lost, lostWatch_, change);
     QStringList lines;
     for (const DangerousTarget& t : lostWatch_.targets()) {
