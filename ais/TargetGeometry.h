@@ -10,7 +10,7 @@ enum class BearingMode : unsigned char { True, Relative };
 
 struct GeometryOptions {
     BearingMode bearingMode = BearingMode::True;
-    int cpaLimit = 5;    // nautical miles
+    double cpaLimit = 5;  // nautical miles, one decimal
     int tcpaLimit = 10;  // minutes
 };
 

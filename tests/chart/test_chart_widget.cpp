@@ -163,6 +163,7 @@ TEST(TargetSymbols, RecordsBecomeSymbolInputs) {
     vessel.cpa = 1;
     vessel.tcpa = 5;
     vessel.lastUpdateTime = 1000;
+    vessel.range = 20;  // beyond 12 nm: only the 600 s rule makes it lost
     TargetRecord& aton = table.slots[2];
     aton.kind = 2;
     aton.atonFlags = 0x41;
@@ -176,6 +177,16 @@ TEST(TargetSymbols, RecordsBecomeSymbolInputs) {
     EXPECT_TRUE(s.flag(SymbolFlag::Dangerous));
     EXPECT_FALSE(s.flag(SymbolFlag::Lost));
     EXPECT_EQ(s.heading, 90.0f);
+    {
+        // Within 12 nm a Class A ship reporting every 10 s is lost after 35 s of silence.
+        TargetRecord near = vessel;
+        near.range = 5;
+        extras.now = 1035;
+        EXPECT_FALSE(SymbolInputs(near, 3, extras).flag(SymbolFlag::Lost));
+        extras.now = 1036;
+        EXPECT_TRUE(SymbolInputs(near, 3, extras).flag(SymbolFlag::Lost));
+        extras.now = 1500;
+    }
     EXPECT_EQ(chart.selectedSymbol(), 3) << "selected unless Target Monitor is checked";
     EXPECT_EQ(SymbolToolTip(vessel), QStringLiteral("MMSI:211234567\nName:TEST\nMonitored:Not Monitored"));
 

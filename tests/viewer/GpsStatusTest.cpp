@@ -2,6 +2,8 @@
 // transponder simulator's GPS sentences over a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <QAction>
 #include <QToolButton>
 
@@ -71,8 +73,12 @@ TEST(GpsStatusWindow, OpensFromTheToolbarWithTheStoredSatellites) {
     EXPECT_EQ(g->fieldText("lblEdtGpsFixMode"), QStringLiteral("3D"));
     EXPECT_EQ(g->fieldText("lblEdtGpsAltitude"), QStringLiteral("   61.70 m"));
     EXPECT_EQ(g->fieldText("lblEdtGpsNoSV"), QStringLiteral("7/8"));
-    EXPECT_TRUE(g->fieldText("lblEdtGpsLat").contains(QLatin1Char('N')));
-    EXPECT_TRUE(g->fieldText("lblEdtGpsLon").contains(QLatin1Char('W')));
+    // The position pair in degrees and minutes to four decimals, as the lists show it.
+    const QRegularExpression fourDecimals(QString::fromUtf8("^ *\\d{1,3}\u00B0\\d\\d\\.\\d{4}'[NSEW]$"));
+    EXPECT_TRUE(fourDecimals.match(g->fieldText("lblEdtGpsLat")).hasMatch()) << g->fieldText("lblEdtGpsLat").toStdString();
+    EXPECT_TRUE(fourDecimals.match(g->fieldText("lblEdtGpsLon")).hasMatch()) << g->fieldText("lblEdtGpsLon").toStdString();
+    EXPECT_TRUE(g->fieldText("lblEdtGpsLat").endsWith(QLatin1Char('N')));
+    EXPECT_TRUE(g->fieldText("lblEdtGpsLon").endsWith(QLatin1Char('W')));
 
     // All eight satellites in the bars, seven plotted (29 has no place), coloured by use.
     TSatelliteSignalChart* bars = g->signalChart();

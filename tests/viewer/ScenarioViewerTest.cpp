@@ -11,9 +11,17 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "alarms/AlarmDesk.h"
+#include "alarms/AlarmWindows.h"
+#include "alarms/DangerousTargetsWindow.h"
 #include "chart/ChartPage.h"
 #include "chart/ChartWidget.h"
 #include "Geodesy.h"
@@ -45,28 +53,60 @@ void runSecond(ViewerWindow& v, sim::SimulatedRun& run, int second) {
     v.w().Timer1Timer();
 }
 
-class ScenarioViewer : public ::testing::TestWithParam<std::uint32_t> {};
-
-TEST_P(ScenarioViewer, OnlyTheCrossingCoasterTurnsDangerous) {
-    ViewerWindow v;
+// The elbe scenario of a seed fed to a window second by second: the window's clock and main tick
+// follow the simulated time.
+struct ElbeRun {
+    explicit ElbeRun(ViewerWindow& window, std::uint32_t seed)
+        : v(window),
+          scenario(sim::Scenario::make("elbe", seed, config.mmsi)),
+          traffic(config, io, sim::OwnShip{}, sim::TrafficOptions{}),
+          run(traffic, v.clock().now.toSecsSinceEpoch()) {
+        traffic.setScenario(scenario.get(), 1.0);
+    }
+    void second(int s) { runSecond(v, run, s); }
+    ViewerWindow& v;
     sim::TransponderConfig config;
     sim::SentenceIo io;
-    auto scenario = sim::Scenario::make("elbe", GetParam(), config.mmsi);
-    ASSERT_NE(scenario, nullptr);
-    sim::SimTraffic traffic(config, io, sim::OwnShip{}, sim::TrafficOptions{});
-    traffic.setScenario(scenario.get(), 1.0);
-    sim::SimulatedRun run(traffic, v.clock().now.toSecsSinceEpoch());
-    const std::uint32_t coaster = scenario->collisionMmsi();
+    std::unique_ptr<sim::Scenario> scenario;
+    sim::SimTraffic traffic;
+    sim::SimulatedRun run;
+};
 
+class ScenarioViewer : public ::testing::TestWithParam<std::uint32_t> {};
+
+// With the sound off (the default) the coaster's first dangerous evaluation raises the visual
+// alert; once acknowledged nothing raises it again, as no other station turns dangerous.
+TEST_P(ScenarioViewer, OnlyTheCrossingCoasterTurnsDangerousAndRaisesTheVisualAlert) {
+    ViewerWindow v;
+    ElbeRun elbe(v, GetParam());
+    const std::uint32_t coaster = elbe.scenario->collisionMmsi();
+
+    AlarmDesk& desk = v.w().alarms();
+    ASSERT_FALSE(desk.cpaAlarm().enabled());
     std::map<std::uint32_t, int> firstDanger;  // MMSI -> simulated second
+    int raisedAgain = 0;
     constexpr int kSeconds = 15 * 60;
     for (int second = 1; second <= kSeconds; ++second) {
-        runSecond(v, run, second);
+        elbe.second(second);
+        const bool before = firstDanger.contains(coaster);
+        if (before && desk.dangerFlashing()) ++raisedAgain;
         for (int slot = 1; slot < v.w().targetCount(); ++slot) {
             if (shownDangerous(v.w(), slot))
                 firstDanger.try_emplace(v.w().core().table.slots[static_cast<std::size_t>(slot)].mmsi, second);
         }
+        if (!before && firstDanger.contains(coaster)) {
+            SCOPED_TRACE(second);
+            EXPECT_TRUE(desk.dangerPanel()->isVisible());
+            EXPECT_TRUE(desk.dangerPanel()->text().startsWith("DANGER "));
+            EXPECT_TRUE(desk.dangerFlashing());
+            EXPECT_FALSE(desk.sounds().isActive(kCpaAlarmSound)) << "no CPA sound unless switched on";
+            ASSERT_TRUE(desk.dangerList()->isVisible());
+            EXPECT_EQ(desk.dangerList()->grid()->rowCount(), 1);
+            desk.dangerList()->acknowledgeButton()->click();
+            EXPECT_FALSE(desk.dangerFlashing());
+        }
     }
+    EXPECT_EQ(raisedAgain, 0) << "acknowledged: silent until another target turns dangerous";
     EXPECT_TRUE(v.w().ownPositionValid());
     EXPECT_GT(v.w().targetCount(), 60) << "the stations of the scenario are in the table";
     ASSERT_TRUE(firstDanger.contains(coaster)) << "the crossing coaster was never marked dangerous";
@@ -75,6 +115,37 @@ TEST_P(ScenarioViewer, OnlyTheCrossingCoasterTurnsDangerous) {
     for (const auto& [mmsi, second] : firstDanger)
         if (mmsi != coaster) others.insert(mmsi);
     EXPECT_TRUE(others.empty()) << "also dangerous: " << ::testing::PrintToString(others);
+}
+
+// Eight minutes in, a ship's transponder falls silent a few miles ahead: the viewer raises one
+// lost-target alert, for that ship alone, and its symbol is drawn as lost.
+TEST_P(ScenarioViewer, SilentTransponderRaisesOneLostTargetAlert) {
+    ViewerWindow v;
+    ElbeRun elbe(v, GetParam());
+    const std::uint32_t silent = elbe.scenario->silentMmsi();
+    ASSERT_NE(silent, 0U);
+    AlarmDesk& desk = v.w().alarms();
+    int raised = 0;
+    bool waiting = false;
+    std::set<std::uint32_t> lost;
+    int lostAt = -1;
+    for (int second = 1; second <= 11 * 60; ++second) {
+        elbe.second(second);
+        if (desk.lostWatch().waiting() && !waiting) ++raised;
+        waiting = desk.lostWatch().waiting();
+        for (const DangerousTarget& t : desk.lostWatch().targets()) lost.insert(t.mmsi);
+        if (lostAt < 0 && !desk.lostWatch().targets().empty()) lostAt = second;
+    }
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(lost, std::set<std::uint32_t>{silent});
+    EXPECT_GT(lostAt, 8 * 60);
+    EXPECT_LT(lostAt, 9 * 60) << "within a minute of falling silent";
+    EXPECT_TRUE(desk.lostAlert()->isVisible());
+    EXPECT_TRUE(desk.lostPanel()->isVisible());
+    EXPECT_EQ(desk.lostPanel()->text(), "LOST 1");
+    const int slot = slotOf(v.w().core().table, silent);
+    const ChartPage* page = v.w().chartPage();
+    if (page != nullptr && page->hasChart()) EXPECT_TRUE(page->chart()->chart().symbol(slot).flag(SymbolFlag::Lost));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ScenarioViewer, ::testing::Values(1U, 2U));

@@ -286,6 +286,8 @@ void Scenario::buildElbe() {
 
     // inbound ahead, all at least as fast as the own ship
     merchant(kContainer, uniform(15.0, 16.5), 24.5, false, "HAMBURG", 4);
+    // Eight minutes in, the container ship's transponder falls silent 3 to 5 nm ahead.
+    stations_.back().silentFromMs = 8 * 60'000;
     merchant(kCarCarrier, uniform(14.0, 15.0), 28.0, false, "BREMERHAVEN", 5);
     merchant(kTanker, uniform(13.0, 13.8), 33.0, false, "HAMBURG", 5);
     merchant(kCargo, uniform(12.6, 13.0), 38.0, false, "KIEL CANAL", 2);
@@ -714,6 +716,18 @@ void Scenario::schedule() {
     }
 }
 
+std::uint32_t Scenario::silentMmsi() const {
+    for (const Station& s : stations_)
+        if (s.silentFromMs >= 0) return s.mmsi;
+    return 0;
+}
+
+std::int64_t Scenario::silentFromMs() const {
+    for (const Station& s : stations_)
+        if (s.silentFromMs >= 0) return s.silentFromMs;
+    return -1;
+}
+
 std::uint32_t Scenario::collisionMmsi() const {
     for (const Station& s : stations_)
         if (s.collisionCourse) return s.mmsi;
@@ -1006,14 +1020,15 @@ std::vector<ScenarioMessage> Scenario::advance(std::int64_t scenarioMs, std::int
         // a clock that jumped far ahead resumes the schedule instead of sending the backlog
         const std::int64_t interval = positionInterval(s, scenarioMs);
         if (scenarioMs - s.nextPosition > 4 * interval) s.nextPosition = scenarioMs;
+        auto silent = [&s](std::int64_t atMs) { return s.silentFromMs >= 0 && atMs >= s.silentFromMs; };
         while (s.nextPosition <= scenarioMs) {
-            report(s, s.nextPosition, out, io);
+            if (!silent(s.nextPosition)) report(s, s.nextPosition, out, io);
             s.nextPosition += positionInterval(s, s.nextPosition);
         }
         if (s.kind == StationKind::ClassA || s.kind == StationKind::ClassB) {
             if (scenarioMs - s.nextStatic > 4 * kClassAStaticMs) s.nextStatic = scenarioMs;
             while (s.nextStatic <= scenarioMs) {
-                reportStatic(s, s.nextStatic, out, io);
+                if (!silent(s.nextStatic)) reportStatic(s, s.nextStatic, out, io);
                 s.nextStatic += kClassAStaticMs;
             }
         }
@@ -1021,7 +1036,7 @@ std::vector<ScenarioMessage> Scenario::advance(std::int64_t scenarioMs, std::int
             const std::int64_t period = static_cast<std::int64_t>(s.textPeriodSeconds) * 1000;
             if (scenarioMs - s.nextText > 4 * period) s.nextText = scenarioMs;
             while (s.nextText <= scenarioMs) {
-                reportText(s, s.nextText, out, io);
+                if (!silent(s.nextText)) reportText(s, s.nextText, out, io);
                 s.nextText += period;
             }
         }

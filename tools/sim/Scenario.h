@@ -63,6 +63,9 @@ struct Station {
     bool textToOwnShip = false;
     int textPeriodSeconds = 0;
     bool collisionCourse = false;  // steers to pass very close ahead of the own ship
+    // From this scenario time on the station's transponder falls silent (-1: never): it sends
+    // nothing more while the ship sails on.
+    std::int64_t silentFromMs = -1;
 
     // reporting schedule (scenario milliseconds)
     std::int64_t nextPosition = 0;
@@ -112,6 +115,9 @@ public:
     [[nodiscard]] const Station& ownShip() const { return own_; }
     // MMSI of the vessel on a collision course with the own ship (0 when the scenario has none).
     [[nodiscard]] std::uint32_t collisionMmsi() const;
+    // MMSI of the station whose transponder falls silent, and when (0 and -1 when none does).
+    [[nodiscard]] std::uint32_t silentMmsi() const;
+    [[nodiscard]] std::int64_t silentFromMs() const;
 
     [[nodiscard]] StationMotion motionAt(const Station& station, std::int64_t scenarioMs) const;
     [[nodiscard]] StationMotion ownShipAt(std::int64_t scenarioMs) const { return motionAt(own_, scenarioMs); }

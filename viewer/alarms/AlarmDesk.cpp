@@ -2,19 +2,26 @@
 #include "AlarmDesk.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 #include "AlarmWindows.h"
+#include "AlertHistoryWindow.h"
+#include "DangerousTargetsWindow.h"
 #include "FileNotices.h"
 #include "IniFile.h"
 #include "ListFile.h"
+#include "Geodesy.h"
+#include "LostTargets.h"
 #include "PositionText.h"
 #include "texts/LangTexts.h"
 #include "mob/MobListWindow.h"
@@ -37,6 +44,12 @@ QString kindName(std::uint32_t mmsi) {
     case MmsiClass::Epirb: return QStringLiteral("EPIRB-AIS");
     default: return QStringLiteral("AIS");
     }
+}
+
+// The lost-target panel: black on amber and amber text in turn while it waits for the operator.
+QString lostPanelStyle(bool bright) {
+    return bright ? QStringLiteral("QToolButton { color: black; background: #ffb000; font-weight: bold; }")
+                  : QStringLiteral("QToolButton { color: #a06000; font-weight: bold; }");
 }
 
 bool isDistressIdentity(std::uint32_t mmsi) {
@@ -78,9 +91,40 @@ AlarmDesk::AlarmDesk(AlarmDeskSetup setup, QObject* parent)
     connect(frmSRMAlertDialog_, &TfrmSRMAlertDialog::openRequested, frmSRMRecordBox_, &TfrmSRMRecordBox::showInBox);
 
     frmCpaAlert_ = new TfrmAlarmAlert(QStringLiteral("frmCpaAlert"), window);
-    connect(frmCpaAlert_, &TfrmAlarmAlert::acknowledged, this, &AlarmDesk::acknowledgeCpaAlarm);
+    connect(frmCpaAlert_, &TfrmAlarmAlert::acknowledged, this, &AlarmDesk::acknowledgeDanger);
     frmDistressAlert_ = new TfrmAlarmAlert(QStringLiteral("frmDistressAlert"), window);
     connect(frmDistressAlert_, &TfrmAlarmAlert::acknowledged, this, &AlarmDesk::acknowledgeDistress);
+
+    frmDangerousTargets_ = new TfrmDangerousTargets(texts, window);
+    connect(frmDangerousTargets_, &TfrmDangerousTargets::acknowledged, this, &AlarmDesk::acknowledgeDanger);
+    connect(frmDangerousTargets_, &TfrmDangerousTargets::locateRequested, this, [this](std::uint32_t mmsi) {
+        if (setup_.locate) setup_.locate(mmsi);
+    });
+    frmAlertHistory_ = new TfrmAlertHistory(history_, texts, *setup_.prompter, window);
+    frmLostAlert_ = new TfrmAlarmAlert(QStringLiteral("frmLostAlert"), window);
+    connect(frmLostAlert_, &TfrmAlarmAlert::acknowledged, this, &AlarmDesk::acknowledgeLost);
+    pnlLost_ = new QToolButton;
+    pnlLost_->setObjectName(QStringLiteral("pnlLost"));
+    pnlLost_->setAutoRaise(true);
+    pnlLost_->hide();
+    connect(pnlLost_.data(), &QToolButton::clicked, this, [this] {
+        frmLostAlert_->show();
+        frmLostAlert_->raise();
+    });
+    pnlDanger_ = new QToolButton;
+    pnlDanger_->setObjectName(QStringLiteral("pnlDanger"));
+    pnlDanger_->setAutoRaise(true);
+    pnlDanger_->hide();
+    connect(pnlDanger_.data(), &QToolButton::clicked, this, &AlarmDesk::mnuDangerousTargetsClick);
+    flashTimer_ = new QTimer(this);
+    flashTimer_->setInterval(500);
+    connect(flashTimer_, &QTimer::timeout, this, [this] {
+        flashOn_ = !flashOn_;
+        showDangerPanel();
+        if (!pnlLost_.isNull()) {
+            pnlLost_->setStyleSheet(lostPanelStyle(lostWatch_.waiting() && flashOn_));
+        }
+    });
 
     lblMob_ = new QLabel;
     lblMob_->setObjectName(QStringLiteral("lblMobStatus"));
@@ -100,6 +144,11 @@ AlarmDesk::~AlarmDesk() {
     for (const QPointer<QLabel>& l : {lblMob_, lblCapacity_, lblDistressTest_}) {
         if (!l.isNull() && l->parent() == nullptr) {
             delete l.data();
+        }
+    }
+    for (const QPointer<QToolButton>& b : {pnlDanger_, pnlLost_}) {
+        if (!b.isNull() && b->parent() == nullptr) {
+            delete b.data();
         }
     }
 }
@@ -122,7 +171,7 @@ void AlarmDesk::addMenuItems(QMenu* viewMenu, QMenu* configMenu) {
         return a;
     };
     mnuCpaTcpa = make(configMenu, "mnuCpaTcpa", [this] {
-        const std::pair<int, int> limits = setup_.currentLimits ? setup_.currentLimits() : std::pair<int, int>{5, 10};
+        const std::pair<double, int> limits = setup_.currentLimits ? setup_.currentLimits() : std::pair<double, int>{5.0, 10};
         mnuCpaTcpaClick(limits.first, limits.second);
     });
     mnuFriendShip = make(configMenu, "mnuFriendShip", [this] { mnuFriendShipClick(); });
@@ -137,10 +186,16 @@ void AlarmDesk::addMenuItems(QMenu* viewMenu, QMenu* configMenu) {
     mnuAISMOBTestMode = make(viewMenu, "mnuAISMOBTestMode", [] {});
     mnuAISMOBTestMode->setCheckable(true);
     mnuSRMLog = make(viewMenu, "mnuSRMLog", [this] { mnuSRMLogClick(); });
+    mnuDangerousTargets = make(viewMenu, "mnuDangerousTargets", [this] { mnuDangerousTargetsClick(); });
+    mnuDangerousFirst = make(viewMenu, "mnuDangerousFirst", [this](bool on) { Q_EMIT dangerousFirstChanged(on); });
+    mnuDangerousFirst->setCheckable(true);
+    mnuAlertHistory = make(viewMenu, "mnuAlertHistory", [this] { mnuAlertHistoryClick(); });
     retranslate();
 }
 
-QList<QWidget*> AlarmDesk::statusWidgets() const { return {lblMob_.data(), lblDistressTest_.data(), lblCapacity_.data()}; }
+QList<QWidget*> AlarmDesk::statusWidgets() const {
+    return {pnlDanger_.data(), pnlLost_.data(), lblMob_.data(), lblDistressTest_.data(), lblCapacity_.data()};
+}
 
 void AlarmDesk::retranslate() {
     const LangTexts& t = *setup_.texts;
@@ -152,7 +207,16 @@ void AlarmDesk::retranslate() {
         mnuAISMOBList->setText(t.text("MENU", "AIS_MOB_List"));
         mnuAISMOBTestMode->setText(t.text("MENU", "AIS_MOB_Test_Mode"));
         mnuSRMLog->setText(t.text("MENU", "SRM_Log"));
+        mnuDangerousTargets->setText(t.text("ALERTS", "Menu_Dangerous_Targets"));
+        mnuDangerousFirst->setText(t.text("ALERTS", "Menu_Dangerous_First"));
+        mnuAlertHistory->setText(t.text("ALERTS", "Menu_Alert_History"));
     }
+    frmDangerousTargets_->retranslate();
+    frmAlertHistory_->retranslate();
+    pnlDanger_->setToolTip(t.text("ALERTS", "Danger_Panel_Tip"));
+    pnlLost_->setToolTip(t.text("ALERTS", "Lost_Panel_Tip"));
+    frmLostAlert_->setTexts(t.text("ALERTS", "Lost_Caption"), t.text("ALERTS", "Lost_Title"), t.text("ALERTS", "Danger_Acknowledge"));
+    showDangerPanel();
     frmAISMOBList_->retranslate();
     frmSRMRecordBox_->retranslate();
     frmSRMAlertDialog_->retranslate();
@@ -199,14 +263,22 @@ std::vector<QString> AlarmDesk::loadFiles() {
 
 void AlarmDesk::startTimers() { mobTimer_->start(); }
 
-void AlarmDesk::mainTick(int cpaLimit, int tcpaLimit) {
+void AlarmDesk::mainTick(double cpaLimit, int tcpaLimit) {
     if (sounds_.AnyAlertActive()) {
         sound_->beep();
     }
-    if (frmSRMAlertDialog_->count() > 0 && frmSRMAlertDialog_->isHidden()) {
+    // The SRM alert never sits above a modal dialog of the program (the operator could not close
+    // it there): it waits, and shows once that dialog has closed.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != frmSRMAlertDialog_) {
+        frmSRMAlertDialog_->hide();
+    } else if (frmSRMAlertDialog_->count() > 0 && frmSRMAlertDialog_->isHidden()) {
         frmSRMAlertDialog_->show();
     }
 
+    evaluateDanger(cpaLimit, tcpaLimit);
+    evaluateLost();
+    historyTick();
     // The audible CPA alarm on the danger rule of the chart and the grid.
     const std::vector<std::uint32_t> raised = cpaAlarm_.evaluate(*setup_.table, cpaLimit, tcpaLimit);
     if (!raised.empty()) {
@@ -219,13 +291,17 @@ void AlarmDesk::mainTick(int cpaLimit, int tcpaLimit) {
     // Distress devices not heard for 18 minutes leave the alert.
     const std::uint32_t now = clockNow().seconds;
     for (auto it = distress_.begin(); it != distress_.end();) {
-        it = (now > it->second.lastSeconds && now - it->second.lastSeconds > kDistressAgeSeconds) ? distress_.erase(it)
-                                                                                                 : std::next(it);
+        const bool aged = now > it->second.lastSeconds && now - it->second.lastSeconds > kDistressAgeSeconds;
+        if (aged) {
+            history_.clear(AlertKind::Distress, setup_.clock(), it->first);
+        }
+        it = aged ? distress_.erase(it) : std::next(it);
     }
     bool waiting = false;
     for (const auto& [mmsi, d] : distress_) {
         waiting = waiting || !d.acknowledged;
     }
+    showDistressLines();  // range and bearing follow the own ship
     if (!waiting && sounds_.isActive(kDistressAlarmSound)) {
         sounds_.StopAlert(kDistressAlarmSound);
         frmDistressAlert_->hide();
@@ -327,18 +403,15 @@ void AlarmDesk::distressReport(const MobReport& report) {
     Distress& d = distress_[report.mmsi];
     const bool fresh = d.line.isEmpty();
     d.lastSeconds = now.seconds;
-    QString where;
-    if (report.kind == 1 && std::fabs(report.latitude) <= 90.0F && std::fabs(report.longitude) <= 180.0F) {
-        where = QStringLiteral("  ") + QString::fromStdString(formatDegMin4(report.latitude, true, language_)) +
-                QStringLiteral(" ") + QString::fromStdString(formatDegMin4(report.longitude, false, language_));
+    d.stamp = stamp;
+    if (report.kind == 1 && positionValid(report.longitude, report.latitude)) {
+        d.latitude = report.latitude;
+        d.longitude = report.longitude;
     }
-    d.line = kindName(report.mmsi) + QString::asprintf(" %09u  ", report.mmsi) + stamp + where;
-    QStringList lines;
-    for (const auto& [mmsi, item] : distress_) {
-        lines << item.line;
-    }
-    frmDistressAlert_->setLines(lines);
+    d.line = distressLine(report.mmsi, d);
+    showDistressLines();
     if (fresh) {
+        history_.raise(AlertKind::Distress, report.mmsi, kindName(report.mmsi), setup_.clock());
         d.acknowledged = false;
         sounds_.StartAlert(kDistressAlarmSound);
         frmDistressAlert_->show();
@@ -346,7 +419,35 @@ void AlarmDesk::distressReport(const MobReport& report) {
     }
 }
 
+QString AlarmDesk::distressLine(std::uint32_t mmsi, const Distress& d) const {
+    QString line = kindName(mmsi) + QString::asprintf(" %09u  ", mmsi) + d.stamp;
+    if (!positionValid(d.longitude, d.latitude)) {
+        return line;
+    }
+    line += QStringLiteral("  ") + QString::fromStdString(formatDegMin3(d.latitude, true, language_)) + QStringLiteral(" ") +
+            QString::fromStdString(formatDegMin3(d.longitude, false, language_));
+    const TargetRecord& own = setup_.table->own();
+    if (own.ownPositionValid != 0 && positionValid(own.longitude, own.latitude)) {
+        const double range = midLatitudeKm(own.longitude, own.latitude, d.longitude, d.latitude) * geodesy::kNmPerKm;
+        double bearing = std::atan2(static_cast<double>(d.latitude) - own.latitude, longitudeDelta(own.longitude, d.longitude)) *
+                             -geodesy::kDegreesPerRadianBearing + 90.0;
+        line += QString::asprintf("  %.2f nm  %.1f", range, bearingTenths(bearing)) + QChar(0x00B0);
+    }
+    return line;
+}
+
+void AlarmDesk::showDistressLines() {
+    QStringList lines;
+    for (const auto& [mmsi, item] : distress_) {
+        lines << distressLine(mmsi, item);
+    }
+    if (lines != frmDistressAlert_->lines()) {
+        frmDistressAlert_->setLines(lines);
+    }
+}
+
 void AlarmDesk::acknowledgeDistress() {
+    history_.acknowledge(AlertKind::Distress, setup_.clock());
     for (auto& [mmsi, d] : distress_) {
         d.acknowledged = true;
     }
@@ -381,19 +482,24 @@ void AlarmDesk::takeSafetyMessages() {
         return;
     }
     const ClockReading now = clockNow();
-    inbox_.add(m->source, m->text, now.date, now.time);
+    // The same text from the same station within 30 minutes is counted in the in-box, not alerted.
+    const bool fresh = inbox_.add(m->source, m->text, now.date, now.time);
     frmSRMRecordBox_->rebuildInBox();
     if (m->type == 12) {
         // Addressed messages are logged too (broadcast texts reach the file through the report intake).
         writeEvent({.kind = 12, .mmsi = m->source, .name = listed ? std::string(textOf(name)) : std::string(),
                     .date = now.date, .time = now.time, .text = m->text});
     }
-    frmSRMAlertDialog_->alert(QString::fromLatin1(alert.data(), static_cast<qsizetype>(alert.size())));
+    if (fresh) {
+        history_.raise(AlertKind::SafetyMessage, m->source, QString::fromLatin1(m->text.data(), static_cast<qsizetype>(m->text.size())),
+                       setup_.clock());
+        frmSRMAlertDialog_->alert(QString::fromLatin1(alert.data(), static_cast<qsizetype>(alert.size())));
+    }
 }
 
 // ---- Commands ----------------------------------------------------------------------------------
 
-void AlarmDesk::mnuCpaTcpaClick(int cpaLimit, int tcpaLimit) {
+void AlarmDesk::mnuCpaTcpaClick(double cpaLimit, int tcpaLimit) {
     TfrmCpaTcpaSetting dialog(*setup_.texts, setup_.window);
     dialog.setLimits(cpaLimit, tcpaLimit);
     if (setup_.window != nullptr) {
@@ -465,6 +571,143 @@ void AlarmDesk::showCpaAlert() {
     frmCpaAlert_->setLines(lines);
     frmCpaAlert_->show();
     frmCpaAlert_->raise();
+}
+
+// ---- Dangerous targets ---------------------------------------------------------------------------
+
+void AlarmDesk::evaluateDanger(double cpaLimit, double tcpaLimit) {
+    const TargetWatch::Change change = dangerWatch_.evaluateDanger(*setup_.table, cpaLimit, tcpaLimit);
+    noteInHistory(AlertKind::Dangerous, dangerWatch_, change);
+    if (change.raised && frmDangerousTargets_->isHidden()) {
+        // Shown beside the work, never taking the keyboard from it.
+        frmDangerousTargets_->show();
+    }
+    if (dangerWatch_.waiting() && !flashTimer_->isActive()) {
+        flashOn_ = true;
+        flashTimer_->start();
+    }
+    frmDangerousTargets_->setTargets(dangerWatch_.targets(), dangerWatch_.waiting());
+    showDangerPanel();
+}
+
+void AlarmDesk::noteInHistory(AlertKind kind, const TargetWatch& watch, const TargetWatch::Change& change) {
+    const QDateTime now = setup_.clock();
+    for (const DangerousTarget& t : watch.targets()) {
+        if (std::find(change.entered.begin(), change.entered.end(), t.mmsi) != change.entered.end()) {
+            history_.raise(kind, t.mmsi, QString::fromLatin1(t.name.data(), static_cast<qsizetype>(t.name.size())).trimmed(), now);
+        }
+    }
+    for (std::uint32_t mmsi : change.left) {
+        history_.clear(kind, now, mmsi);
+    }
+}
+
+void AlarmDesk::evaluateLost() {
+    const std::uint32_t now = clockNow().seconds;
+    const TargetWatch::Change change =
+        // Within 12 nm of the own ship: only while its position is known.
+        lostWatch_.evaluate(*setup_.table, [now, ownValid = setup_.table->own().ownPositionValid != 0](const TargetRecord& t) {
+            return ownValid && isLostTarget(t, now);
+        });
+    noteInHistory(AlertKind::Lost, lostWatch_, change);
+    QStringList lines;
+    for (const DangerousTarget& t : lostWatch_.targets()) {
+        QString line = QString::asprintf("%09u", t.mmsi);
+        if (!t.name.empty()) line += QStringLiteral("  ") + QString::fromLatin1(t.name.data(), static_cast<qsizetype>(t.name.size())).trimmed();
+        const QDateTime heard = QDateTime::fromSecsSinceEpoch(t.lastUpdate);
+        line += QStringLiteral("  ") + setup_.texts->text("ALERTS", "Lost_Last_Heard") + QStringLiteral(" ") +
+                heard.toString(QStringLiteral("HH:mm:ss")) + QString::asprintf("  %.2f nm  %.1f", static_cast<double>(t.range),
+                                                                                 bearingTenths(t.bearing)) +
+                QChar(0x00B0);
+        lines << line;
+    }
+    if (lines != frmLostAlert_->lines()) {
+        frmLostAlert_->setLines(lines);
+    }
+    if (change.raised) {
+        frmLostAlert_->show();
+    } else if (lostWatch_.count() == 0 && frmLostAlert_->isVisible()) {
+        frmLostAlert_->hide();  // every lost target heard again or gone
+    }
+    if (!pnlLost_.isNull()) {
+        const int n = lostWatch_.count();
+        pnlLost_->setVisible(n > 0);
+        pnlLost_->setText(setup_.texts->text("ALERTS", "Lost_Panel").arg(n));
+        pnlLost_->setProperty("flashing", lostWatch_.waiting());
+        pnlLost_->setStyleSheet(lostPanelStyle(lostWatch_.waiting() && flashOn_));
+    }
+    if (lostWatch_.waiting() && !flashTimer_->isActive()) {
+        flashTimer_->start();
+    }
+}
+
+void AlarmDesk::acknowledgeLost() {
+    lostWatch_.acknowledge();
+    history_.acknowledge(AlertKind::Lost, setup_.clock());
+    evaluateLost();
+}
+
+bool AlarmDesk::dangerFlashing() const { return dangerWatch_.waiting() && flashTimer_->isActive(); }
+
+void AlarmDesk::showDangerPanel() {
+    if (pnlDanger_.isNull()) {
+        return;
+    }
+    const bool waiting = dangerWatch_.waiting();
+    if (!waiting && !lostWatch_.waiting()) {
+        flashTimer_->stop();
+    }
+    const int n = dangerWatch_.count();
+    pnlDanger_->setVisible(n > 0 || waiting);
+    pnlDanger_->setText(setup_.texts->text("ALERTS", "Danger_Panel").arg(n));
+    pnlDanger_->setProperty("flashing", waiting);
+    // Flashing: white on red and red on the bar's colour in turn; acknowledged: steady red text.
+    const bool bright = waiting && flashOn_;
+    pnlDanger_->setStyleSheet(bright ? QStringLiteral("QToolButton { color: white; background: #d00000; font-weight: bold; }")
+                                     : QStringLiteral("QToolButton { color: #d00000; font-weight: bold; }"));
+}
+
+void AlarmDesk::acknowledgeDanger() {
+    dangerWatch_.acknowledge();
+    history_.acknowledge(AlertKind::Dangerous, setup_.clock());
+    frmDangerousTargets_->setTargets(dangerWatch_.targets(), false);
+    showDangerPanel();
+    acknowledgeCpaAlarm();
+    frmCpaAlert_->hide();
+}
+
+void AlarmDesk::historyTick() {
+    const QDateTime now = setup_.clock();
+    // AIS MOB devices: raised while active, acknowledged by Silence, cleared when no longer active.
+    for (int i = 0; i < mob_.count(); ++i) {
+        const MobDeviceRecord& r = mob_.record(i);
+        const auto mmsi = static_cast<std::uint32_t>(r.mmsi);
+        if (r.state != 0) {
+            history_.raise(AlertKind::Mob, mmsi, QString::fromUtf8(textOf(r.name).data(), static_cast<qsizetype>(textOf(r.name).size())), now);
+            if (r.state == 2) history_.acknowledge(AlertKind::Mob, now, mmsi);
+        } else if (history_.isOpen(AlertKind::Mob, mmsi)) {
+            history_.clear(AlertKind::Mob, now, mmsi);
+        }
+    }
+    // Safety messages: Open or Close of the alert acknowledges and clears them.
+    if (frmSRMAlertDialog_->count() == 0) {
+        history_.acknowledge(AlertKind::SafetyMessage, now);
+        history_.clear(AlertKind::SafetyMessage, now);
+    }
+    if (frmAlertHistory_->isVisible()) {
+        frmAlertHistory_->refresh();
+    }
+}
+
+void AlarmDesk::mnuAlertHistoryClick() {
+    frmAlertHistory_->refresh();
+    frmAlertHistory_->show();
+    frmAlertHistory_->raise();
+}
+
+void AlarmDesk::mnuDangerousTargetsClick() {
+    frmDangerousTargets_->show();
+    frmDangerousTargets_->raise();
 }
 
 void AlarmDesk::acknowledgeCpaAlarm() {

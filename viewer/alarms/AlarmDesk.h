@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QToolButton>
 #include <QString>
 
 class QStatusBar;
@@ -20,7 +21,9 @@ class QToolBar;
 #include <vector>
 
 #include "sound/AlertSound.h"
+#include "AlertHistory.h"
 #include "CpaAlarm.h"
+#include "DangerWatch.h"
 #include "FriendList.h"
 #include "mob/MobDeviceTable.h"
 #include "safety/SafetyMessages.h"
@@ -30,6 +33,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QTimer;
+
 class QWidget;
 
 namespace corvane {
@@ -39,6 +43,8 @@ class Prompter;
 class QtSoundOutput;
 class TfrmAISMOBList;
 class TfrmAlarmAlert;
+class TfrmAlertHistory;
+class TfrmDangerousTargets;
 class TfrmSRMAlertDialog;
 class TfrmSRMRecordBox;
 
@@ -55,7 +61,8 @@ struct AlarmDeskSetup {
     QString settingsFile;   // the viewer's settings file (the audible CPA alarm switch)
     QWidget* window = nullptr;  // the main window: parent of the dialogs
     std::unique_ptr<SoundOutput> sound;  // null: QSoundEffect
-    std::function<std::pair<int, int>()> currentLimits;  // CPA (nm) and TCPA (min) limits in force
+    std::function<std::pair<double, int>()> currentLimits;  // CPA (nm) and TCPA (min) limits in force
+    std::function<void(std::uint32_t)> locate;           // selects a station and centres the chart on it
 };
 
 class AlarmDesk final : public QObject, public MobDeviceDirectory {
@@ -79,7 +86,7 @@ public:
     void takeSafetyMessages();
     // The main tick's steps: beep while an alert sound is active, the SRM alert, the audible CPA
     // alarm, distress ageing and the capacity and MOB status texts.
-    void mainTick(int cpaLimit, int tcpaLimit);
+    void mainTick(double cpaLimit, int tcpaLimit);
     void setLanguage(int language);
     void retranslate();
 
@@ -88,7 +95,7 @@ public:
     bool reportIntake(const MobReport& report, MobName& name) override;
 
     // Commands.
-    void mnuCpaTcpaClick(int cpaLimit, int tcpaLimit);
+    void mnuCpaTcpaClick(double cpaLimit, int tcpaLimit);
     void mnuFriendShipClick();
     // Returns the monitored count after the window closed.
     int showMonitoredShips(int symbols, int monitoredCount);
@@ -97,6 +104,9 @@ public:
     void setCpaAlarmSound(bool on);
     void acknowledgeCpaAlarm();
     void acknowledgeDistress();
+    // The dangerous-target alert: acknowledged by the operator (also stops the audible alarm).
+    void acknowledgeDanger();
+    void mnuDangerousTargetsClick();
 
     bool isFriend(std::uint32_t mmsi) const { return friends_.isFriend(mmsi); }
     ClassAlertSound& sounds() { return sounds_; }
@@ -105,6 +115,18 @@ public:
     FriendList& friends() { return friends_; }
     SafetyInbox& inbox() { return inbox_; }
     CpaAlarm& cpaAlarm() { return cpaAlarm_; }
+    const TargetWatch& dangerWatch() const { return dangerWatch_; }
+    const TargetWatch& lostWatch() const { return lostWatch_; }
+    const AlertHistory& history() const { return history_; }
+    TfrmAlertHistory* historyWindow() const { return frmAlertHistory_; }
+    void mnuAlertHistoryClick();
+    TfrmAlarmAlert* lostAlert() const { return frmLostAlert_; }
+    QToolButton* lostPanel() const { return pnlLost_.data(); }
+    void acknowledgeLost();
+    TfrmDangerousTargets* dangerList() const { return frmDangerousTargets_; }
+    QToolButton* dangerPanel() const { return pnlDanger_.data(); }
+    bool dangerFlashing() const;
+    QAction* dangerousFirstItem() const { return mnuDangerousFirst; }
     TfrmAISMOBList* mobList() const { return frmAISMOBList_; }
     TfrmSRMAlertDialog* srmAlert() const { return frmSRMAlertDialog_; }
     TfrmSRMRecordBox* srmLog() const { return frmSRMRecordBox_; }
@@ -119,14 +141,19 @@ public:
     QString eventFile() const { return setup_.dataFolder + QStringLiteral("AlarmList.txt"); }
 
 Q_SIGNALS:
-    void limitsChanged(int cpa, int tcpa);
+    void limitsChanged(double cpa, int tcpa);
     void friendsChanged();
+    // View > Dangerous Targets First: the grid puts dangerous targets above the others.
+    void dangerousFirstChanged(bool on);
 
 private:
     ClockReading clockNow() const;
     void writeEvent(const SafetyEvent& event);
     void distressReport(const MobReport& report);
     void showCpaAlert();
+    void evaluateDanger(double cpaLimit, double tcpaLimit);
+    void showDangerPanel();
+    void evaluateLost();
 
     AlarmDeskSetup setup_;
     std::unique_ptr<SoundOutput> sound_;
@@ -135,13 +162,27 @@ private:
     FriendList friends_;
     SafetyInbox inbox_;
     CpaAlarm cpaAlarm_;
+    TargetWatch dangerWatch_{TargetWatch::Order::Tcpa};
+    TargetWatch lostWatch_{TargetWatch::Order::Range};
+    AlertHistory history_;
+    TfrmAlertHistory* frmAlertHistory_ = nullptr;
+    QAction* mnuAlertHistory = nullptr;
+    void historyTick();
+    void noteInHistory(AlertKind kind, const TargetWatch& watch, const TargetWatch::Change& change);
+    TfrmAlarmAlert* frmLostAlert_ = nullptr;
+    QPointer<QToolButton> pnlLost_;
     int language_ = 0;
 
     struct Distress {
         std::uint32_t lastSeconds = 0;
         bool acknowledged = false;
         QString line;
+        QString stamp;            // time of the last report
+        float latitude = 91.0F;   // the last position heard (a text without one keeps it)
+        float longitude = 181.0F;
     };
+    QString distressLine(std::uint32_t mmsi, const Distress& d) const;
+    void showDistressLines();
     std::map<std::uint32_t, Distress> distress_;
     QString distressTest_;
 
@@ -151,6 +192,10 @@ private:
     TfrmSRMRecordBox* frmSRMRecordBox_ = nullptr;
     TfrmAlarmAlert* frmCpaAlert_ = nullptr;
     TfrmAlarmAlert* frmDistressAlert_ = nullptr;
+    TfrmDangerousTargets* frmDangerousTargets_ = nullptr;
+    QTimer* flashTimer_ = nullptr;
+    bool flashOn_ = false;
+    QPointer<QToolButton> pnlDanger_;
     // Status-bar texts; the status bar owns them once the main window has placed them.
     QPointer<QLabel> lblMob_;
     QPointer<QLabel> lblCapacity_;
@@ -162,6 +207,8 @@ private:
     QAction* mnuAISMOBList = nullptr;
     QAction* mnuAISMOBTestMode = nullptr;
     QAction* mnuSRMLog = nullptr;
+    QAction* mnuDangerousTargets = nullptr;
+    QAction* mnuDangerousFirst = nullptr;
     std::function<void()> monitoredHandler_;
 
 public:

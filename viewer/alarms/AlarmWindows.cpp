@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QStyledItemDelegate>
 #include <QPushButton>
+#include <QLocale>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -19,6 +20,7 @@
 #include "texts/LangTexts.h"
 #include "Prompter.h"
 #include "TargetTable.h"
+#include "settings/ViewerSettings.h"
 
 namespace corvane {
 
@@ -28,9 +30,13 @@ TfrmCpaTcpaSetting::TfrmCpaTcpaSetting(const LangTexts& texts, QWidget* parent) 
     setObjectName(QStringLiteral("frmCpaTcpaSetting"));
     setWindowTitle(texts.text("CPA_TCPA_SETTING", "CPA_TCPA_Setting"));
     auto* form = new QFormLayout(this);
-    spnCpa_ = new QSpinBox(this);
+    spnCpa_ = new QDoubleSpinBox(this);
     spnCpa_->setObjectName(QStringLiteral("spnCPA"));
-    spnCpa_->setRange(0, 100);
+    spnCpa_->setDecimals(1);
+    spnCpa_->setRange(0.0, 100.0);
+    spnCpa_->setSingleStep(0.1);
+    // The point is typed as a point whatever the system's locale, as the settings file holds it.
+    spnCpa_->setLocale(QLocale::c());
     spnTcpa_ = new QSpinBox(this);
     spnTcpa_->setObjectName(QStringLiteral("spnTCPA"));
     spnTcpa_->setRange(0, 100);
@@ -44,11 +50,11 @@ TfrmCpaTcpaSetting::TfrmCpaTcpaSetting(const LangTexts& texts, QWidget* parent) 
     form->addRow(buttons);
 }
 
-void TfrmCpaTcpaSetting::setLimits(int cpa, int tcpa) {
+void TfrmCpaTcpaSetting::setLimits(double cpa, int tcpa) {
     spnCpa_->setValue(cpa);
     spnTcpa_->setValue(tcpa);
 }
-int TfrmCpaTcpaSetting::cpa() const { return spnCpa_->value(); }
+double TfrmCpaTcpaSetting::cpa() const { return roundCpaLimit(spnCpa_->value()); }
 int TfrmCpaTcpaSetting::tcpa() const { return spnTcpa_->value(); }
 
 // ---- Friend Ship List --------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QDoubleSpinBox;
 class QSpinBox;
 class QTableWidget;
 class QTableWidgetItem;
@@ -21,19 +22,19 @@ class Prompter;
 struct FriendRow;
 struct TargetTable;
 
-// "CPA/TCPA Setting": two spin edits 0 to 100, OK and Cancel.
+// "CPA/TCPA Setting": CPA 0.0 to 100.0 nm with one decimal, TCPA 0 to 100 min, OK and Cancel.
 class TfrmCpaTcpaSetting final : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmCpaTcpaSetting(const LangTexts& texts, QWidget* parent = nullptr);
-    void setLimits(int cpa, int tcpa);
-    int cpa() const;
+    void setLimits(double cpa, int tcpa);
+    double cpa() const;
     int tcpa() const;
-    QSpinBox* cpaEdit() const { return spnCpa_; }
+    QDoubleSpinBox* cpaEdit() const { return spnCpa_; }
     QSpinBox* tcpaEdit() const { return spnTcpa_; }
 
 private:
-    QSpinBox* spnCpa_ = nullptr;
+    QDoubleSpinBox* spnCpa_ = nullptr;
     QSpinBox* spnTcpa_ = nullptr;
 };
 

@@ -13,7 +13,7 @@ void CpaAlarm::setEnabled(bool on) {
     }
 }
 
-std::vector<std::uint32_t> CpaAlarm::evaluate(const TargetTable& table, int cpaLimit, int tcpaLimit) {
+std::vector<std::uint32_t> CpaAlarm::evaluate(const TargetTable& table, double cpaLimit, double tcpaLimit) {
     std::vector<std::uint32_t> raised;
     if (!enabled_) {
         return raised;

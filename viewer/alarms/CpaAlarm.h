@@ -14,7 +14,7 @@ class CpaAlarm {
 public:
     // Looks at every target of the table with the limits. Returns the MMSIs that newly raised the
     // alarm (empty when the alarm is switched off).
-    std::vector<std::uint32_t> evaluate(const TargetTable& table, int cpaLimit, int tcpaLimit);
+    std::vector<std::uint32_t> evaluate(const TargetTable& table, double cpaLimit, double tcpaLimit);
     void setEnabled(bool on);
     bool enabled() const { return enabled_; }
     // Targets whose alarm waits for the operator.

@@ -58,7 +58,7 @@ public:
     // What a symbol needs beside its target.
     struct SymbolContext {
         bool ownShipNoFix = false;
-        int cpaLimit = 5;
+        double cpaLimit = 5;
         int tcpaLimit = 10;
         std::uint32_t now = 0;
         bool targetMonitor = false;

@@ -175,7 +175,8 @@ void TPaintChart::PlaceSymbol(int slot) {
     }
     const ScreenPoint p = axis_.GeoToScreen(axis_.UnwrapLongitude(lon), lat);
     s.topLeft = QPoint(p.x - kSymbolSize / 2 + 2, p.y - kSymbolSize / 2 + 2);
-    if (monitoredOnly_ && slot != 0 && !s.monitored) visible = false;
+    // The monitored-only view never hides a man overboard or a SART: they are everyone's concern.
+    if (monitoredOnly_ && slot != 0 && !s.monitored && !s.state.flag(SymbolFlag::SartMob)) visible = false;
     s.visible = visible;
 }
 

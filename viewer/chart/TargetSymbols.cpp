@@ -2,6 +2,7 @@
 // aircraft), friend, dangerous (CPA and TCPA above 0 and below the limits), lost (600 s silent).
 #include "TargetSymbols.h"
 
+#include "LostTargets.h"
 #include "TargetGeometry.h"
 #include "TargetTable.h"
 
@@ -24,8 +25,9 @@ ShipSymbolState SymbolInputs(const TargetRecord& t, int slot, const SymbolExtras
     if (slot != 0) setKindFlags(s, t.kind, t.atonFlags);
     s.setFlag(SymbolFlag::Friend, extras.isFriend);
     s.setFlag(SymbolFlag::Dangerous, isDangerous(t, extras.cpaLimit, extras.tcpaLimit));
+    // Lost: silent for 600 s, or near the own ship and 3.5 reporting intervals overdue.
     s.setFlag(SymbolFlag::Lost, slot != 0 && t.lastUpdateTime != 0 && extras.now > t.lastUpdateTime &&
-                                    extras.now - t.lastUpdateTime > kLostAfterSeconds);
+                                    (extras.now - t.lastUpdateTime > kLostAfterSeconds || isLostTarget(t, extras.now)));
     return s;
 }
 

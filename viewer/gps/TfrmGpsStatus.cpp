@@ -112,8 +112,8 @@ void TfrmGpsStatus::setFixInfo(const GnssState& gnss, bool ownPositionValid, flo
 }
 
 void TfrmGpsStatus::setPosition(double latitude, double longitude, int language) {
-    lblEdtGpsLat->setText(QString::fromStdString(formatDegMin3(latitude, true, language)));
-    lblEdtGpsLon->setText(QString::fromStdString(formatDegMin3(longitude, false, language)));
+    lblEdtGpsLat->setText(QString::fromStdString(formatDegMin4(latitude, true, language)));
+    lblEdtGpsLon->setText(QString::fromStdString(formatDegMin4(longitude, false, language)));
 }
 
 void TfrmGpsStatus::takeSentence(const GnssState& gnss, std::string_view talker) {

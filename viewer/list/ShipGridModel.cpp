@@ -8,7 +8,7 @@ namespace {
 constexpr int kMaxRows = 501;
 }
 
-ShipGridModel::ShipGridModel(QObject* parent) : QAbstractTableModel(parent), cells_(kMaxRows) {}
+ShipGridModel::ShipGridModel(QObject* parent) : QAbstractTableModel(parent), cells_(kMaxRows), danger_(kMaxRows, false) {}
 
 int ShipGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 int ShipGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kGridColumns; }
@@ -21,7 +21,13 @@ QVariant ShipGridModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return cells_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
     case Qt::BackgroundRole:
+        if (danger_[static_cast<std::size_t>(index.row())]) return QColor(0xe0, 0x30, 0x30);
         return (index.row() % 2) == 0 ? even_ : odd_;
+    case Qt::ForegroundRole:
+        if (danger_[static_cast<std::size_t>(index.row())]) return QColor(Qt::white);
+        return {};
+    case kDangerRole:
+        return bool(danger_[static_cast<std::size_t>(index.row())]);
     default:
         return {};
     }
@@ -55,6 +61,7 @@ void ShipGridModel::setRows(int n) {
         beginRemoveRows(QModelIndex(), n, rows_ - 1);
         for (int r = n; r < rows_; ++r) {
             cells_[static_cast<std::size_t>(r)] = GridRow{};
+            danger_[static_cast<std::size_t>(r)] = false;
         }
         rows_ = n;
         endRemoveRows();
@@ -92,6 +99,21 @@ QString ShipGridModel::cell(int row, int column) const {
         return {};
     }
     return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+void ShipGridModel::setRowDanger(int row, bool dangerous) {
+    if (row < 0 || row >= kMaxRows || danger_[static_cast<std::size_t>(row)] == dangerous) {
+        return;
+    }
+    danger_[static_cast<std::size_t>(row)] = dangerous;
+    if (row < rows_) {
+        // No role list: a sort that puts dangerous targets first looks again.
+        Q_EMIT dataChanged(index(row, 0), index(row, kGridColumns - 1));
+    }
+}
+
+bool ShipGridModel::rowDanger(int row) const {
+    return row >= 0 && row < rows_ && danger_[static_cast<std::size_t>(row)];
 }
 
 void ShipGridModel::setRowColours(const QColor& even, const QColor& odd) {

@@ -19,6 +19,9 @@ enum GridColumn : int {
     colShipType, colCargo
 };
 
+// The data role that tells whether a row's target is dangerous (bool).
+inline constexpr int kDangerRole = Qt::UserRole + 1;
+
 class ShipGridModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -39,11 +42,15 @@ public:
     bool setCells(int row, int firstColumn, int lastColumn, const GridRow& cells);
     bool setRow(int row, const GridRow& cells) { return setCells(row, 0, kGridColumns - 1, cells); }
     QString cell(int row, int column) const;
+    // A dangerous target's row is red; views and the grid order hear of a change.
+    void setRowDanger(int row, bool dangerous);
+    bool rowDanger(int row) const;
     // Alternating row colours.
     void setRowColours(const QColor& even, const QColor& odd);
 
 private:
     std::vector<GridRow> cells_;
+    std::vector<bool> danger_;
     std::array<QString, kGridColumns> titles_;
     int rows_ = 0;
     QColor even_{255, 255, 255};

@@ -421,6 +421,7 @@ void TForm1::writeListLine(int slot) {
 
 void TForm1::writeRow(int slot) {
     grid_->setRow(slot, core_->gridRow(slot, ownRef_.measuresCpa(ownPositionValid())));
+    grid_->setRowDanger(slot, slot > 0 && slot < targetCount() && core_->dangerous(slot));
 }
 
 void TForm1::showVesselInfo(int slot) {
@@ -589,44 +590,6 @@ bool TForm1::exportShipList(const QString& path) {
     markAllRows();
     flushViews();
     return writeShipListCsv(*grid_, path);
-}
-
-// ---- Alarms ------------------------------------------------------------------------------------
-
-void TForm1::wireAlarms() {
-    AlarmDeskSetup setup;
-    setup.table = &core_->table;
-    setup.texts = &texts_;
-    setup.prompter = prompter_;
-    setup.clock = options_.clock;
-    setup.programFolder = programFolder_;
-    setup.dataFolder = dataFolder_;
-    setup.settingsFile = settingsPath();
-    setup.window = this;
-    setup.currentLimits = [this] { return std::pair<int, int>{settings_.cpaLimit, settings_.tcpaLimit}; };
-    alarms_ = new AlarmDesk(std::move(setup), this);
-    core_->table.mobDevices = alarms_;
-    alarms_->placeIn(mnuView_, mnuConfig_, findChild<QToolBar*>(QStringLiteral("ToolBar")), statusBar());
-    connect(alarms_, &AlarmDesk::limitsChanged, this, [this](int cpa, int tcpa) {
-        // New limits: every target's danger flag is evaluated again (chart, grid and alarm).
-        settings_.cpaLimit = cpa;
-        settings_.tcpaLimit = tcpa;
-        core_->setLimits(cpa, tcpa);
-        updateAllGeometry();
-        markAllRows();
-        flushViews();
-    });
-    connect(alarms_, &AlarmDesk::friendsChanged, this, [this] {
-        markAllRows();
-        flushViews();
-    });
-    alarms_->setMonitoredHandler([this] {
-        alarms_->showMonitoredShips(targetCount(), monitoredCount_);
-        syncMonitoredCount();
-        for (int slot = 1; slot < targetCount(); ++slot) {
-            chartPage_->updateMonitoredMark(core_->table, slot);
-        }
-    });
 }
 
 // ---- Show and close --------------------------------------------------------------------------

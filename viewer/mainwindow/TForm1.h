@@ -382,6 +382,8 @@ private:
     AlarmDesk* alarms_ = nullptr;
     void wireAlarms();
     PortWindows* portWindows_ = nullptr;  // "Config Serial Port" and the device wizard
+    // Selects a station and centres the chart on it (Locate of the alert windows).
+    void locateStation(std::uint32_t mmsi);
     TSerialPortConfigDlg* SerialPortConfigDlg_ = nullptr;
     TfrmWizardStartup* frmWizardStartup_ = nullptr;
     QAction* mnuConnectGpsPort = nullptr;

@@ -49,7 +49,7 @@ struct ViewerCore {
     void reset(const QDateTime& now);
     // The clock reading the intake stamps slots with.
     void setNow(const QDateTime& now);
-    void setLimits(int cpa, int tcpa) {
+    void setLimits(double cpa, int tcpa) {
         geometry.cpaLimit = cpa;
         geometry.tcpaLimit = tcpa;
     }
@@ -63,6 +63,11 @@ struct ViewerCore {
     QString listLine(int slot) const;
     GridRow gridRow(int slot, bool ownValid) const;
     bool isAton(int slot) const;
+    // Whether a target is inside the CPA/TCPA limits.
+    bool dangerous(int slot) const {
+        return slot > 0 && slot < count() &&
+               isDangerous(table.slots[static_cast<std::size_t>(slot)], geometry.cpaLimit, geometry.tcpaLimit);
+    }
     DynamicTexts dynamicTexts(int slot, bool ownValid, double refLon, double refLat, int language) const;
     StaticTexts staticTexts(int slot) const;
     AtonTexts atonTexts(int slot) const;

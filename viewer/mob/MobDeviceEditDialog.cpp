@@ -76,7 +76,13 @@ std::int32_t TfrmAISMOBDeviceEdit::mmsi() const {
 QString TfrmAISMOBDeviceEdit::name() const { return LabeledEditName->text(); }
 
 unsigned TfrmAISMOBDeviceEdit::validate() {
-    const unsigned bits = checkMobMmsi(LabeledEditMMSI->text().toStdString(), addMode_, table_);
+    // Checked character by character: a full-width digit is one character (and not a digit), not
+    // the three bytes of its UTF-8 form.
+    std::string characters;
+    for (const char32_t c : LabeledEditMMSI->text().toUcs4()) {
+        characters.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    }
+    const unsigned bits = checkMobMmsi(characters, addMode_, table_);
     if (bits != lastBits_) {
         static constexpr const char* keys[] = {"Warning_Message1", "Warning_Message2", "Warning_Message3",
                                                "Warning_Message4", "Warning_Message5"};

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTableWidget>
@@ -72,6 +73,7 @@ TfrmAISMOBList::TfrmAISMOBList(MobDeviceTable& table, ClassAlertSound& sounds, c
     StringGrid_MOBList->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid_MOBList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid_MOBList->verticalHeader()->setVisible(false);
+    StringGrid_MOBList->setWordWrap(false);
     StringGrid_MOBList->horizontalHeader()->setSectionsClickable(true);
     for (int c = 0; c < kColumns; ++c) {
         StringGrid_MOBList->setColumnWidth(c, kWidths[c]);
@@ -159,6 +161,16 @@ void TfrmAISMOBList::rebuildGrid() {
     for (int r = 0; r < rows; ++r) {
         writeRow(r);
     }
+    fitColumns();
+}
+
+void TfrmAISMOBList::fitColumns() {
+    // Every column as wide as its widest text, title included, and no wider: the whole list fits
+    // a small screen.
+    StringGrid_MOBList->resizeColumnsToContents();
+    if (isVisible()) {
+        fitWidth();
+    }
 }
 
 void TfrmAISMOBList::writeRow(int row) {
@@ -175,8 +187,8 @@ void TfrmAISMOBList::writeRow(int row) {
         texts[1] = QString::fromUtf8(textOf(r.name).data(), static_cast<qsizetype>(textOf(r.name).size()));
         if (r.state != 0) {
             const bool valid = std::fabs(r.latitude) < 90.0F && std::fabs(r.longitude) < 180.0F;
-            texts[2] = valid ? QString::fromStdString(formatDegMin4(r.latitude, true, language_)) : QStringLiteral("N/A");
-            texts[3] = valid ? QString::fromStdString(formatDegMin4(r.longitude, false, language_)) : QStringLiteral("N/A");
+            texts[2] = valid ? QString::fromStdString(formatDegMin3(r.latitude, true, language_)) : QStringLiteral("N/A");
+            texts[3] = valid ? QString::fromStdString(formatDegMin3(r.longitude, false, language_)) : QStringLiteral("N/A");
             texts[4] = (valid && r.range >= 0) ? QString::asprintf("%6.2f nm", r.range) : QStringLiteral("N/A");
             texts[5] = (valid && r.bearing < 361.0F) ? QString::asprintf("%5.1f", r.bearing) + QChar(0x00B0)
                                                      : QStringLiteral("N/A");
@@ -233,6 +245,7 @@ void TfrmAISMOBList::deviceChanged(bool becameActive, int record) {
         resort_ = true;
     } else if (!resort_ && record >= 0) {
         writeRow(record);
+        fitColumns();
     }
 }
 
@@ -366,12 +379,42 @@ void TfrmAISMOBList::placeButtons() {
 
 void TfrmAISMOBList::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen()) {
-        const QRect desk = s->availableGeometry();
-        const int left = width() > desk.width() ? 0 : desk.right() + 1 - width();
-        move(left, desk.top());
+    fitWidth();
+    if (!placed_) {
+        // The first time: the lower left of the main window, over the chart, where it hides neither
+        // the tool bar nor the own-ship panel on the right; wholly on the screen, title bar too.
+        // Afterwards it stays where the operator puts it.
+        placed_ = true;
+        const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+        const QRect desk = s != nullptr ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+        const QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+        const QRect around = main != nullptr ? main->frameGeometry() : desk;
+        const QSize frame = frameGeometry().size().expandedTo(size());
+        int left = around.left() + 8;
+        int top = around.bottom() - frame.height() - 40;
+        left = std::clamp(left, desk.left(), std::max(desk.left(), desk.right() + 1 - frame.width()));
+        top = std::clamp(top, desk.top(), std::max(desk.top(), desk.bottom() + 1 - frame.height()));
+        move(left, top);
     }
     placeButtons();
+}
+
+void TfrmAISMOBList::fitWidth() {
+    // Wide enough for every column whole, within the screen.
+    int needed = StringGrid_MOBList->verticalHeader()->isVisible() ? StringGrid_MOBList->verticalHeader()->width() : 0;
+    for (int c = 0; c < kColumns; ++c) {
+        needed += StringGrid_MOBList->columnWidth(c);
+    }
+    const QMargins m = layout()->contentsMargins();
+    needed += 2 * StringGrid_MOBList->frameWidth() + StringGrid_MOBList->verticalScrollBar()->sizeHint().width() + m.left() +
+              m.right();
+    const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    // The window frame (border, title bar) is on the screen too.
+    const int frame = std::max(frameGeometry().width() - width(), 0);
+    const int most = s != nullptr ? s->availableGeometry().width() - frame : needed;
+    if (width() < needed) {
+        resize(std::min(needed, most), height());
+    }
 }
 
 void TfrmAISMOBList::resizeEvent(QResizeEvent* event) {

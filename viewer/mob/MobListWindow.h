@@ -70,6 +70,8 @@ private:
     void applySelectionRule();
     int currentRow() const;
     void placeButtons();
+    void fitColumns();
+    void fitWidth();
 
     MobDeviceTable& table_;
     ClassAlertSound& sounds_;
@@ -82,6 +84,7 @@ private:
     int activeRows_ = 0;
     int lastActiveCount_ = 0;
     bool resort_ = false;
+    bool placed_ = false;
 
     QWidget* pnlInfo_ = nullptr;
     QLabel* lblAlert_ = nullptr;

@@ -65,19 +65,49 @@ std::string safetyEventLine(const SafetyEvent& e) {
     return std::string(buf.data());
 }
 
-void SafetyInbox::add(std::uint32_t mmsi, std::string_view text, const ReportDate& date, const ReportTime& time) {
+std::int64_t secondsOf(const ReportDate& date, const ReportTime& time) {
+    if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > 31) {
+        return 0;
+    }
+    // Days from the civil date (proleptic Gregorian calendar).
+    const std::int64_t y = static_cast<std::int64_t>(date.year) - (date.month <= 2 ? 1 : 0);
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t m = date.month;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + date.day - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const std::int64_t days = era * 146097 + doe - 719468;
+    return days * 86400 + time.hour * 3600 + time.minute * 60 + time.second;
+}
+
+bool SafetyInbox::add(std::uint32_t mmsi, std::string_view text, const ReportDate& date, const ReportTime& time) {
+    InboxEntry incoming;
+    incoming.mmsi = mmsi;
+    assignText(incoming.text, text);
+    incoming.date = date;
+    incoming.time = time;
+    const std::int64_t now = secondsOf(date, time);
+    for (std::size_t i = 0; i < count_; ++i) {
+        const InboxEntry& e = entries_[i];
+        const std::int64_t last = secondsOf(e.date, e.time);
+        if (e.mmsi == mmsi && textOf(e.text) == textOf(incoming.text) && now != 0 && last != 0 && now >= last &&
+            now - last <= kRepeatSeconds) {
+            incoming.repeats = e.repeats + 1;
+            for (std::size_t j = i; j > 0; --j) {
+                entries_[j] = entries_[j - 1];
+            }
+            entries_[0] = incoming;
+            return false;
+        }
+    }
     if (count_ < kCapacity) {
         ++count_;
     }
     for (std::size_t i = count_ - 1; i > 0; --i) {
         entries_[i] = entries_[i - 1];
     }
-    InboxEntry& e = entries_[0];
-    e = InboxEntry{};
-    e.mmsi = mmsi;
-    assignText(e.text, text);
-    e.date = date;
-    e.time = time;
+    entries_[0] = incoming;
+    return true;
 }
 
 int SafetyInbox::load(const std::filesystem::path& eventFile) {

@@ -42,19 +42,28 @@ std::string safetyEventLine(const SafetyEvent& event);
 
 struct InboxEntry {
     std::uint32_t mmsi = 0;
-    std::array<char, 128> text{};
-    ReportDate date;
+    // The whole text: a message 12 carries up to 156 six-bit characters, a message 14 up to 161.
+    std::array<char, 162> text{};
+    ReportDate date;  // of the latest reception
     ReportTime time;
+    std::uint32_t repeats = 0;  // receptions of the same text from the same station after the first
 };
 
-// The newest 20 received texts, newest first.
+// Seconds of a local date and time since 1970 as if it were UTC (for differences only); 0 when
+// the date is not a date.
+std::int64_t secondsOf(const ReportDate& date, const ReportTime& time);
+
+// The newest 20 received texts, newest first. The same text from the same station again within
+// 30 minutes of its last reception is counted on its entry, which moves to the top.
 class SafetyInbox {
 public:
     static constexpr std::size_t kCapacity = 20;
+    static constexpr std::int64_t kRepeatSeconds = 30 * 60;
     // The longest event-file line taken when loading; longer lines are damaged and skipped.
     static constexpr std::size_t kMaxLoadLine = 300;
 
-    void add(std::uint32_t mmsi, std::string_view text, const ReportDate& date, const ReportTime& time);
+    // Returns false when the text was a repeat (counted, not new).
+    bool add(std::uint32_t mmsi, std::string_view text, const ReportDate& date, const ReportTime& time);
     int count() const { return static_cast<int>(count_); }
     const InboxEntry& entry(int i) const { return entries_[i >= 0 && static_cast<std::size_t>(i) < count_ ? static_cast<std::size_t>(i) : 0]; }
     void clear() { count_ = 0; }

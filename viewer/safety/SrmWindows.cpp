@@ -5,7 +5,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QCloseEvent>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -40,12 +42,21 @@ TfrmSRMRecordBox::TfrmSRMRecordBox(const SafetyInbox& inbox, const LangTexts& te
     setObjectName(QStringLiteral("frmSRMRecordBox"));
     auto* layout = new QVBoxLayout(this);
     pages_ = new QTabWidget(this);
-    StringGridInBox = makeGrid(pages_, "StringGridInBox", {28, 70, 70, 70, 150});
+    StringGridInBox = makeGrid(pages_, "StringGridInBox", {28, 70, 70, 70, 150, 50});
+    StringGridInBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGridInBox->setWordWrap(false);
     StringGridOutBox = makeGrid(pages_, "StringGridOutBox", {28, 70, 70, 150});
     pages_->addTab(StringGridInBox, QString());
     pages_->addTab(StringGridOutBox, QString());
     pages_->tabBar()->hide();  // only the In-Box is shown
-    layout->addWidget(pages_);
+    layout->addWidget(pages_, 3);
+    // The whole text of the entry chosen in the grid, however long.
+    txtMessage_ = new QPlainTextEdit(this);
+    txtMessage_->setObjectName(QStringLiteral("txtMessage"));
+    txtMessage_->setReadOnly(true);
+    txtMessage_->setMinimumHeight(80);
+    layout->addWidget(txtMessage_, 1);
+    connect(StringGridInBox, &QTableWidget::itemSelectionChanged, this, &TfrmSRMRecordBox::showSelected);
     btnClose_ = new QPushButton(this);
     btnClose_->setObjectName(QStringLiteral("btnClose"));
     connect(btnClose_, &QPushButton::clicked, this, &QDialog::close);
@@ -53,7 +64,7 @@ TfrmSRMRecordBox::TfrmSRMRecordBox(const SafetyInbox& inbox, const LangTexts& te
     buttons->addStretch();
     buttons->addWidget(btnClose_);
     layout->addLayout(buttons);
-    resize(520, 360);
+    resize(620, 420);
     retranslate();
 }
 
@@ -63,29 +74,62 @@ void TfrmSRMRecordBox::retranslate() {
     pages_->setTabText(1, texts_.text("SRM", "OutBox"));
     StringGridInBox->setHorizontalHeaderLabels({texts_.text("SRM", "No"), texts_.text("SRM", "Date"),
                                                 texts_.text("SRM", "Time"), texts_.text("SRM", "MMSI"),
-                                                texts_.text("SRM", "Message")});
+                                                texts_.text("SRM", "Message"), texts_.text("ALERTS", "Srm_Repeats")});
+    StringGridInBox->horizontalHeaderItem(5)->setToolTip(texts_.text("ALERTS", "Srm_Repeats_Tip"));
     StringGridOutBox->setHorizontalHeaderLabels({texts_.text("SRM", "No"), texts_.text("SRM", "Date"),
                                                  texts_.text("SRM", "Time"), texts_.text("SRM", "Message")});
     btnClose_->setText(texts_.text("SRM", "BuutonClose"));
 }
 
 void TfrmSRMRecordBox::rebuildInBox() {
+    const int selected = StringGridInBox->currentRow();
     StringGridInBox->setRowCount(inbox_.count());
     for (int i = 0; i < inbox_.count(); ++i) {
         const InboxEntry& e = inbox_.entry(i);
         const QDate date(e.date.year, e.date.month, e.date.day);
         const QTime time(e.time.hour, e.time.minute, e.time.second);
-        const QString cells[5] = {
+        const QString cells[6] = {
             QString::number(i + 1),
             date.isValid() ? QLocale::system().toString(date, QLocale::ShortFormat) : QString(),
             time.isValid() ? QLocale::system().toString(time, QStringLiteral("HH:mm:ss")) : QString(),
             QString::asprintf("%09u", e.mmsi),
             QString::fromLatin1(textOf(e.text).data(), static_cast<qsizetype>(textOf(e.text).size())),
+            e.repeats > 0 ? QString::number(e.repeats + 1) : QString(),
         };
-        for (int c = 0; c < 5; ++c) {
-            StringGridInBox->setItem(i, c, new QTableWidgetItem(cells[c]));
+        for (int c = 0; c < 6; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c == 4) item->setToolTip(cells[c]);
+            StringGridInBox->setItem(i, c, item);
         }
     }
+    // Every column but the message fits its content; the message takes the rest of the width.
+    QHeaderView* header = StringGridInBox->horizontalHeader();
+    header->setStretchLastSection(false);
+    for (int c : {0, 1, 2, 3, 5}) {
+        header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    }
+    header->setSectionResizeMode(4, QHeaderView::Stretch);
+    if (inbox_.count() > 0) {
+        StringGridInBox->selectRow(selected >= 0 && selected < inbox_.count() ? selected : 0);
+    }
+    showSelected();
+}
+
+void TfrmSRMRecordBox::showSelected() {
+    const int row = StringGridInBox->currentRow();
+    if (row < 0 || row >= inbox_.count()) {
+        txtMessage_->clear();
+        return;
+    }
+    auto cell = [this, row](int c) {
+        const QTableWidgetItem* item = StringGridInBox->item(row, c);
+        return item != nullptr ? item->text() : QString();
+    };
+    QString head = cell(3) + QStringLiteral("  ") + cell(1) + QStringLiteral(" ") + cell(2);
+    if (!cell(5).isEmpty()) {
+        head += QStringLiteral("  (") + texts_.text("ALERTS", "Srm_Repeats") + QStringLiteral(" ") + cell(5) + QStringLiteral(")");
+    }
+    txtMessage_->setPlainText(head + QStringLiteral("\n") + cell(4));
 }
 
 void TfrmSRMRecordBox::showInBox() {
@@ -175,6 +219,16 @@ void TfrmSRMAlertDialog::btnOpenClick() {
 void TfrmSRMAlertDialog::btnCloseClick() {
     stopBlinking();
     close();
+}
+
+void TfrmSRMAlertDialog::reject() {
+    stopBlinking();
+    QDialog::reject();
+}
+
+void TfrmSRMAlertDialog::closeEvent(QCloseEvent* event) {
+    stopBlinking();
+    QDialog::closeEvent(event);
 }
 
 }  // namespace corvane

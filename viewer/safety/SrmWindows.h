@@ -2,7 +2,9 @@
 #pragma once
 #include <QDialog>
 
+class QCloseEvent;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -22,13 +24,17 @@ public:
     void retranslate();
     QTableWidget* inBox() const { return StringGridInBox; }
     QTableWidget* outBox() const { return StringGridOutBox; }
+    // The whole text of the selected in-box entry.
+    QPlainTextEdit* messageBox() const { return txtMessage_; }
 
 private:
+    void showSelected();
     const SafetyInbox& inbox_;
     const LangTexts& texts_;
     QTabWidget* pages_ = nullptr;
     QTableWidget* StringGridInBox = nullptr;
     QTableWidget* StringGridOutBox = nullptr;
+    QPlainTextEdit* txtMessage_ = nullptr;
     QPushButton* btnClose_ = nullptr;
 };
 
@@ -48,12 +54,16 @@ public:
     void btnOpenClick();
     void btnCloseClick();
     void retranslate();
+    // Escape and Alt+F4 act as Close.
+    void reject() override;
 
 Q_SIGNALS:
     void openRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The title bar's close acts as Close: the alert does not come back for the same messages.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void stopBlinking();

@@ -36,9 +36,19 @@ bool ShipGridOrder::sortable(int column) {
     return column == colRange || column == colCpa || column == colTcpa || column == colName || column == colMmsi;
 }
 
+void ShipGridOrder::setDangerousFirst(bool on) {
+    dangerousFirst_ = on;
+    if (sortColumn() < 0 || !sortable(sortColumn())) {
+        // Without a chosen column the rows keep slot order below the dangerous ones.
+        sort(on ? colNo : -1);
+    } else {
+        invalidate();
+    }
+}
+
 int ShipGridOrder::headerClicked(int column) {
     if (!sortable(column)) {
-        sort(-1);
+        sort(dangerousFirst_ ? colNo : -1);
         return -1;
     }
     const Qt::SortOrder order =
@@ -68,6 +78,16 @@ bool ShipGridOrder::lessThan(const QModelIndex& left, const QModelIndex& right) 
     auto firstWins = [descending](bool leftFirst) { return descending ? !leftFirst : leftFirst; };
     if (left.row() == 0 || right.row() == 0) {
         return firstWins(left.row() == 0);
+    }
+    if (dangerousFirst_) {
+        const bool da = left.data(kDangerRole).toBool();
+        const bool db = right.data(kDangerRole).toBool();
+        if (da != db) {
+            return firstWins(da);
+        }
+    }
+    if (!sortable(left.column())) {
+        return firstWins(left.row() < right.row());
     }
     const QString a = left.data(Qt::DisplayRole).toString();
     const QString b = right.data(Qt::DisplayRole).toString();

@@ -37,6 +37,8 @@ std::string formatStoredNumber(double value) {
     return std::string(buf.data(), ptr);
 }
 
+double roundCpaLimit(double miles) { return std::round(miles * 10.0) / 10.0; }
+
 namespace {
 // A stored number outside [lo, hi] is not one this program wrote: the key's default instead.
 int readIntegerIn(const IniFile& ini, const char* section, const char* key, int lo, int hi, int def) {
@@ -54,7 +56,10 @@ IniFile::State ReadMainSettings(const std::filesystem::path& path, ViewerSetting
     for (int port = 0; port < 3; ++port) {
         LoadPortSettings(ini, port, s.ports[static_cast<std::size_t>(port)]);
     }
-    s.cpaLimit = readIntegerIn(ini, "CPA", "CPA", 0, kMaxCpaLimit, 5);
+    s.cpaLimit = roundCpaLimit(parseStoredNumber(ini.readString("CPA", "CPA", "5"), 5.0));
+    if (!(s.cpaLimit >= 0.0 && s.cpaLimit <= kMaxCpaLimit)) {
+        s.cpaLimit = 5;
+    }
     s.tcpaLimit = readIntegerIn(ini, "CPA", "TCPA", 0, kMaxTcpaLimit, 10);
     // An MMSI has nine digits; a negative or larger stored number is not one.
     s.ownMmsi = static_cast<std::uint32_t>(readIntegerIn(ini, "OWN_SHIP", "MMSI", 0, 999999999, 0));
@@ -91,7 +96,8 @@ bool WriteMainSettings(const std::filesystem::path& path, const ViewerSettings& 
     for (int port = 0; port < 3; ++port) {
         SavePortSettings(ini, port, s.ports[static_cast<std::size_t>(port)]);
     }
-    ini.writeInteger("CPA", "CPA", s.cpaLimit);
+    // A whole number is written as one (5, not 5.0), as earlier versions read it.
+    ini.writeString("CPA", "CPA", formatStoredNumber(roundCpaLimit(s.cpaLimit)));
     ini.writeInteger("CPA", "TCPA", s.tcpaLimit);
     ini.writeInteger("OWN_SHIP", "MMSI", static_cast<int>(s.ownMmsi));
     ini.writeString("OWN_SHIP", "Lon", formatStoredNumber(s.ownLon));

@@ -12,7 +12,7 @@
 namespace corvane {
 
 struct ViewerSettings {
-    int cpaLimit = 5;          // CPA/CPA, nautical miles
+    double cpaLimit = 5;       // CPA/CPA, nautical miles with one decimal (a whole number reads too)
     int tcpaLimit = 10;        // CPA/TCPA, minutes
     std::uint32_t ownMmsi = 0; // OWN_SHIP/MMSI
     double ownLon = 0;         // OWN_SHIP/Lon: start of the chart's own-ship reference
@@ -48,6 +48,9 @@ IniFile::State ReadMainSettings(const std::filesystem::path& path, ViewerSetting
 IniFile::State ReadCalibrationSettings(const std::filesystem::path& path, ViewerSettings& settings);
 // False when the file could not be written.
 bool WriteMainSettings(const std::filesystem::path& path, const ViewerSettings& settings);
+
+// A CPA limit with one decimal: the nearest tenth of a mile, never a cut binary fraction.
+double roundCpaLimit(double miles);
 
 // A stored position: read as text, the first comma taken as the decimal point. Text that is not
 // a number leaves `current`.

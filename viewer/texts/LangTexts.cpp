@@ -395,6 +395,7 @@ constexpr BuiltIn kBuiltIn[] = {
 #include "AlarmTexts.inc"
 #include "NetShareTexts.inc"
 #include "PositionTexts.inc"
+#include "AlertTexts.inc"
 };
 
 constexpr std::array<LanguageFiles, 3> kLanguages{{

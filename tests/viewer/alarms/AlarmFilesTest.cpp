@@ -375,7 +375,7 @@ TEST(SafetyInboxTest, TwentyOneMessagesLeaveTwenty) {
     EXPECT_EQ(textOf(inbox.entry(0).text), "M20");
     EXPECT_EQ(textOf(inbox.entry(19).text), "M1");
     inbox.add(1, std::string(300, 'L'), {}, {});
-    EXPECT_EQ(textOf(inbox.entry(0).text).size(), 127U);
+    EXPECT_EQ(textOf(inbox.entry(0).text).size(), 161U) << "the longest text a message carries, no more";
 }
 
 TEST(SafetyAlert, Texts) {

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -19,14 +20,23 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QScreen>
+#include <QToolButton>
 
 #include <functional>
 #include <string>
 
 #include "alarms/AlarmDesk.h"
 #include "alarms/AlarmWindows.h"
+#include "alarms/AlertHistoryWindow.h"
+#include "alarms/DangerousTargetsWindow.h"
 #include "chart/ChartPage.h"
+#include "list/ShipGridModel.h"
+#include "selection/ShipGridOrder.h"
 #include "mob/MobDeviceEditDialog.h"
 #include "mob/MobListWindow.h"
 #include "sound/QtSoundOutput.h"
@@ -96,6 +106,22 @@ std::string addressedSafety(std::uint32_t from, std::uint32_t to, const std::str
     return build(f);
 }
 
+// An addressed safety message of any length, cut into as many sentences as its payload needs.
+std::vector<std::string> addressedSafetyParts(std::uint32_t from, std::uint32_t to, const std::string& text) {
+    std::vector<AisField> f{{12, 6}, {0, 2}, {from, 30}, {0, 2}, {to, 30}, {0, 1}, {0, 1}};
+    for (const AisField& t : sixBitText(text)) f.push_back(t);
+    const std::string one = build(f);
+    const std::size_t start = one.find(",A,") + 3;
+    const std::string payload = one.substr(start, one.find(',', start) - start);
+    const std::size_t parts = (payload.size() + 59) / 60;
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < parts; ++i) {
+        out.push_back(nmea("!AIVDM," + std::to_string(parts) + "," + std::to_string(i + 1) + ",3,A," +
+                           payload.substr(i * 60, 60) + ",0"));
+    }
+    return out;
+}
+
 std::string broadcastSafety(std::uint32_t from, const std::string& text, const char* formatter = "VDM") {
     std::vector<AisField> f{{14, 6}, {0, 2}, {from, 30}, {0, 2}};
     for (const AisField& t : sixBitText(text)) f.push_back(t);
@@ -111,6 +137,12 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+}
+
+// With CORVANE_GRAB_DIR set, a picture of a window for a look at its layout.
+void grabTo(QWidget* w, const char* name) {
+    const QString dir = qEnvironmentVariable("CORVANE_GRAB_DIR");
+    if (!dir.isEmpty()) w->grab().save(dir + "/" + name + ".png");
 }
 
 QtSoundOutput& soundOf(TForm1& w) { return dynamic_cast<QtSoundOutput&>(w.alarms().soundOutput()); }
@@ -286,11 +318,14 @@ TEST(MobDeviceDialog, WarningsAndOkButton) {
         {"972000001", true, "MMSI is being used"},
         {"972000001", false, ""},
         {"970123456", true, ""},
+        // Full-width digits are counted as the characters they are, not as their UTF-8 bytes.
+        {"\uFF19\uFF17\uFF12\uFF10\uFF10\uFF10\uFF10\uFF10\uFF11", true, "MMSI has invalid character"},
+        {"\uFF19\uFF17\uFF12", true, "MMSI not long enough, MMSI has invalid character"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);
         d->setDevice(r.addMode, 0, QString());
-        d->findChild<QLineEdit*>("LabeledEditMMSI")->setText(r.typed);
+        d->findChild<QLineEdit*>("LabeledEditMMSI")->setText(QString::fromUtf8(r.typed));
         d->validate();
         EXPECT_EQ(d->warningText(), r.warning);
         EXPECT_EQ(d->okEnabled(), QString(r.warning).isEmpty());
@@ -328,6 +363,88 @@ TEST(SafetyMessages, AddressedMessageToTheOwnShipRaisesTheAlertAndIsLogged) {
     EXPECT_TRUE(desk.srmLog()->isVisible());
     v.w().Timer1Timer();
     EXPECT_FALSE(desk.srmAlert()->isVisible());
+}
+
+// The alert of a text sent again and again (a SART test every few minutes, a navigational warning
+// repeated) is raised once; the title bar's close and Escape put it away as Close does; it never
+// sits above a modal dialog of the program but waits for it to close.
+TEST(SafetyMessages, RepeatsCountedCloseAsCloseAndNeverAboveAModalDialog) {
+    QTemporaryDir dir;
+    ViewerWindow v(dir.path());
+    AlarmDesk& desk = v.w().alarms();
+    TfrmSRMAlertDialog* alert = desk.srmAlert();
+    QTableWidget* inbox = desk.srmLog()->inBox();
+    v.feed(broadcastSafety(244000777, "BUOY ADRIFT NEAR FAIRWAY"));
+    v.w().Timer1Timer();
+    ASSERT_TRUE(alert->isVisible());
+    alert->close();  // the title bar's close (and Alt+F4)
+    v.w().Timer1Timer();
+    EXPECT_FALSE(alert->isVisible()) << "closed by the title bar: does not come back";
+    EXPECT_EQ(alert->count(), 0);
+
+    // The same text from the same station every four minutes: counted, not alerted.
+    for (int i = 0; i < 3; ++i) {
+        v.clock().advance(4 * 60);
+        v.feed(broadcastSafety(244000777, "BUOY ADRIFT NEAR FAIRWAY"));
+        v.w().Timer1Timer();
+        EXPECT_FALSE(alert->isVisible());
+    }
+    ASSERT_EQ(inbox->rowCount(), 1);
+    EXPECT_EQ(inbox->item(0, 5)->text(), "4");
+    EXPECT_TRUE(fileText(dir.path() + "/AlarmList.txt").count("BUOY ADRIFT") == 4) << "every reception logged";
+    // Another station with the same text, and the same station after 30 quiet minutes: alerted.
+    v.feed(broadcastSafety(244000778, "BUOY ADRIFT NEAR FAIRWAY"));
+    EXPECT_EQ(alert->count(), 1);
+    v.clock().advance(31 * 60);
+    v.feed(broadcastSafety(244000777, "BUOY ADRIFT NEAR FAIRWAY"));
+    EXPECT_EQ(alert->count(), 2);
+    EXPECT_EQ(inbox->rowCount(), 3);
+    v.w().Timer1Timer();
+    ASSERT_TRUE(alert->isVisible());
+    QTest::keyClick(alert, Qt::Key_Escape);
+    v.w().Timer1Timer();
+    EXPECT_FALSE(alert->isVisible()) << "Escape acts as Close";
+
+    // A message arriving while the Friend list is open waits for it; one showing goes behind it.
+    v.feed(broadcastSafety(244000779, "DREDGER AT WORK"));
+    v.w().Timer1Timer();
+    ASSERT_TRUE(alert->isVisible());
+    bool shownOverModal = true;
+    onNextDialog([&](QDialog* d) {
+        v.w().Timer1Timer();
+        v.feed(broadcastSafety(244000780, "FERRY DELAYED"));
+        v.w().Timer1Timer();
+        shownOverModal = alert->isVisible();
+        d->reject();
+    });
+    v.w().actionNamed("mnuFriendShip")->trigger();
+    EXPECT_FALSE(shownOverModal);
+    v.w().Timer1Timer();
+    EXPECT_TRUE(alert->isVisible()) << "shown once the dialog has closed";
+    grabTo(alert, "srm-alert");
+    EXPECT_EQ(alert->count(), 2);
+}
+
+// A long addressed message is read whole in the SRM Log's text box; its columns fit their content.
+TEST(SafetyMessages, LongTextReadWholeInTheLogAndColumnsFit) {
+    QTemporaryDir dir;
+    ViewerWindow v(dir.path());
+    AlarmDesk& desk = v.w().alarms();
+    v.feed(positionReport(416000001, 0, 52.7, 5.29, 10, 90, "VDO"));
+    const std::string text =
+        "VTS: DEEP DRAUGHT VESSEL OUTBOUND IN FAIRWAY 3, ALL VESSELS KEEP TO STARBOARD SIDE AND PASS WITH CAUTION 1200 UTC";
+    for (const std::string& part : addressedSafetyParts(244000999, 416000001, text)) v.feed(part);
+    ASSERT_EQ(desk.inbox().count(), 1);
+    desk.mnuSRMLogClick();
+    QApplication::processEvents();
+    QTableWidget* inbox = desk.srmLog()->inBox();
+    EXPECT_EQ(inbox->item(0, 4)->text(), QString::fromStdString(text));
+    EXPECT_TRUE(desk.srmLog()->messageBox()->toPlainText().endsWith(QString::fromStdString(text)));
+    const QFontMetrics fm(inbox->font());
+    for (int c : {0, 1, 2, 3}) {
+        EXPECT_GE(inbox->columnWidth(c), fm.horizontalAdvance(inbox->item(0, c)->text())) << "column " << c << " cut";
+    }
+    grabTo(desk.srmLog(), "srm-log");
 }
 
 TEST(SafetyMessages, OwnTransmissionIsReportedAndNotAlerted) {
@@ -384,6 +501,92 @@ TEST(Distress, ActiveSartAlarmsAndItsTestIsOnlyShown) {
     EXPECT_TRUE(desk.sounds().isActive(kDistressAlarmSound)) << "heard again after 18 minutes of silence";
 }
 
+// A SART heard first with its position, then with its "SART ACTIVE" text: the alert keeps the
+// position (degrees and minutes to three decimals) and gives range and bearing from the own ship.
+TEST(Distress, AlertKeepsTheLastPositionWithRangeAndBearing) {
+    QTemporaryDir dir;
+    ViewerWindow v(dir.path());
+    AlarmDesk& desk = v.w().alarms();
+    v.feed(rmcAt(5.30, 52.70));
+    v.feed(positionReport(970222222, 14, 52.75, 5.30, 0, 0));
+    v.feed(positionReport(970222222, 14, 52.75, 5.30, 0, 0));
+    v.feed(broadcastSafety(970222222, "SART ACTIVE"));
+    v.w().Timer1Timer();
+    ASSERT_EQ(desk.distressAlert()->lines().size(), 1);
+    const QString line = desk.distressAlert()->lines()[0];
+    EXPECT_TRUE(line.contains(QString::fromUtf8(" 52\u00B045.000'N   5\u00B018.000'E"))) << line.toStdString();
+    EXPECT_TRUE(line.contains("  3.00 nm  0.0\u00B0")) << line.toStdString();
+}
+
+// The AIS MOB list: its positions in degrees and minutes to three decimals, every column whole on
+// one line, placed wholly on the screen clear of the tool bar and the own-ship panel the first
+// time, and where the operator left it afterwards.
+TEST(MobList, ColumnsFitAndTheWindowStaysClearOfThePanels) {
+    QTemporaryDir dir;
+    writeFile(dir.path() + "/AIS_MOB_List.csv", "972211234,Able Seaman Jonathan Smith\n");
+    ViewerWindow v(dir.path());
+    v.w().resize(1200, 800);
+    v.w().show();
+    QApplication::processEvents();
+    TfrmAISMOBList* list = v.w().alarms().mobList();
+    v.feed(rmcAt(-3.20, 54.00));
+    v.feed(positionReport(972211234, 14, 54.0634, -3.2512, 0, 0));
+    v.feed(positionReport(972211234, 14, 54.0634, -3.2512, 0, 0));
+    list->TimerTick();
+    ASSERT_TRUE(list->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(list->cell(0, 2), QString::fromUtf8(" 54\u00B003.804'N"));
+    EXPECT_EQ(list->cell(0, 3), QString::fromUtf8("  3\u00B015.072'W"));
+    const QFontMetrics fm(list->grid()->font());
+    int total = 0;
+    for (int c = 0; c < list->grid()->columnCount(); ++c) {
+        const QString text = list->cell(0, c);
+        EXPECT_GE(list->grid()->columnWidth(c), fm.horizontalAdvance(text)) << "column " << c << " cut: " << text.toStdString();
+        EXPECT_FALSE(text.contains('\n'));
+        total += list->grid()->columnWidth(c);
+    }
+    EXPECT_LE(total, list->grid()->viewport()->width()) << "every column in the window";
+    const QRect screen = list->screen()->availableGeometry();
+    const QRect frame = list->frameGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << "wholly on the screen: " << frame.x() << "," << frame.y() << " " << frame.width()
+                                        << "x" << frame.height() << " in " << screen.width() << "x" << screen.height();
+    const QWidget* own = v.w().findChild<QWidget*>("grpOwnShip");
+    const QRect ownRect(own->mapToGlobal(QPoint(0, 0)), own->size());
+    EXPECT_FALSE(frame.intersects(ownRect)) << "the own-ship panel stays in sight";
+    const QWidget* button = v.w().findChild<QToolBar*>("ToolBar")->widgetForAction(v.w().alarms().mobListItem());
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(frame.intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()))) << "and its own button";
+    grabTo(list, "mob-list");
+    list->move(screen.left() + 30, screen.top() + 40);
+    const QPoint put = list->pos();
+    list->hide();
+    v.w().alarms().mnuAISMOBListClick();
+    EXPECT_EQ(list->pos(), put) << "where the operator put it";
+}
+
+// "Show Monitored Ships Only" never hides an active MOB device or an active SART.
+TEST(MobList, MonitoredOnlyKeepsDistressDevicesOnTheChart) {
+#ifdef CORVANE_HAVE_CHART
+    QTemporaryDir dir;
+    ViewerWindow v(dir.path());
+    v.feed(rmcAt(5.30, 52.70));
+    for (int i = 0; i < 2; ++i) {
+        v.feed(positionReport(972000001, 14, 52.71, 5.30, 0, 0));
+        v.feed(positionReport(970000002, 14, 52.72, 5.30, 0, 0));
+        v.feed(positionReport(244000003, 0, 52.73, 5.30, 5, 0));
+    }
+    v.w().Timer1Timer();
+    v.w().actionNamed("mnuViewSelectShip")->trigger();
+    ASSERT_TRUE(v.w().actionNamed("mnuViewSelectShip")->isChecked());
+    const auto& chart = v.w().chartPage()->chart()->chart();
+    EXPECT_TRUE(chart.symbolVisible(slotOf(v.w().core().table, 972000001)));
+    EXPECT_TRUE(chart.symbolVisible(slotOf(v.w().core().table, 970000002)));
+    EXPECT_FALSE(chart.symbolVisible(slotOf(v.w().core().table, 244000003))) << "a ship not monitored is hidden";
+#else
+    GTEST_SKIP() << "the chart is not built in";
+#endif
+}
+
 // ---- CPA/TCPA limits and the audible alarm ---------------------------------------------------------
 
 // A target 3 nm north of the own ship, 0.5 nm east of its track, running south at 12 knots:
@@ -393,7 +596,7 @@ std::string crossingTarget() {
                           12.0, 180.0);
 }
 
-void setLimits(TForm1& w, int cpa, int tcpa) {
+void setLimits(TForm1& w, double cpa, int tcpa) {
     onNextDialog([cpa, tcpa](QDialog* d) {
         auto* dialog = static_cast<TfrmCpaTcpaSetting*>(d);
         dialog->cpaEdit()->setValue(cpa);
@@ -442,6 +645,58 @@ TEST(CpaLimits, DialogReevaluatesEveryTarget) {
     EXPECT_EQ(v.w().settings().cpaLimit, 1);
 }
 
+// A CPA limit of half a mile, typed as the operator types it: 0.5 nm, not 5.
+TEST(CpaLimits, TenthsOfAMileTypedKeptAndReadBack) {
+    QTemporaryDir dir;
+    {
+        ViewerWindow v(dir.path());
+        v.feed(kFix);
+        v.feed(crossingTarget());  // CPA about 0.5 nm in 15 minutes
+        const float cpa = v.w().core().table.slots[1].cpa;
+        onNextDialog([cpa](QDialog* d) {
+            QDoubleSpinBox* edit = static_cast<TfrmCpaTcpaSetting*>(d)->cpaEdit();
+            EXPECT_EQ(edit->maximum(), 100.0);
+            EXPECT_EQ(edit->decimals(), 1);
+            edit->findChild<QLineEdit*>()->setText(QString::number(std::round(cpa * 10.0F + 1.0F) / 10.0, 'f', 1));
+            edit->interpretText();
+            static_cast<TfrmCpaTcpaSetting*>(d)->tcpaEdit()->setValue(20);
+            d->accept();
+        });
+        v.w().actionNamed("mnuCpaTcpa")->trigger();
+        EXPECT_NEAR(v.w().settings().cpaLimit, std::round(cpa * 10.0F + 1.0F) / 10.0, 1e-9);
+        EXPECT_LT(v.w().settings().cpaLimit, 1.0);
+        EXPECT_TRUE(v.w().core().dangerous(1)) << "just inside the limit";
+        setLimits(v.w(), std::round(cpa * 10.0F - 1.0F) / 10.0, 20);
+        EXPECT_FALSE(v.w().core().dangerous(1)) << "a tenth below the CPA: outside";
+        setLimits(v.w(), 0.5, 20);
+        v.close();
+        EXPECT_TRUE(fileText(dir.path() + "/CorvaneAisViewer.ini").contains("CPA=0.5\n"));
+    }
+    // Stored values: whole numbers of earlier versions, tenths, a decimal comma, binary fractions
+    // rounded to the nearest tenth (never cut), and values out of range.
+    struct Row {
+        const char* stored;
+        double read;
+        const char* written;
+    } rows[] = {{"3", 3.0, "CPA=3\n"},          {"0.5", 0.5, "CPA=0.5\n"},     {"2,3", 2.3, "CPA=2.3\n"},
+                {"0.29999999", 0.3, "CPA=0.3\n"}, {"100", 100.0, "CPA=100\n"},
+                {"100.2", 5.0, "CPA=5\n"},       {"-0.1", 5.0, "CPA=5\n"},      {"abc", 5.0, "CPA=5\n"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.stored);
+        QTemporaryDir d2;
+        writeFile(d2.path() + "/CorvaneAisViewer.ini", QByteArray("[CPA]\nCPA=") + r.stored + "\nTCPA=10\n");
+        ViewerWindow v(d2.path());
+        EXPECT_NEAR(v.w().settings().cpaLimit, r.read, 1e-9);
+        onNextDialog([&r](QDialog* d) {
+            EXPECT_NEAR(static_cast<TfrmCpaTcpaSetting*>(d)->cpaEdit()->value(), r.read, 1e-9) << "pre-filled";
+            d->reject();
+        });
+        v.w().actionNamed("mnuCpaTcpa")->trigger();
+        v.close();
+        EXPECT_TRUE(fileText(d2.path() + "/CorvaneAisViewer.ini").contains(r.written));
+    }
+}
+
 TEST(CpaLimits, AudibleAlarmOncePerTargetUntilItLeavesTheZone) {
     QTemporaryDir dir;
     ViewerWindow v(dir.path());
@@ -471,6 +726,188 @@ TEST(CpaLimits, AudibleAlarmOncePerTargetUntilItLeavesTheZone) {
     v.close();
     ViewerWindow again(dir.path());
     EXPECT_TRUE(again.w().alarms().cpaAlarm().enabled()) << "kept in the settings file";
+}
+
+
+// ---- Dangerous targets without sound ---------------------------------------------------------------
+
+bool redRow(TForm1& w, int slot) {
+    const QColor c = w.grid().data(w.grid().index(slot, colName), Qt::BackgroundRole).value<QColor>();
+    return c.red() > 200 && c.green() < 100 && c.blue() < 100;
+}
+
+TEST(DangerAlert, ShownWithoutSoundUntilAcknowledgedAndRaisedAgainByANewTarget) {
+    QTemporaryDir dir;
+    ViewerWindow v(dir.path());
+    AlarmDesk& desk = v.w().alarms();
+    ASSERT_FALSE(desk.cpaAlarm().enabled());
+    v.feed(kFix);
+    // Slot 1 a ship far off, slot 2 the crossing one (CPA 0.5 nm in 15 minutes).
+    v.feed(positionReport(244000009, 0, kOwnLat + 0.5, kOwnLon, 0.0, 0.0));
+    v.feed(crossingTarget());
+    v.w().Timer1Timer();
+    EXPECT_FALSE(desk.dangerPanel()->isVisible()) << "limits 5 nm / 10 min: nothing dangerous yet";
+    setLimits(v.w(), 5, 20);
+    v.w().Timer1Timer();
+    const int crossing = slotOf(v.w().core().table, 244000001);
+    ASSERT_EQ(crossing, 2);
+
+    // The panel, the list and the red row, with the sound switched off.
+    EXPECT_TRUE(desk.dangerPanel()->isVisible());
+    EXPECT_EQ(desk.dangerPanel()->text(), "DANGER 1");
+    EXPECT_TRUE(desk.dangerFlashing());
+    EXPECT_FALSE(desk.sounds().AnyAlertActive());
+    TfrmDangerousTargets* list = desk.dangerList();
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->grid()->rowCount(), 1);
+    EXPECT_EQ(list->cell(0, TfrmDangerousTargets::colTarget), "244000001");
+    EXPECT_EQ(list->cell(0, TfrmDangerousTargets::colCpa), "0.50 nm");
+    EXPECT_TRUE(list->cell(0, TfrmDangerousTargets::colTcpa).endsWith(" min"));
+    EXPECT_TRUE(list->cell(0, TfrmDangerousTargets::colRange).endsWith(" nm"));
+    for (int c = TfrmDangerousTargets::colCpa; c < TfrmDangerousTargets::kColumns; ++c) {
+        const QFontMetrics fm(list->grid()->font());
+        EXPECT_GE(list->grid()->columnWidth(c), fm.horizontalAdvance(list->cell(0, c))) << "column " << c << " cut";
+    }
+    EXPECT_TRUE(redRow(v.w(), crossing));
+    EXPECT_FALSE(redRow(v.w(), 1));
+    grabTo(list, "dangerous-targets");
+    v.w().resize(1100, 700);
+    v.w().show();
+    QApplication::processEvents();
+    grabTo(&v.w(), "main-danger");
+
+    // Locate selects the ship.
+    list->locateButton()->click();
+    EXPECT_EQ(v.w().selectedSlot(), crossing);
+
+    // Dangerous first puts the crossing ship above the far one.
+    ShipGridOrder& order = *v.w().gridOrder();
+    EXPECT_EQ(order.slotAt(1), 1);
+    desk.dangerousFirstItem()->trigger();
+    EXPECT_EQ(order.slotAt(0), 0) << "the own ship stays on top";
+    EXPECT_EQ(order.slotAt(1), crossing);
+    EXPECT_EQ(order.sortedColumn(), -1);
+
+    // Acknowledged: steady, and stays so while the same target is dangerous.
+    list->acknowledgeButton()->click();
+    EXPECT_FALSE(desk.dangerFlashing());
+    v.w().Timer1Timer();
+    EXPECT_FALSE(desk.dangerFlashing());
+    EXPECT_TRUE(desk.dangerPanel()->isVisible());
+    EXPECT_EQ(desk.dangerPanel()->text(), "DANGER 1");
+
+    // A second ship turns dangerous: raised again.
+    v.feed(positionReport(244000002, 0, kOwnLat - 0.05, kOwnLon - 0.5 / (60.0 * std::cos(kOwnLat * 3.14159265 / 180.0)),
+                          12.0, 0.0));
+    v.w().Timer1Timer();
+    EXPECT_TRUE(desk.dangerFlashing());
+    EXPECT_EQ(desk.dangerPanel()->text(), "DANGER 2");
+    EXPECT_EQ(list->grid()->rowCount(), 2);
+    EXPECT_EQ(order.slotAt(3), 1) << "both dangerous ships above the far one";
+
+    // Limits that leave nothing dangerous: the panel goes, the rows turn back.
+    setLimits(v.w(), 5, 10);
+    v.w().Timer1Timer();
+    EXPECT_FALSE(desk.dangerPanel()->isVisible());
+    EXPECT_FALSE(redRow(v.w(), crossing));
+}
+
+// A ship three miles off reporting every 10 s that falls silent is lost after 35 s: listed,
+// alerted once until acknowledged, cleared when heard again. One 20 miles off is never lost here.
+TEST(LostTargets, OverdueNearbyShipAlertedOnceAndClearedWhenHeardAgain) {
+    QTemporaryDir dir;
+    ViewerWindow v(dir.path());
+    AlarmDesk& desk = v.w().alarms();
+    auto tick = [&](int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            v.clock().advance(1);
+            v.feed(kFix);
+            v.w().Timer1Timer();
+        }
+    };
+    v.feed(kFix);
+    v.feed(positionReport(244000005, 0, kOwnLat + 0.05, kOwnLon, 10.0, 90.0));   // 3 nm, 10 kn: every 10 s
+    v.feed(positionReport(244000006, 0, kOwnLat + 0.333, kOwnLon, 10.0, 90.0));  // 20 nm
+    tick(35);
+    EXPECT_FALSE(desk.lostPanel()->isVisible()) << "3.5 intervals, not more";
+    tick(1);
+    ASSERT_TRUE(desk.lostPanel()->isVisible());
+    EXPECT_EQ(desk.lostPanel()->text(), "LOST 1");
+    EXPECT_TRUE(desk.lostWatch().waiting());
+    ASSERT_TRUE(desk.lostAlert()->isVisible());
+    ASSERT_EQ(desk.lostAlert()->lines().size(), 1);
+    EXPECT_TRUE(desk.lostAlert()->lines()[0].startsWith("244000005")) << desk.lostAlert()->lines()[0].toStdString();
+    EXPECT_TRUE(desk.lostAlert()->lines()[0].contains("3.00 nm  0.0\u00B0")) << "due north reads 0.0, not 360.0";
+#ifdef CORVANE_HAVE_CHART
+    EXPECT_TRUE(v.w().chartPage()->chart()->chart().symbol(1).flag(SymbolFlag::Lost)) << "crossed at its last position";
+#endif
+    grabTo(desk.lostAlert(), "lost-alert");
+    desk.lostAlert()->acknowledgeButton()->click();
+    EXPECT_FALSE(desk.lostWatch().waiting());
+    tick(60);
+    EXPECT_FALSE(desk.lostWatch().waiting()) << "alerted once";
+    EXPECT_TRUE(desk.lostPanel()->isVisible());
+    v.feed(positionReport(244000005, 0, kOwnLat + 0.05, kOwnLon + 0.01, 10.0, 90.0));
+    tick(1);
+    EXPECT_FALSE(desk.lostPanel()->isVisible()) << "heard again";
+    EXPECT_FALSE(desk.lostAlert()->isVisible());
+#ifdef CORVANE_HAVE_CHART
+    EXPECT_FALSE(v.w().chartPage()->chart()->chart().symbol(1).flag(SymbolFlag::Lost));
+#endif
+}
+
+// The alert history holds each alert with its raised, acknowledged and cleared times, newest
+// first in its window, oldest first in the CSV file.
+TEST(AlertHistory, RaisedAcknowledgedClearedShownAndExported) {
+    QTemporaryDir dir;
+    ViewerWindow v(dir.path());
+    AlarmDesk& desk = v.w().alarms();
+    v.feed(kFix);
+    v.feed(crossingTarget());
+    setLimits(v.w(), 5, 20);
+    v.w().Timer1Timer();  // 10:00:00 dangerous
+    v.clock().advance(10);
+    desk.dangerList()->acknowledgeButton()->click();
+    v.clock().advance(10);
+    setLimits(v.w(), 5, 10);
+    v.w().Timer1Timer();  // 10:00:20 no longer dangerous
+    v.feed(broadcastSafety(244000777, "BUOY, ADRIFT"));
+    v.w().Timer1Timer();
+    v.clock().advance(5);
+    desk.srmAlert()->close();
+    v.w().Timer1Timer();  // 10:00:25 put away
+    v.feed(positionReport(970222222, 14, 52.75, 5.30, 0, 0));
+    v.feed(positionReport(970222222, 14, 52.75, 5.30, 0, 0));
+    v.w().Timer1Timer();
+    v.w().actionNamed("mnuAlertHistory")->trigger();
+    QTableWidget* grid = desk.historyWindow()->grid();
+    ASSERT_TRUE(desk.historyWindow()->isVisible());
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->item(0, 0)->text(), "Distress (SART/MOB/EPIRB)");
+    EXPECT_EQ(grid->item(0, 4)->text(), "") << "not acknowledged yet";
+    EXPECT_EQ(grid->item(2, 0)->text(), "Dangerous target");
+    const QFontMetrics fm(grid->font());
+    int total = 0;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        EXPECT_GE(grid->columnWidth(c), fm.horizontalAdvance(grid->item(1, c)->text())) << "column " << c << " cut";
+        total += grid->columnWidth(c);
+    }
+    QApplication::processEvents();
+    EXPECT_LE(total, grid->viewport()->width()) << "every column in the window";
+    grabTo(desk.historyWindow(), "alert-history");
+    const QString csv = dir.path() + "/alerts.csv";
+    v.prompter().fileNames.push_back(csv);
+    ASSERT_TRUE(desk.historyWindow()->exportCsv());
+    EXPECT_EQ(fileText(csv),
+              "Alert,MMSI,Details,Raised,Acknowledged,Cleared\n"
+              "Dangerous target,244000001,,2026-03-07 10:00:00,2026-03-07 10:00:10,2026-03-07 10:00:20\n"
+              "Safety message,244000777,\"BUOY, ADRIFT\",2026-03-07 10:00:20,2026-03-07 10:00:25,2026-03-07 10:00:25\n"
+              "Distress (SART/MOB/EPIRB),970222222,AIS-SART,2026-03-07 10:00:25,,\n");
+    // A file that cannot be written is said, not reported as done.
+    v.prompter().fileNames.push_back(dir.path() + "/no/such/folder/alerts.csv");
+    EXPECT_FALSE(desk.historyWindow()->exportCsv());
+    ASSERT_FALSE(v.prompter().told.empty());
+    EXPECT_TRUE(v.prompter().told.back().text.startsWith("The alert history could not be written."));
 }
 
 // ---- Friend ships and monitored ships ----------------------------------------------------------
