@@ -8,6 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,6 +27,7 @@
 #include <vector>
 
 #include "about/AboutWindow.h"
+#include "help/UserManual.h"
 #include "chart/ChartPage.h"
 #include "widgets/ElidedLabel.h"
 #include "IniFile.h"
@@ -645,42 +651,62 @@ TEST(Help, AboutIsARealWindowAfterTheSplash) {
     about->close();
 }
 
-TEST(Help, UserManualOpensTheHtmlBesideTheProgramOrSaysWhyNot) {
+// The manual is shown in the program's own help window (no web browser needed): the page with its
+// pictures, and contents that go to each chapter.
+TEST(Help, UserManualOpensInTheHelpWindowOrSaysWhyNot) {
     QTemporaryDir emptyProgram;
-    struct Case {
-        const char* legend;
-        bool manualThere;
-        bool viewerOpens;
-        bool opened;
-    };
-    const Case cases[] = {
-        {"the manual beside the program, opened by the system's viewer", true, true, true},
-        {"no viewer for it: said so", true, false, false},
-        {"no manual beside the program: said so, nothing opened", false, true, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.legend);
-        ViewerWindow v(QString(), c.manualThere ? QString() : emptyProgram.path());
-        v.setOpenUrlSucceeds(c.viewerOpens);
+    for (const bool manualThere : {true, false}) {
+        SCOPED_TRACE(manualThere ? "the manual beside the program" : "no manual beside the program");
+        ViewerWindow v(QString(), manualThere ? QString() : emptyProgram.path());
+        v.setOpenUrlSucceeds(false);  // no web browser on this machine
         v.w().actionNamed(QStringLiteral("mnuUserManual"))->trigger();
+        QCoreApplication::processEvents();
         const QString path = v.w().userManualPath();
-        if (c.manualThere) {
-            ASSERT_EQ(v.openedUrls().size(), 1U);
-            EXPECT_EQ(v.openedUrls().front(), QUrl::fromLocalFile(path));
-            QFile html(path);
-            ASSERT_TRUE(html.open(QIODevice::ReadOnly));
-            const QByteArray page = html.readAll();
-            EXPECT_TRUE(page.contains("<h1")) << "HTML made from the Markdown manual";
-        } else {
-            EXPECT_TRUE(v.openedUrls().empty());
-        }
-        if (c.opened) {
-            EXPECT_TRUE(v.prompter().told.empty());
-        } else {
+        auto* help = v.w().findChild<ManualWindow*>();
+        EXPECT_TRUE(v.openedUrls().empty()) << "nothing handed to a browser";
+        if (!manualThere) {
+            EXPECT_TRUE(help == nullptr);
             ASSERT_EQ(v.prompter().told.size(), 1U);
             EXPECT_TRUE(v.prompter().told.front().text.startsWith(QStringLiteral("The user manual cannot be opened:")));
             EXPECT_TRUE(v.prompter().told.front().text.contains(QDir::toNativeSeparators(path)));
+            continue;
         }
+        EXPECT_TRUE(v.prompter().told.empty());
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->windowTitle(), QStringLiteral("User Manual"));
+        const QString page = help->browser()->toPlainText();
+        EXPECT_TRUE(page.contains(QStringLiteral("Corvane AIS Viewer: User Manual")));
+        // every window and alert has its chapter, and the contents list them
+        for (const char* chapter : {"The main window", "Alarms and how to acknowledge them", "AIS MOB devices",
+                                    "Safety messages", "Markers and tracks", "Destination and manual positioning",
+                                    "Chart calibration", "The GPS view", "Languages", "Recording and replay",
+                                    "Exporting the ship list", "Target Monitor"}) {
+            SCOPED_TRACE(chapter);
+            EXPECT_TRUE(help->showSection(QString::fromUtf8(chapter)));
+            EXPECT_TRUE(help->browser()->textCursor().block().text().startsWith(QString::fromUtf8(chapter)));
+        }
+        // the manual's own contents list leads to its chapters
+        help->browser()->verticalScrollBar()->setValue(0);
+        Q_EMIT help->browser()->anchorClicked(QUrl(QStringLiteral("#safety-messages")));
+        EXPECT_GT(help->browser()->verticalScrollBar()->value(), 0);
+        // the pictures beside the page are found: every image of the page loads
+        int pictures = 0;
+        for (QTextBlock b = help->browser()->document()->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
+                if (!image.isValid()) continue;
+                ++pictures;
+                const QVariant bytes = help->browser()->loadResource(QTextDocument::ImageResource, QUrl(image.name()));
+                EXPECT_FALSE(QImage::fromData(bytes.toByteArray()).isNull()) << image.name().toStdString();
+            }
+        }
+        EXPECT_GE(pictures, 3);
+        // a second call shows the same window again
+        help->close();
+        v.w().actionNamed(QStringLiteral("mnuUserManual"))->trigger();
+        EXPECT_EQ(v.w().findChildren<ManualWindow*>().size(), 1);
+        EXPECT_TRUE(help->isVisible());
     }
 }
 

@@ -512,6 +512,7 @@ void TForm1::retranslate() {
     frmSearch_->retranslate(texts_);
     frmMessageLog_->retranslate();
     frmAutoSaving_->retranslate();
+    manual_->retranslate();
     const QString mode = texts_.text("MENU", trueBearing_ ? "Config_True_Bearing" : "Config_Relative_Bearing");
     statusPanels_[5]->setText(mode);
     lblBearingMode_->setText(mode);
