@@ -163,8 +163,6 @@ void TForm1::buildMenus() {
         connect(a, &QAction::triggered, this, [this, i] { ApplyLanguage(i); });
         mnuLanguageItems_[static_cast<std::size_t>(i)] = a;
     }
-    // Simplified Chinese is reached only through the stored setting.
-    mnuLanguageItems_[2]->setVisible(false);
 
     // The Tx menu stays hidden; its item carries the silent-mode check mark.
     mnuTx_ = new QMenu(this);
@@ -513,6 +511,7 @@ void TForm1::retranslate() {
     frmMessageLog_->retranslate();
     frmAutoSaving_->retranslate();
     manual_->retranslate();
+    core_->words.load(texts_);
     const QString mode = texts_.text("MENU", trueBearing_ ? "Config_True_Bearing" : "Config_Relative_Bearing");
     statusPanels_[5]->setText(mode);
     lblBearingMode_->setText(mode);

@@ -382,6 +382,7 @@ constexpr BuiltIn kBuiltIn[] = {
     {"CHART_CALIBRATION", "ExceedingRangeMsg", "Exceeding the configurable range."},
 #include "AlarmTexts.inc"
 #include "ManualTexts.inc"
+#include "ValueTexts.inc"
 };
 
 constexpr std::array<LanguageFiles, 3> kLanguages{{
