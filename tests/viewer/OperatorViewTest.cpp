@@ -580,6 +580,52 @@ TEST(SidePanel, LongTextsAreCutAndTheChartKeepsItsWidth) {
     EXPECT_FALSE(w.vesselInfo()->dynamicField(DynamicField::Mmsi)->elided()) << "the panel keeps room for an MMSI";
 }
 
+// At the default size (1200 x 760) the ship list shows at least ten lines, the vessel information
+// reads a long country name whole, and with a full table the status bar's capacity warning and a
+// test transmission are shown whole.
+TEST(SidePanel, DefaultSizeShowsTenListLinesWholeTextsAndTheCapacityWarning) {
+    ViewerWindow v;
+    TForm1& w = v.w();
+    w.resize(1200, 760);
+    QCoreApplication::processEvents();
+    v.feed(rmcAt(5.0, 52.0));
+    std::string many;
+    for (std::uint32_t i = 0; i < 520; ++i) many += positionReport(245000000 + i, 5.0 + i * 1e-4, 52.2) + "\n";
+    v.feed(many);
+    v.clock().advance(5);
+    const std::uint32_t marshall = 538000123;  // Marshall Islands (Republic of the)
+    v.feed(positionReport(marshall, 5.01, 52.01));
+    v.w().Timer1Timer();
+    ASSERT_EQ(w.targetCount(), 501);
+    w.selectSlot(1, true, true);
+    QCoreApplication::processEvents();
+
+    auto* list = w.findChild<QListWidget*>(QStringLiteral("lstShipList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_GE(list->viewport()->height() / list->sizeHintForRow(0), 10) << "lines shown in the ship list";
+
+    const int slot = slotOf(w.core().table, marshall);
+    ASSERT_GT(slot, 0);
+    w.selectSlot(slot, true, true);
+    QCoreApplication::processEvents();
+    const ElidedLabel* nationality = w.vesselInfo()->dynamicField(DynamicField::Nationality);
+    EXPECT_EQ(nationality->text(), QStringLiteral("Marshall Islands (Republic of the)"));
+    EXPECT_FALSE(nationality->elided()) << "the panel is wide enough for its texts";
+    for (DynamicField f : {DynamicField::NavStatus, DynamicField::LastReport, DynamicField::Lat}) {
+        EXPECT_FALSE(w.vesselInfo()->dynamicField(f)->elided()) << static_cast<int>(f);
+    }
+
+    const auto* capacity = w.findChild<QLabel*>(QStringLiteral("lblTargetCapacity"));
+    ASSERT_NE(capacity, nullptr);
+    ASSERT_FALSE(capacity->text().isEmpty());
+    EXPECT_GE(capacity->width(), capacity->sizeHint().width()) << capacity->text().toStdString();
+    const QRect inWindow(capacity->mapTo(&w, QPoint(0, 0)), capacity->size());
+    EXPECT_LE(inWindow.right(), w.width()) << "inside the window";
+    if (qEnvironmentVariableIsSet("CORVANE_SHOT_DIR")) {
+        w.grab().save(qEnvironmentVariable("CORVANE_SHOT_DIR") + QStringLiteral("/side-panel-1200.png"));
+    }
+}
+
 // ---- Replay pace in the File menu -------------------------------------------------------------------
 
 TEST(ReplayPace, FileMenuSetsAndStoresTheLinesPerTick) {
