@@ -54,6 +54,11 @@ void TDrawSatelliteMap::draw(QPainter& p) const {
     for (int rr = step; rr > 0 && (rr < r || rr == step); rr += step) {
         p.drawEllipse(QPoint(x0, y0), rr, rr);
     }
+    // the horizon (elevation 0), so low satellites are seen inside the plot, not beyond its rings
+    if (r > 0) {
+        p.setPen(QPen(colours_.rings, 2));
+        p.drawEllipse(QPoint(x0, y0), r, r);
+    }
     p.setPen(QPen(colours_.cross, 1));
     p.drawLine(x0 - r, y0, x0 + r, y0);
     p.drawLine(x0, y0 - r, x0, y0 + r);
