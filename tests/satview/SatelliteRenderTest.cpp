@@ -183,6 +183,27 @@ TEST(SkyPlot, NumberPlacedByItsDigits) {
     EXPECT_EQ(one - two, 3);
 }
 
+// White circles on the light face of either program (no picture behind them) are drawn in a grey
+// that shows: the rings and the horizon are seen.
+TEST(SkyPlot, RingsAndHorizonShowOnALightFace) {
+    TDrawSatelliteMap map;
+    map.setSize(200, 200);
+    map.setColours(SatelliteColours::config());
+    QImage img(200, 200, QImage::Format_ARGB32);
+    QPainter p(&img);
+    map.draw(p);
+    p.end();
+    const QColor face = SatelliteColours::config().face;
+    for (const int r : {30, 60, 92}) {
+        SCOPED_TRACE(r);
+        const QPoint diagonal(100 + static_cast<int>(r * 0.7071), 100 - static_cast<int>(r * 0.7071));
+        int darker = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) darker += qGray(img.pixel(diagonal + QPoint(dx, dy))) < qGray(face.rgb()) - 60 ? 1 : 0;
+        EXPECT_GT(darker, 0);
+    }
+}
+
 // Every disc's number contrasts with its fill: a dark (blue) unused disc has a white number, a
 // light (lime) used one a black number, in either program's colours.
 TEST(SkyPlot, NumbersContrastWithTheirDisc) {
