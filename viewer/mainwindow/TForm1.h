@@ -324,6 +324,7 @@ private:
     QToolButton* spbAlphaView = nullptr;
     QToolButton* spBtnVisibleRightPanel = nullptr;
     QToolButton* btnLogo_ = nullptr;
+    QToolButton* spbTargetMonitor_ = nullptr;  // shows and switches View > Target Monitor
     QMenu* mnuFile_ = nullptr;
     QMenu* mnuEdit_ = nullptr;
     QMenu* mnuView_ = nullptr;

@@ -216,6 +216,10 @@ void TForm1::buildToolBar() {
     spbEcsIconBarGpsSignal = makeButton("spbEcsIconBarGpsSignal");
     spbEcsIconBarGpsSignal->setText(QStringLiteral("GPS"));
     connect(spbEcsIconBarGpsSignal, &QToolButton::clicked, this, &TForm1::spbEcsIconBarGpsSignalClick);
+    // View > Target Monitor at a glance: pressed while the selection stays where the user put it;
+    // a press switches it as the menu item does.
+    spbTargetMonitor_ = makeButton("spbTargetMonitor");
+    spbTargetMonitor_->setDefaultAction(mnuTargetMonitor);
     bar->addSeparator();
     spBtnVisibleRightPanel = makeButton("spBtnVisibleRightPanel");
     spBtnVisibleRightPanel->setCheckable(true);
@@ -456,6 +460,8 @@ void TForm1::retranslate() {
     mnuClearAllShips->setText(menuText("Edit_Clear_All_Ships"));
     mnuView_->setTitle(menuText("View"));
     mnuTargetMonitor->setText(menuText("View_Target_Monitor"));
+    mnuTargetMonitor->setIconText(texts_.text("TARGET_MONITOR", "Button"));
+    mnuTargetMonitor->setToolTip(texts_.text("TARGET_MONITOR", "Tooltip"));
     mnuLog->setText(menuText("View_Log"));
     mnuCenterView->setText(menuText("View_Center"));
     mnuRardarRangeRing->setText(menuText("View_Radar_Range_Scale"));
