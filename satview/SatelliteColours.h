@@ -21,4 +21,7 @@ struct SatelliteColours {
     static SatelliteColours config();
 };
 
+// `colour` when it stands out from `face` by brightness, else a grey that does.
+QColor visibleOn(const QColor& colour, const QColor& face);
+
 }  // namespace corvane

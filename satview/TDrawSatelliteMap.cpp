@@ -9,6 +9,12 @@
 
 namespace corvane {
 
+QColor visibleOn(const QColor& colour, const QColor& face) {
+    auto luminance = [](const QColor& c) { return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF(); };
+    if (std::abs(luminance(colour) - luminance(face)) >= 0.15) return colour;
+    return luminance(face) > 0.5 ? QColor(0x60, 0x60, 0x60) : QColor(0xE0, 0xE0, 0xE0);
+}
+
 SatelliteColours SatelliteColours::config() {
     SatelliteColours c;
     c.face = QColor(0xF0, 0xF0, 0xF0);
@@ -49,12 +55,21 @@ void TDrawSatelliteMap::draw(QPainter& p) const {
     const int x0 = cx();
     const int y0 = cy();
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(colours_.rings, 1));
+    // Without a picture behind them, lines of nearly the face's brightness (white on a light
+    // face) would not be seen: they are drawn in a grey that stands out from it.
+    const QColor rings = background_.isNull() ? visibleOn(colours_.rings, colours_.face) : colours_.rings;
+    const QColor cross = background_.isNull() ? visibleOn(colours_.cross, colours_.face) : colours_.cross;
+    p.setPen(QPen(rings, 1));
     const int step = r / 3;
     for (int rr = step; rr > 0 && (rr < r || rr == step); rr += step) {
         p.drawEllipse(QPoint(x0, y0), rr, rr);
     }
-    p.setPen(QPen(colours_.cross, 1));
+    // the horizon (elevation 0), so low satellites are seen inside the plot, not beyond its rings
+    if (r > 0) {
+        p.setPen(QPen(rings, 2));
+        p.drawEllipse(QPoint(x0, y0), r, r);
+    }
+    p.setPen(QPen(cross, 1));
     p.drawLine(x0 - r, y0, x0 + r, y0);
     p.drawLine(x0, y0 - r, x0, y0 + r);
 

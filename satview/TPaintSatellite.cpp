@@ -40,6 +40,13 @@ QColor TPaintSatellite::outlineFor(Constellation system, const SatelliteColours&
     }
 }
 
+// Black on a light disc, white on a dark one (by the disc's relative luminance), so every number
+// reads on its disc whatever the palette.
+QColor TPaintSatellite::numberColour(const QColor& fill) {
+    const double luminance = 0.2126 * fill.redF() + 0.7152 * fill.greenF() + 0.0722 * fill.blueF();
+    return luminance > 0.4 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 void TPaintSatellite::paintDisc(QPainter& p, const Satellite& s, const SatelliteColours& c, int size) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -54,7 +61,7 @@ void TPaintSatellite::paintDisc(QPainter& p, const Satellite& s, const Satellite
     QFont font = p.font();
     font.setPixelSize(10);
     p.setFont(font);
-    p.setPen(Qt::black);
+    p.setPen(numberColour(s.used ? c.used : c.unused));
     const QPoint at = s.id >= 0 && s.id <= 9 ? QPoint(6, 3) : QPoint(3, 3);
     p.drawText(at + QPoint(0, QFontMetrics(font).ascent()), QString::number(s.id));
     p.restore();

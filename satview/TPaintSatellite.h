@@ -21,6 +21,8 @@ public:
     // Draws a disc of `size` pixels at (0, 0) of the painter (the widget's paint, tests, printing).
     static void paintDisc(QPainter& p, const Satellite& s, const SatelliteColours& c, int size = kSize);
     // The outline colour: the line colour for GPS; other constellations are marked by their own.
+    // The colour of the number on a disc of this fill: black or white, whichever contrasts.
+    static QColor numberColour(const QColor& fill);
     static QColor outlineFor(Constellation system, const SatelliteColours& c);
 
 protected:

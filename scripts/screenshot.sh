@@ -4,14 +4,15 @@
 #
 #   scripts/screenshot.sh [--scenario NAME] [--after SECONDS] [--speed N] [--scale LEVEL] [OUT.png]
 #
-# Defaults: the elbe scenario at 8 times its pace, grabbed after 30 seconds (four simulated
-# minutes: names in, the crossing coaster marked dangerous), into docs/screenshot.png.
+# Defaults: the program's own first start (no stored view, no preset scale) on the elbe scenario at
+# its own pace, grabbed after a minute, into docs/screenshot.png. --scale LEVEL stores a scale
+# level (0 to 14) before the start instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scenario=elbe
-after=30
-speed=8
-scale=8
+after=60
+speed=1
+scale=
 out=docs/screenshot.png
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -43,8 +44,10 @@ sim_pid=$!
 for _ in $(seq 100); do [ -e "$link" ] && break; sleep 0.1; done
 [ -e "$link" ] || { echo "screenshot: the simulator did not start" >&2; exit 1; }
 mkdir -p "$(dirname "$out")" "$work/data"
-# a first start, with the chart at 3 nm between range rings
-printf '[VIEW]\r\nScaleID=%s\r\n' "$scale" > "$work/data/CorvaneAisViewer.ini"
+# a first start with the program's defaults, unless a scale was asked for
+if [ -n "$scale" ]; then
+  printf '[VIEW]\r\nScaleID=%s\r\n' "$scale" > "$work/data/CorvaneAisViewer.ini"
+fi
 # the viewer on its own display with a fresh data folder; the grab runs on the same display
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   "$1" --no-splash --data-dir "$2" --ais-port "$3" --ais-baud 38400 &

@@ -1,6 +1,6 @@
 // Turns the user manual from Markdown into one HTML page at build time. It knows the part of
 // Markdown the manual uses: headings, paragraphs, bulleted and numbered lists, fenced code,
-// simple tables, and inline code, bold, emphasis and links. Everything else is plain text.
+// simple tables, and inline code, bold, emphasis, links and pictures. Everything else is plain text.
 //
 //   corvane-md2html user-manual.md user-manual.html "Title"
 #include <cctype>
@@ -28,8 +28,8 @@ std::string escape(std::string_view text) {
     return out;
 }
 
-// Inline forms: `code`, **bold**, *emphasis*, [text](target). An opening mark without its
-// closing one is kept as text.
+// Inline forms: `code`, **bold**, *emphasis*, [text](target), ![picture](file). An opening mark
+// without its closing one is kept as text.
 std::string inlineHtml(std::string_view text) {
     std::string out;
     std::size_t i = 0;
@@ -56,12 +56,17 @@ std::string inlineHtml(std::string_view text) {
                 i = end + 1;
                 continue;
             }
-        } else if (c == '[') {
-            const auto close = text.find("](", i + 1);
+        } else if (c == '[' || (c == '!' && i + 1 < text.size() && text[i + 1] == '[')) {
+            // [label](target) or ![label](target): label from `from` to `close`, target to `end`
+            const bool picture = c == '!';
+            const std::size_t from = i + (picture ? 2 : 1);
+            const auto close = text.find("](", from);
             const auto end = close == std::string_view::npos ? close : text.find(')', close + 2);
             if (end != std::string_view::npos) {
-                out += "<a href=\"" + escape(text.substr(close + 2, end - close - 2)) + "\">" +
-                       inlineHtml(text.substr(i + 1, close - i - 1)) + "</a>";
+                const std::string target = escape(text.substr(close + 2, end - close - 2));
+                const std::string_view label = text.substr(from, close - from);
+                out += picture ? "<img src=\"" + target + "\" alt=\"" + escape(label) + "\">"
+                               : "<a href=\"" + target + "\">" + inlineHtml(label) + "</a>";
                 i = end + 1;
                 continue;
             }
@@ -147,7 +152,9 @@ public:
                     closeBlocks();
                     const std::string_view title = trim(t.substr(level));
                     const std::string h = std::to_string(level);
-                    out_ += "<h" + h + " id=\"" + anchor(title) + "\">" + inlineHtml(title) + "</h" + h + ">\n";
+                    // the named anchor as well as the id: Qt's rich text knows only the former
+                    const std::string id = anchor(title);
+                    out_ += "<h" + h + " id=\"" + id + "\"><a name=\"" + id + "\"></a>" + inlineHtml(title) + "</h" + h + ">\n";
                     continue;
                 }
             }

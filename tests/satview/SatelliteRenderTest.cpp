@@ -97,8 +97,8 @@ TEST(SkyPlot, BackgroundCirclesCrossAndLetters) {
     map.draw(p);
     p.end();
     const QColor ring = testColours().rings;
-    // Circles of radius 30, 60 and 90, none at 92 (the plot radius) or beyond.
-    for (const int r : {30, 60, 90}) {
+    // Circles of radius 30, 60 and 90, the horizon at 92 (the plot radius), none beyond.
+    for (const int r : {30, 60, 90, 92}) {
         SCOPED_TRACE(r);
         const QPoint diagonal(100 + static_cast<int>(r * 0.7071), 100 - static_cast<int>(r * 0.7071));
         EXPECT_TRUE(near(img, diagonal, ring));
@@ -181,6 +181,60 @@ TEST(SkyPlot, NumberPlacedByItsDigits) {
     const int two = leftmostText(77);
     ASSERT_GE(one, 0);
     EXPECT_EQ(one - two, 3);
+}
+
+// White circles on the light face of either program (no picture behind them) are drawn in a grey
+// that shows: the rings and the horizon are seen.
+TEST(SkyPlot, RingsAndHorizonShowOnALightFace) {
+    TDrawSatelliteMap map;
+    map.setSize(200, 200);
+    map.setColours(SatelliteColours::config());
+    QImage img(200, 200, QImage::Format_ARGB32);
+    QPainter p(&img);
+    map.draw(p);
+    p.end();
+    const QColor face = SatelliteColours::config().face;
+    for (const int r : {30, 60, 92}) {
+        SCOPED_TRACE(r);
+        const QPoint diagonal(100 + static_cast<int>(r * 0.7071), 100 - static_cast<int>(r * 0.7071));
+        int darker = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) darker += qGray(img.pixel(diagonal + QPoint(dx, dy))) < qGray(face.rgb()) - 60 ? 1 : 0;
+        EXPECT_GT(darker, 0);
+    }
+}
+
+// Every disc's number contrasts with its fill: a dark (blue) unused disc has a white number, a
+// light (lime) used one a black number, in either program's colours.
+TEST(SkyPlot, NumbersContrastWithTheirDisc) {
+    struct Case {
+        const char* legend;
+        SatelliteColours colours;
+        bool used;
+        QColor number;
+    };
+    const Case cases[] = {
+        {"viewer test colours, unused blue", testColours(), false, Qt::white},
+        {"viewer test colours, used lime", testColours(), true, Qt::black},
+        {"configuration program, unused", SatelliteColours::config(), false, Qt::white},
+        {"configuration program, used", SatelliteColours::config(), true, Qt::black},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        QImage img(20, 20, QImage::Format_ARGB32);
+        img.fill(Qt::gray);
+        QPainter p(&img);
+        TPaintSatellite::paintDisc(p, sat(18, 0, 0, c.used), c.colours);
+        p.end();
+        // the number's pixels lie inside the disc, away from its outline
+        int numberPixels = 0;
+        for (int y = 5; y < 15; ++y)
+            for (int x = 4; x < 16; ++x) numberPixels += near(img, {x, y}, c.number, 0, 40) ? 1 : 0;
+        EXPECT_GT(numberPixels, 4);
+        const QColor fill = c.used ? c.colours.used : c.colours.unused;
+        const auto luminance = [](const QColor& q) { return 0.2126 * q.redF() + 0.7152 * q.greenF() + 0.0722 * q.blueF(); };
+        EXPECT_GT(std::abs(luminance(fill) - luminance(c.number)), 0.4) << "number and disc differ in brightness";
+    }
 }
 
 TEST(SkyPlot, ConstellationsMarkedByOutline) {

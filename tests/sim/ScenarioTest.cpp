@@ -161,6 +161,36 @@ TEST(Scenario, HarbourApproachHasEveryKindOfStation) {
     EXPECT_EQ(addressedTo, std::set<std::uint32_t>{244123456});
 }
 
+// What raises an alert in the viewer comes at the rates of a real harbour approach: one SART test,
+// a safety message about every ten minutes, the MOB device set off only after the first quarter
+// hour, and nothing alarming in the first four minutes, while the crossing coaster is the danger.
+TEST(Scenario, HarbourApproachAlertsComeAtRealisticRates) {
+    for (const std::uint32_t seed : {1U, 2U}) {
+        SCOPED_TRACE(seed);
+        const auto scenario = Scenario::make("elbe", seed, 244123456);
+        std::map<std::uint32_t, StationKind> kindOf;
+        for (const Station& s : scenario->stations()) kindOf[s.mmsi] = s.kind;
+        std::vector<std::int64_t> safety;       // messages 12 and 14 of the base stations
+        std::vector<std::int64_t> sartTest;     // everything the SART sends
+        std::int64_t firstMob = -1;
+        for (const ScenarioMessage& m : runScenario("elbe", seed, 60 * 60)) {
+            const StationKind kind = kindOf.at(m.mmsi);
+            if (kind == StationKind::BaseStation && (m.type == 12 || m.type == 14)) safety.push_back(m.atMs);
+            if (kind == StationKind::Sart) sartTest.push_back(m.atMs);
+            if (kind == StationKind::MobDevice && firstMob < 0) firstMob = m.atMs;
+        }
+        ASSERT_FALSE(safety.empty());
+        EXPECT_GE(safety.front(), 4 * 60'000) << "no safety message in the first four minutes";
+        EXPECT_GE(safety.size(), 4U);
+        EXPECT_LE(safety.size(), 8U) << "about one every ten minutes in the hour";
+        for (std::size_t i = 1; i < safety.size(); ++i) EXPECT_GE(safety[i] - safety[i - 1], 5 * 60'000);
+        ASSERT_FALSE(sartTest.empty()) << "the SART is tested once";
+        EXPECT_GE(sartTest.front(), 4 * 60'000);
+        EXPECT_LE(sartTest.back() - sartTest.front(), 2 * 60'000) << "one test, not a SART test every few minutes";
+        EXPECT_GE(firstMob, 15 * 60'000) << "the MOB device goes off after the first quarter hour";
+    }
+}
+
 TEST(Scenario, BusyStraitHasMoreStationsThanTheTargetTable) {
     std::set<std::uint32_t> heard;
     for (const ScenarioMessage& m : runScenario("strait", 1, 400)) heard.insert(m.mmsi);

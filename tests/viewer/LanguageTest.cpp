@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QMenuBar>
+#include <cmath>
 #include <QTemporaryDir>
 
 
@@ -14,6 +16,8 @@
 #include "chart/ChartWidget.h"
 #include "list/SearchWindow.h"
 #include "list/ShipGridModel.h"
+#include "list/VesselInfoPanel.h"
+#include "mainwindow/ViewerCore.h"
 #include "ViewerFixture.h"
 
 namespace corvane::test {
@@ -71,7 +75,48 @@ TEST(Language, SwitchingToChineseAndBackRestoresEnglish) {
     // An index outside the three languages changes nothing.
     v.w().ApplyLanguage(7);
     EXPECT_EQ(v.w().settings().language, 0);
-    EXPECT_FALSE(v.w().actionNamed("mnuSimpChinese")->isVisible());
+}
+
+// Config > Language offers the three languages, and the values of the lists and pages (not only
+// their titles) follow the one chosen.
+TEST(Language, MenuOffersThreeLanguagesAndTheValuesFollow) {
+    ViewerWindow v;  // the language files of the build
+    QMenu* languages = nullptr;
+    for (QAction* a : v.w().menuBar()->actions())
+        if (a->menu() != nullptr)
+            for (QAction* b : a->menu()->actions())
+                if (b->menu() != nullptr && b->menu()->actions().contains(v.w().actionNamed("mnuEnglish"))) languages = b->menu();
+    ASSERT_NE(languages, nullptr);
+    QStringList shown;
+    for (QAction* a : languages->actions())
+        if (a->isVisible()) shown << a->text();
+    EXPECT_EQ(shown, QStringList({"English(&E)", "Traditional Chinese(&T)", "Simplified Chinese(&S)"}));
+
+    // a ship at anchor (status 1), position accuracy high, heard before any own position
+    constexpr std::uint32_t kShip = 211000111;
+    v.feed(aisSentence({{1, 6}, {0, 2}, {kShip, 30}, {1, 4}, {0x80, 8}, {0, 10}, {1, 1},
+                        {std::llround(8.7 * 600000.0), 28}, {std::llround(53.9 * 600000.0), 27},
+                        {900, 12}, {90, 9}, {30, 6}, {0, 2 + 3 + 1 + 19}}));
+    const int slot = slotOf(v.w().core().table, kShip);
+    ASSERT_GT(slot, 0);
+    v.w().selectSlot(slot, true, true);
+    const char* items[3] = {"mnuEnglish", "mnuTraChinese", "mnuSimpChinese"};
+    struct Case {
+        int language;
+        const char* status;
+        const char* accuracy;
+        const char* notAvailable;
+    };
+    for (const Case& c : {Case{2, "锚泊", "高", "无"}, Case{1, "錨泊", "高", "無"}, Case{0, "At anchor", "High", "N/A"}}) {
+        SCOPED_TRACE(c.language);
+        v.w().actionNamed(items[c.language])->trigger();
+        v.w().flushViews();
+        EXPECT_TRUE(v.w().actionNamed(items[c.language])->isChecked());
+        EXPECT_EQ(v.w().vesselInfo()->dynamicValue(DynamicField::NavStatus), QString::fromUtf8(c.status));
+        EXPECT_EQ(v.w().vesselInfo()->dynamicValue(DynamicField::Accuracy), QString::fromUtf8(c.accuracy));
+        EXPECT_EQ(v.w().vesselInfo()->dynamicValue(DynamicField::Cpa), QString::fromUtf8(c.notAvailable));
+        EXPECT_EQ(v.cell(kShip, colCpa), QString::fromUtf8(c.notAvailable)) << "the grid too";
+    }
 }
 
 // The place names the chart draws around a position at a scale level.

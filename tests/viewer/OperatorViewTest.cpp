@@ -8,6 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,6 +27,7 @@
 #include <vector>
 
 #include "about/AboutWindow.h"
+#include "help/UserManual.h"
 #include "chart/ChartPage.h"
 #include "widgets/ElidedLabel.h"
 #include "IniFile.h"
@@ -574,6 +580,52 @@ TEST(SidePanel, LongTextsAreCutAndTheChartKeepsItsWidth) {
     EXPECT_FALSE(w.vesselInfo()->dynamicField(DynamicField::Mmsi)->elided()) << "the panel keeps room for an MMSI";
 }
 
+// At the default size (1200 x 760) the ship list shows at least ten lines, the vessel information
+// reads a long country name whole, and with a full table the status bar's capacity warning and a
+// test transmission are shown whole.
+TEST(SidePanel, DefaultSizeShowsTenListLinesWholeTextsAndTheCapacityWarning) {
+    ViewerWindow v;
+    TForm1& w = v.w();
+    w.resize(1200, 760);
+    QCoreApplication::processEvents();
+    v.feed(rmcAt(5.0, 52.0));
+    std::string many;
+    for (std::uint32_t i = 0; i < 520; ++i) many += positionReport(245000000 + i, 5.0 + i * 1e-4, 52.2) + "\n";
+    v.feed(many);
+    v.clock().advance(5);
+    const std::uint32_t marshall = 538000123;  // Marshall Islands (Republic of the)
+    v.feed(positionReport(marshall, 5.01, 52.01));
+    v.w().Timer1Timer();
+    ASSERT_EQ(w.targetCount(), 501);
+    w.selectSlot(1, true, true);
+    QCoreApplication::processEvents();
+
+    auto* list = w.findChild<QListWidget*>(QStringLiteral("lstShipList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_GE(list->viewport()->height() / list->sizeHintForRow(0), 10) << "lines shown in the ship list";
+
+    const int slot = slotOf(w.core().table, marshall);
+    ASSERT_GT(slot, 0);
+    w.selectSlot(slot, true, true);
+    QCoreApplication::processEvents();
+    const ElidedLabel* nationality = w.vesselInfo()->dynamicField(DynamicField::Nationality);
+    EXPECT_EQ(nationality->text(), QStringLiteral("Marshall Islands (Republic of the)"));
+    EXPECT_FALSE(nationality->elided()) << "the panel is wide enough for its texts";
+    for (DynamicField f : {DynamicField::NavStatus, DynamicField::LastReport, DynamicField::Lat}) {
+        EXPECT_FALSE(w.vesselInfo()->dynamicField(f)->elided()) << static_cast<int>(f);
+    }
+
+    const auto* capacity = w.findChild<QLabel*>(QStringLiteral("lblTargetCapacity"));
+    ASSERT_NE(capacity, nullptr);
+    ASSERT_FALSE(capacity->text().isEmpty());
+    EXPECT_GE(capacity->width(), capacity->sizeHint().width()) << capacity->text().toStdString();
+    const QRect inWindow(capacity->mapTo(&w, QPoint(0, 0)), capacity->size());
+    EXPECT_LE(inWindow.right(), w.width()) << "inside the window";
+    if (qEnvironmentVariableIsSet("CORVANE_SHOT_DIR")) {
+        w.grab().save(qEnvironmentVariable("CORVANE_SHOT_DIR") + QStringLiteral("/side-panel-1200.png"));
+    }
+}
+
 // ---- Replay pace in the File menu -------------------------------------------------------------------
 
 TEST(ReplayPace, FileMenuSetsAndStoresTheLinesPerTick) {
@@ -645,42 +697,62 @@ TEST(Help, AboutIsARealWindowAfterTheSplash) {
     about->close();
 }
 
-TEST(Help, UserManualOpensTheHtmlBesideTheProgramOrSaysWhyNot) {
+// The manual is shown in the program's own help window (no web browser needed): the page with its
+// pictures, and contents that go to each chapter.
+TEST(Help, UserManualOpensInTheHelpWindowOrSaysWhyNot) {
     QTemporaryDir emptyProgram;
-    struct Case {
-        const char* legend;
-        bool manualThere;
-        bool viewerOpens;
-        bool opened;
-    };
-    const Case cases[] = {
-        {"the manual beside the program, opened by the system's viewer", true, true, true},
-        {"no viewer for it: said so", true, false, false},
-        {"no manual beside the program: said so, nothing opened", false, true, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.legend);
-        ViewerWindow v(QString(), c.manualThere ? QString() : emptyProgram.path());
-        v.setOpenUrlSucceeds(c.viewerOpens);
+    for (const bool manualThere : {true, false}) {
+        SCOPED_TRACE(manualThere ? "the manual beside the program" : "no manual beside the program");
+        ViewerWindow v(QString(), manualThere ? QString() : emptyProgram.path());
+        v.setOpenUrlSucceeds(false);  // no web browser on this machine
         v.w().actionNamed(QStringLiteral("mnuUserManual"))->trigger();
+        QCoreApplication::processEvents();
         const QString path = v.w().userManualPath();
-        if (c.manualThere) {
-            ASSERT_EQ(v.openedUrls().size(), 1U);
-            EXPECT_EQ(v.openedUrls().front(), QUrl::fromLocalFile(path));
-            QFile html(path);
-            ASSERT_TRUE(html.open(QIODevice::ReadOnly));
-            const QByteArray page = html.readAll();
-            EXPECT_TRUE(page.contains("<h1")) << "HTML made from the Markdown manual";
-        } else {
-            EXPECT_TRUE(v.openedUrls().empty());
-        }
-        if (c.opened) {
-            EXPECT_TRUE(v.prompter().told.empty());
-        } else {
+        auto* help = v.w().findChild<ManualWindow*>();
+        EXPECT_TRUE(v.openedUrls().empty()) << "nothing handed to a browser";
+        if (!manualThere) {
+            EXPECT_TRUE(help == nullptr);
             ASSERT_EQ(v.prompter().told.size(), 1U);
             EXPECT_TRUE(v.prompter().told.front().text.startsWith(QStringLiteral("The user manual cannot be opened:")));
             EXPECT_TRUE(v.prompter().told.front().text.contains(QDir::toNativeSeparators(path)));
+            continue;
         }
+        EXPECT_TRUE(v.prompter().told.empty());
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->windowTitle(), QStringLiteral("User Manual"));
+        const QString page = help->browser()->toPlainText();
+        EXPECT_TRUE(page.contains(QStringLiteral("Corvane AIS Viewer: User Manual")));
+        // every window and alert has its chapter, and the contents list them
+        for (const char* chapter : {"The main window", "Alarms and how to acknowledge them", "AIS MOB devices",
+                                    "Safety messages", "Markers and tracks", "Destination and manual positioning",
+                                    "Chart calibration", "The GPS view", "Languages", "Recording and replay",
+                                    "Exporting the ship list", "Target Monitor"}) {
+            SCOPED_TRACE(chapter);
+            EXPECT_TRUE(help->showSection(QString::fromUtf8(chapter)));
+            EXPECT_TRUE(help->browser()->textCursor().block().text().startsWith(QString::fromUtf8(chapter)));
+        }
+        // the manual's own contents list leads to its chapters
+        help->browser()->verticalScrollBar()->setValue(0);
+        Q_EMIT help->browser()->anchorClicked(QUrl(QStringLiteral("#safety-messages")));
+        EXPECT_GT(help->browser()->verticalScrollBar()->value(), 0);
+        // the pictures beside the page are found: every image of the page loads
+        int pictures = 0;
+        for (QTextBlock b = help->browser()->document()->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
+                if (!image.isValid()) continue;
+                ++pictures;
+                const QVariant bytes = help->browser()->loadResource(QTextDocument::ImageResource, QUrl(image.name()));
+                EXPECT_FALSE(QImage::fromData(bytes.toByteArray()).isNull()) << image.name().toStdString();
+            }
+        }
+        EXPECT_GE(pictures, 3);
+        // a second call shows the same window again
+        help->close();
+        v.w().actionNamed(QStringLiteral("mnuUserManual"))->trigger();
+        EXPECT_EQ(v.w().findChildren<ManualWindow*>().size(), 1);
+        EXPECT_TRUE(help->isVisible());
     }
 }
 

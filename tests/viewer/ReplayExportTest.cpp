@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "recording/AutoSavingWindow.h"
+#include "recording/ShipListExport.h"
 #include "chart/ChartPage.h"
 #ifdef CORVANE_HAVE_CHART
 #include "chart/ChartWidget.h"
@@ -86,11 +87,15 @@ TEST(ReplayExport, ExportOfOwnShipAndThreeTargetsHasFiveLines) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(lines[i].endsWith(",\r"));
     }
-    // The byte-order mark first, so spreadsheet programs read the file as UTF-8.
-    EXPECT_TRUE(lines[0].startsWith("\xEF\xBB\xBFNO,MMSI,CLASS,RX COUNT,MSG #,NAME,CALLSIGN,RANGE,BEARING,"));
+    // The byte-order mark first, so spreadsheet programs read the file as UTF-8; the units are in
+    // the titles.
+    EXPECT_TRUE(lines[0].startsWith("\xEF\xBB\xBFNO,MMSI,CLASS,RX COUNT,MSG #,NAME,CALLSIGN,RANGE (nm),"
+                                    "BEARING (\xC2\xB0),SOG (kn),COG (\xC2\xB0),HEADING (\xC2\xB0),CPA (nm),TCPA (min),"
+                                    "LAT (\xC2\xB0),LON (\xC2\xB0),ROT (\xC2\xB0/min),LENGTH (m),BEAM (m),"))
+        << lines[0].constData();
     EXPECT_EQ(readFile(csv).count("\xEF\xBB\xBF"), 1);
     EXPECT_TRUE(lines[1].startsWith("Own,000000000,"));
-    EXPECT_TRUE(lines[2].startsWith("  1," + v.w().grid().cell(1, colMmsi).toLatin1() + ",[A],1,1,"))
+    EXPECT_TRUE(lines[2].startsWith("1," + v.w().grid().cell(1, colMmsi).toLatin1() + ",[A],1,1,"))
         << lines[2].constData();
     // Every line is 23 cells each followed by a comma; texts holding commas stay one cell.
     for (int i = 0; i < 5; ++i) {
@@ -98,10 +103,67 @@ TEST(ReplayExport, ExportOfOwnShipAndThreeTargetsHasFiveLines) {
         ASSERT_EQ(fields.size(), kGridColumns + 1) << lines[i].constData();
         EXPECT_TRUE(fields.back().isEmpty());
         if (i >= 2) {
-            EXPECT_EQ(QString::fromUtf8(fields[colCargo]), v.w().grid().cell(i - 1, colCargo));
+            EXPECT_EQ(QString::fromUtf8(fields[colCargo]), v.w().grid().cell(i - 1, colCargo).trimmed());
         }
     }
     EXPECT_TRUE(readFile(csv).contains("\xC2\xB0")) << "the degree sign is written in UTF-8";
+}
+
+// Numbers stand alone in their cells: a spreadsheet calculates with them. Each matches the grid's
+// value, positions are decimal degrees rounded from the grid's minutes, a value not available is
+// an empty cell, and words like "Pass" stay words.
+TEST(ReplayExport, NumbersInTheirColumnsAndUnitsInTheTitles) {
+    ViewerWindow v;
+    v.feed(rmcAt(5.0, 52.0));
+    v.feed(positionReport(244000001, 5.1, 52.05));
+    v.feed(positionReport(244000002, -0.5, -33.25));  // south and west
+    QTemporaryDir dir;
+    const QString csv = dir.path() + "/numbers.csv";
+    ASSERT_TRUE(v.w().exportShipList(csv));
+    const QList<QByteArray> lines = readFile(csv).split('\n');
+    ASSERT_EQ(lines.size(), v.w().targetCount() + 2);
+    const int numeric[] = {colRange, colBearing, colSog, colCog, colHeading, colCpa, colTcpa, colLat, colLon, colLength, colBeam};
+    int numbers = 0;
+    int empties = 0;
+    for (int row = 0; row < v.w().targetCount(); ++row) {
+        const QList<QByteArray> fields = csvFields(lines[row + 1].chopped(1));
+        ASSERT_EQ(fields.size(), kGridColumns + 1);
+        for (const int c : numeric) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " column " << c << ": " << fields[c].constData());
+            const QString cell = v.w().grid().cell(row, c).trimmed();
+            const QString written = QString::fromUtf8(fields[c]);
+            if (cell == QLatin1String("N/A")) {
+                EXPECT_TRUE(written.isEmpty());
+                ++empties;
+                continue;
+            }
+            bool ok = false;
+            const double value = written.toDouble(&ok);
+            if (!ok) {
+                EXPECT_EQ(written, cell) << "a word stays a word";
+                continue;
+            }
+            ++numbers;
+            EXPECT_FALSE(written.contains(' '));
+            if (c == colLat || c == colLon) {
+                // the grid's degrees and minutes, to six decimals of a degree
+                const QString minutes = cell.section(QChar(0x00B0), 1).section('\'', 0, 0);
+                double expected = cell.section(QChar(0x00B0), 0, 0).toDouble() + minutes.toDouble() / 60.0;
+                if (cell.endsWith('S') || cell.endsWith('W')) expected = -expected;
+                EXPECT_EQ(written, QString::number(expected, 'f', 6));
+            } else {
+                EXPECT_TRUE(cell.startsWith(written)) << "the grid's number without its unit";
+                EXPECT_NEAR(value, cell.section(' ', 0, 0).remove(QChar(0x00B0)).remove('m').toDouble(), 1e-9);
+            }
+        }
+    }
+    EXPECT_GT(numbers, 15);
+    EXPECT_GT(empties, 0) << "the own ship's range and CPA are not available";
+    const int south = slotOf(v.w().core().table, 244000002);
+    ASSERT_GT(south, 0);
+    const QList<QByteArray> southFields = csvFields(lines[south + 1].chopped(1));
+    EXPECT_TRUE(southFields[colLat].startsWith("-33.25")) << southFields[colLat].constData();
+    EXPECT_TRUE(southFields[colLon].startsWith("-0.5")) << southFields[colLon].constData();
 }
 
 TEST(ReplayExport, ExportOfRecordedTrafficKeepsEveryCellInItsColumn) {
@@ -119,7 +181,7 @@ TEST(ReplayExport, ExportOfRecordedTrafficKeepsEveryCellInItsColumn) {
         ASSERT_EQ(fields.size(), kGridColumns + 1);
         for (int c = 0; c < kGridColumns; ++c) {
             if (i > 0) {
-                EXPECT_EQ(QString::fromUtf8(fields[c]), v.w().grid().cell(i - 1, c));
+                EXPECT_EQ(QString::fromUtf8(fields[c]), exportedValue(c, v.w().grid().cell(i - 1, c), QStringLiteral("N/A")));
             }
             cellsWithComma += fields[c].contains(',') ? 1 : 0;
         }

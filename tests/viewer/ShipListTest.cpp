@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include "list/SearchWindow.h"
 #include "list/ShipGridModel.h"
@@ -150,6 +151,28 @@ TEST_F(ShipListTest, ListFollowsTrafficUntilTheUserPicksAShip) {
     v.w().setTargetMonitor(false);
     v.feed("!AIVDM,1,1,,B,15N0>s?P00G?k7RKAC4h;ww00@C:,0*1C");
     EXPECT_EQ(v.w().selectedSlot(), table.lastUpdatedSlot);
+}
+
+// The toolbar shows whether the selection follows the traffic, and a press on it switches that as
+// the View menu item does.
+TEST_F(ShipListTest, ToolbarShowsAndSwitchesTargetMonitor) {
+    auto* button = v.w().findChild<QToolButton*>(QStringLiteral("spbTargetMonitor"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->text(), "Target Monitor");
+    EXPECT_FALSE(button->isChecked()) << "following the traffic at the start";
+    const int picked = v.rowOf(kEverDiadem);
+    QListWidget* list = v.w().shipList();
+    list->scrollToItem(list->item(picked));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(picked)).center());
+    EXPECT_TRUE(button->isChecked()) << "a ship picked by the user: the button is pressed";
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(v.w().targetMonitor()) << "a press lets the selection follow again";
+    v.feed("!AIVDM,1,1,,B,15N0>s?P00G?k7RKAC4h;ww00@C:,0*1C");
+    EXPECT_EQ(v.w().selectedSlot(), v.w().core().table.lastUpdatedSlot);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(v.w().targetMonitor());
+    EXPECT_TRUE(v.w().actionNamed("mnuTargetMonitor")->isChecked());
 }
 
 TEST_F(ShipListTest, SearchByMmsiDigitsAndByName) {

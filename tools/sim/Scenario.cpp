@@ -441,6 +441,9 @@ void Scenario::buildElbe() {
         mob.route = {{54.0635, 8.0275}};
         mob.text = "MOB ACTIVE";
         mob.textPeriodSeconds = 240;
+        // the crewman goes overboard twenty minutes in: the first quarter hour shows the traffic
+        mob.activeFromMs = 20 * 60'000;
+        mob.textFirstSeconds = 20 * 60;
         usedMmsi_.push_back(mob.mmsi);
         stations_.push_back(mob);
     }
@@ -492,14 +495,18 @@ void Scenario::buildElbe() {
         cux.route = {{53.8743, 8.6981}};
         cux.text = "ELBE TRAFFIC: DREDGER WORKING NEAR BUOY ELBE 9, PASS WITH CAUTION";
         cux.textToOwnShip = true;
-        cux.textPeriodSeconds = 600;
+        // Elbe Traffic's word and Helgoland's warning each every 20 minutes, ten minutes apart:
+        // a safety message about every ten minutes, the first five minutes in
+        cux.textPeriodSeconds = 1200;
+        cux.textFirstSeconds = 5 * 60;
         stations_.push_back(cux);
         Station hel;
         hel.kind = StationKind::BaseStation;
         hel.mmsi = 2'111'250U;
         hel.route = {{54.1822, 7.8855}};
         hel.text = "NAV WARNING: WRECK 54-02N 007-57E MARKED BY VIRTUAL AIS BUOY";
-        hel.textPeriodSeconds = 360;
+        hel.textPeriodSeconds = 1200;
+        hel.textFirstSeconds = 15 * 60;
         stations_.push_back(hel);
         usedMmsi_.push_back(cux.mmsi);
         usedMmsi_.push_back(hel.mmsi);
@@ -538,7 +545,11 @@ void Scenario::buildElbe() {
         sart.navStatus = 15;  // test
         sart.route = {{54.041, 7.968}};
         sart.text = "SART TEST";
-        sart.textPeriodSeconds = 240;
+        // one test, as a crew checks its SART: two minutes on the air from minute nine
+        sart.textPeriodSeconds = 60;
+        sart.textFirstSeconds = 9 * 60;
+        sart.activeFromMs = 9 * 60'000;
+        sart.activeUntilMs = 11 * 60'000;
         usedMmsi_.push_back(sart.mmsi);
         stations_.push_back(sart);
     }
@@ -713,6 +724,11 @@ void Scenario::schedule() {
         if (interval > 30'000) s.nextPosition = static_cast<std::int64_t>(uniform(0, static_cast<double>(interval)));
         s.nextStatic = static_cast<std::int64_t>(uniform(2'000, kFirstStaticWithinMs));
         s.nextText = s.textPeriodSeconds > 0 ? 30'000 + static_cast<std::int64_t>(uniform(0, 60'000)) : 0;
+        if (s.textFirstSeconds >= 0) s.nextText = static_cast<std::int64_t>(s.textFirstSeconds) * 1000;
+        if (s.activeFromMs > 0) {
+            s.nextPosition = s.activeFromMs;
+            s.nextText = std::max(s.nextText, s.activeFromMs);
+        }
     }
 }
 
@@ -1017,32 +1033,40 @@ std::vector<ScenarioMessage> Scenario::advance(std::int64_t scenarioMs, std::int
     if (startUnix_ < 0) startUnix_ = startUnixSeconds;
     std::vector<ScenarioMessage> out;
     for (Station& s : stations_) {
-        // a clock that jumped far ahead resumes the schedule instead of sending the backlog
-        const std::int64_t interval = positionInterval(s, scenarioMs);
-        if (scenarioMs - s.nextPosition > 4 * interval) s.nextPosition = scenarioMs;
-        auto silent = [&s](std::int64_t atMs) { return s.silentFromMs >= 0 && atMs >= s.silentFromMs; };
-        while (s.nextPosition <= scenarioMs) {
-            if (!silent(s.nextPosition)) report(s, s.nextPosition, out, io);
-            s.nextPosition += positionInterval(s, s.nextPosition);
-        }
-        if (s.kind == StationKind::ClassA || s.kind == StationKind::ClassB) {
-            if (scenarioMs - s.nextStatic > 4 * kClassAStaticMs) s.nextStatic = scenarioMs;
-            while (s.nextStatic <= scenarioMs) {
-                if (!silent(s.nextStatic)) reportStatic(s, s.nextStatic, out, io);
-                s.nextStatic += kClassAStaticMs;
-            }
-        }
-        if (s.textPeriodSeconds > 0) {
-            const std::int64_t period = static_cast<std::int64_t>(s.textPeriodSeconds) * 1000;
-            if (scenarioMs - s.nextText > 4 * period) s.nextText = scenarioMs;
-            while (s.nextText <= scenarioMs) {
-                if (!silent(s.nextText)) reportText(s, s.nextText, out, io);
-                s.nextText += period;
-            }
-        }
+        // a station off the air sends nothing; its schedule starts when it comes on
+        if (scenarioMs < s.activeFromMs) continue;
+        const std::int64_t upTo = s.activeUntilMs > 0 ? std::min(scenarioMs, s.activeUntilMs - 1) : scenarioMs;
+        advanceStation(s, upTo, out, io);
     }
     std::stable_sort(out.begin(), out.end(), [](const ScenarioMessage& a, const ScenarioMessage& b) { return a.atMs < b.atMs; });
     return out;
+}
+
+void Scenario::advanceStation(Station& s, std::int64_t scenarioMs, std::vector<ScenarioMessage>& out, const SentenceIo& io) {
+    // a clock that jumped far ahead resumes the schedule instead of sending the backlog
+    const std::int64_t interval = positionInterval(s, scenarioMs);
+    if (scenarioMs - s.nextPosition > 4 * interval) s.nextPosition = scenarioMs;
+    // a transponder fallen silent sends nothing while its ship sails on
+    auto silent = [&s](std::int64_t atMs) { return s.silentFromMs >= 0 && atMs >= s.silentFromMs; };
+    while (s.nextPosition <= scenarioMs) {
+        if (!silent(s.nextPosition)) report(s, s.nextPosition, out, io);
+        s.nextPosition += positionInterval(s, s.nextPosition);
+    }
+    if (s.kind == StationKind::ClassA || s.kind == StationKind::ClassB) {
+        if (scenarioMs - s.nextStatic > 4 * kClassAStaticMs) s.nextStatic = scenarioMs;
+        while (s.nextStatic <= scenarioMs) {
+            if (!silent(s.nextStatic)) reportStatic(s, s.nextStatic, out, io);
+            s.nextStatic += kClassAStaticMs;
+        }
+    }
+    if (s.textPeriodSeconds > 0) {
+        const std::int64_t period = static_cast<std::int64_t>(s.textPeriodSeconds) * 1000;
+        if (scenarioMs - s.nextText > 4 * period) s.nextText = scenarioMs;
+        while (s.nextText <= scenarioMs) {
+            if (!silent(s.nextText)) reportText(s, s.nextText, out, io);
+            s.nextText += period;
+        }
+    }
 }
 
 }  // namespace corvane::sim

@@ -62,10 +62,15 @@ struct Station {
     std::string text;
     bool textToOwnShip = false;
     int textPeriodSeconds = 0;
+    int textFirstSeconds = -1;     // the first text at this scenario second; -1: within the first 90 s
     bool collisionCourse = false;  // steers to pass very close ahead of the own ship
     // From this scenario time on the station's transponder falls silent (-1: never): it sends
     // nothing more while the ship sails on.
     std::int64_t silentFromMs = -1;
+    // On the air only from `activeFromMs` until before `activeUntilMs` (0: to the end): a SART
+    // under test, a MOB device set off.
+    std::int64_t activeFromMs = 0;
+    std::int64_t activeUntilMs = 0;
 
     // reporting schedule (scenario milliseconds)
     std::int64_t nextPosition = 0;
@@ -142,6 +147,7 @@ private:
               std::vector<IntendedValue> intended, const SentenceIo& io, bool sameChannel = false);
     void report(Station& s, std::int64_t atMs, std::vector<ScenarioMessage>& out, const SentenceIo& io);
     void reportStatic(const Station& s, std::int64_t atMs, std::vector<ScenarioMessage>& out, const SentenceIo& io);
+    void advanceStation(Station& s, std::int64_t scenarioMs, std::vector<ScenarioMessage>& out, const SentenceIo& io);
     void reportText(Station& s, std::int64_t atMs, std::vector<ScenarioMessage>& out, const SentenceIo& io);
     [[nodiscard]] std::int64_t positionInterval(const Station& s, std::int64_t atMs) const;
     [[nodiscard]] double jitter(std::uint32_t mmsi, std::int64_t atMs, double amplitude) const;

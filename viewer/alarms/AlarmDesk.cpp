@@ -471,7 +471,11 @@ void AlarmDesk::takeSafetyMessages() {
     }
     MobName name{};
     const bool listed = mob_.lookupName(m->source, name);
-    const std::string alert = safetyAlertText(*m, listed ? textOf(name) : std::string_view());
+    const LangTexts& t = *setup_.texts;
+    // a label and a space: the language files' values end at their last visible character
+    auto label = [&t](const char* key) { return t.text("VALUES", key).toStdString() + " "; };
+    const SafetyLabels labels{label("SRM_From"), label("SRM_To"), label("SRM_Message")};
+    const std::string alert = safetyAlertText(*m, listed ? textOf(name) : std::string_view(), labels);
     if (fromOwn) {
         // Told after the sentence handling has finished, so no port data is read while it shows.
         QPointer<QWidget> window = setup_.window;

@@ -3,6 +3,8 @@
 
 #include <QFormLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -36,6 +38,27 @@ static_assert(std::size(kDynamicTitles) == static_cast<std::size_t>(DynamicField
 static_assert(std::size(kStaticTitles) == static_cast<std::size_t>(StaticField::Count));
 static_assert(std::size(kAtonTitles) == static_cast<std::size_t>(AtonField::Count));
 
+// A page that scrolls when the window is too low for all its lines, so the ship list above it
+// keeps its height; it is never narrower than its page, so the values are not cut for the scroll bar.
+class PageScroll final : public QScrollArea {
+public:
+    PageScroll(QWidget* page, QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidget(page);
+    }
+    QSize minimumSizeHint() const override {
+        QSize s = QScrollArea::minimumSizeHint();
+        if (widget() != nullptr) {
+            s.setWidth(widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth());
+        }
+        return s;
+    }
+};
+
+QScrollArea* scrolled(QWidget* page, QWidget* parent) { return new PageScroll(page, parent); }
+
 }  // namespace
 
 InfoPage::InfoPage(std::span<const Title> titles, const char* namePrefix, QWidget* parent)
@@ -47,7 +70,8 @@ InfoPage::InfoPage(std::span<const Title> titles, const char* namePrefix, QWidge
         auto* title = new QLabel(QString::fromUtf8(t.key), this);
         // Long values (country names, ship types) are cut to the panel's width, whole in the tooltip.
         auto* value = new ElidedLabel(this);
-        value->setMinimumText(QStringLiteral("180\u00B059.9999'W"));   // a position, MMSI or time reads whole
+        // a position, MMSI, time, status and most country names read whole
+        value->setMinimumText(QStringLiteral("Marshall Islands (Republic of the)"));
         value->setObjectName(QStringLiteral("lblEdt%1%2").arg(QString::fromUtf8(namePrefix), QString::fromUtf8(t.key)));
         form->addRow(title, value);
         titleLabels_.push_back(title);
@@ -99,12 +123,12 @@ VesselInfoPanel::VesselInfoPanel(QWidget* parent) : QWidget(parent) {
     vesselTabs_ = new QTabWidget(vesselPage_);
     dynamic_ = new InfoPage(kDynamicTitles, "Dyn", vesselTabs_);
     static_ = new InfoPage(kStaticTitles, "Sta", vesselTabs_);
-    vesselTabs_->addTab(dynamic_, QStringLiteral("DYNAMIC"));
-    vesselTabs_->addTab(static_, QStringLiteral("STATIC"));
+    vesselTabs_->addTab(scrolled(dynamic_, vesselTabs_), QStringLiteral("DYNAMIC"));
+    vesselTabs_->addTab(scrolled(static_, vesselTabs_), QStringLiteral("STATIC"));
     vesselLayout->addWidget(vesselTabs_);
     aton_ = new InfoPage(kAtonTitles, "AtoN", tabs_);
     tabs_->addTab(vesselPage_, QStringLiteral("Vessel Info."));
-    tabs_->addTab(aton_, QStringLiteral("AtoN Info."));
+    tabs_->addTab(scrolled(aton_, tabs_), QStringLiteral("AtoN Info."));
     tabs_->setTabVisible(1, false);
     layout->addWidget(tabs_);
     lblNotice_ = new ElidedLabel(this);
@@ -144,6 +168,8 @@ void VesselInfoPanel::retranslate(const LangTexts& texts) {
     dynamic_->retranslate(texts);
     static_->retranslate(texts);
     aton_->retranslate(texts);
+    // the titles' widths changed: the pages' scroll areas take their new minimum
+    for (QScrollArea* area : findChildren<QScrollArea*>()) area->updateGeometry();
 }
 
 }  // namespace corvane

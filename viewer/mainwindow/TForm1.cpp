@@ -589,7 +589,7 @@ void TForm1::mnuExportClick() {
 bool TForm1::exportShipList(const QString& path) {
     markAllRows();
     flushViews();
-    return writeShipListCsv(*grid_, path);
+    return writeShipListCsv(*grid_, path, texts_.text("VALUES", "NA"));
 }
 
 // ---- Show and close --------------------------------------------------------------------------

@@ -137,7 +137,7 @@ public:
     // File > Replay Pace: lines fed per replay tick (1, 10, 100, or as fast as possible).
     static constexpr const int (&kReplayPaces)[4] = ReplayController::kPaces;
     void setReplayPace(int linesPerTick);
-    // Help > User Manual: the manual beside the program, opened by the system's viewer.
+    // Help > User Manual: the manual beside the program, in the program's help window.
     QString userManualPath() const { return manual_->path(); }
     void mnuUserManualClick();
     // Right button on a target symbol: PopupMenu2 offers to add the target to the monitored list or
@@ -332,6 +332,7 @@ private:
     QToolButton* spbAlphaView = nullptr;
     QToolButton* spBtnVisibleRightPanel = nullptr;
     QToolButton* btnLogo_ = nullptr;
+    QToolButton* spbTargetMonitor_ = nullptr;  // shows and switches View > Target Monitor
     QMenu* mnuFile_ = nullptr;
     QMenu* mnuEdit_ = nullptr;
     QMenu* mnuView_ = nullptr;

@@ -27,6 +27,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -165,8 +166,6 @@ void TForm1::buildMenus() {
         connect(a, &QAction::triggered, this, [this, i] { ApplyLanguage(i); });
         mnuLanguageItems_[static_cast<std::size_t>(i)] = a;
     }
-    // Simplified Chinese is reached only through the stored setting.
-    mnuLanguageItems_[2]->setVisible(false);
 
     // The Tx menu stays hidden; its item carries the silent-mode check mark.
     mnuTx_ = new QMenu(this);
@@ -219,6 +218,10 @@ void TForm1::buildToolBar() {
     spbEcsIconBarGpsSignal = makeButton("spbEcsIconBarGpsSignal");
     spbEcsIconBarGpsSignal->setText(QStringLiteral("GPS"));
     connect(spbEcsIconBarGpsSignal, &QToolButton::clicked, this, &TForm1::spbEcsIconBarGpsSignalClick);
+    // View > Target Monitor at a glance: pressed while the selection stays where the user put it;
+    // a press switches it as the menu item does.
+    spbTargetMonitor_ = makeButton("spbTargetMonitor");
+    spbTargetMonitor_->setDefaultAction(mnuTargetMonitor);
     bar->addSeparator();
     spBtnVisibleRightPanel = makeButton("spBtnVisibleRightPanel");
     spBtnVisibleRightPanel->setCheckable(true);
@@ -320,23 +323,28 @@ void TForm1::buildCentre() {
         ownShipFields_[static_cast<std::size_t>(i)] = new ElidedLabel(own);
         ownShipFields_[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("lblOwnShip%1").arg(i));
         ownShipFields_[static_cast<std::size_t>(i)]->setMinimumText(QStringLiteral("180\u00B059.9999'W"));
-        ownGrid->addWidget(ownShipTitles_[static_cast<std::size_t>(i)], i, 0);
-        ownGrid->addWidget(ownShipFields_[static_cast<std::size_t>(i)], i, 1);
+        // two columns (LAT and LON, SOG and COG), so the ship list keeps its height
+        ownGrid->addWidget(ownShipTitles_[static_cast<std::size_t>(i)], i % 2, (i / 2) * 2);
+        ownGrid->addWidget(ownShipFields_[static_cast<std::size_t>(i)], i % 2, (i / 2) * 2 + 1);
     }
+    ownShipFields_[2]->setMinimumText(QStringLiteral("102.20 Kn"));
+    ownShipFields_[3]->setMinimumText(QStringLiteral("359.9\u00B0"));
     ownGrid->setColumnStretch(1, 1);
+    ownGrid->setColumnStretch(3, 1);
+    ownGrid->setVerticalSpacing(2);
     lblUtc_ = new ElidedLabel(own);
     lblUtc_->setObjectName(QStringLiteral("lblUtc"));
     lblUtc_->setMinimumText(QStringLiteral("2026/12/31 23:59:59"));
-    ownGrid->addWidget(lblUtc_, 4, 0, 1, 2);
+    ownGrid->addWidget(lblUtc_, 2, 0, 1, 2);
     lblTime_ = new ElidedLabel(own);
     lblTime_->setObjectName(QStringLiteral("lblTime"));
-    ownGrid->addWidget(lblTime_, 5, 0, 1, 2);
+    ownGrid->addWidget(lblTime_, 2, 2, 1, 2);
     lblBearingMode_ = new ElidedLabel(own);
     lblBearingMode_->setObjectName(QStringLiteral("lblBearingMode"));
-    ownGrid->addWidget(lblBearingMode_, 6, 0, 1, 2);
+    ownGrid->addWidget(lblBearingMode_, 3, 0, 1, 2);
     lblTxCount_ = new ElidedLabel(own);
     lblTxCount_->setObjectName(QStringLiteral("lblTxCount"));
-    ownGrid->addWidget(lblTxCount_, 7, 0, 1, 2);
+    ownGrid->addWidget(lblTxCount_, 3, 2, 1, 2);
     right->addWidget(own);
 
     grpShipList_ = new QGroupBox(QStringLiteral("SHIP LIST : 0"), rightPanel_);
@@ -355,6 +363,9 @@ void TForm1::buildCentre() {
             selectSlot(row, true, true);
         }
     });
+    // at least ten lines (and the scroll bar below them) at any window height
+    lstShipList_->setMinimumHeight(10 * (QFontMetrics(mono).height() + 2) + 2 * lstShipList_->frameWidth() +
+                                   lstShipList_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
     listLayout->addWidget(lstShipList_);
     lblVesselCount_ = new QLabel(grpShipList_);
     lblVesselCount_->setObjectName(QStringLiteral("lblVesselCount"));
@@ -385,6 +396,9 @@ void TForm1::buildStatusBar() {
     statusPanels_[5]->setFixedWidth(100);
     statusPanels_[4]->setMinimumWidth(statusPanels_[4]->fontMetrics().horizontalAdvance(QStringLiteral("Fixed")) + 12);
     statusPanels_[6]->clear();
+    // The computer's clock gives way when a warning needs the room (the capacity and test texts).
+    statusPanels_[3]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusPanels_[3]->setMinimumWidth(statusPanels_[3]->fontMetrics().horizontalAdvance(QStringLiteral("23:59:59")) + 12);
     lblGpsFix_ = new QLabel(statusBar());
     lblGpsFix_->setObjectName(QStringLiteral("lblGpsFix"));
     statusBar()->insertPermanentWidget(4, lblGpsFix_);
@@ -467,6 +481,8 @@ void TForm1::retranslate() {
     mnuClearAllShips->setText(menuText("Edit_Clear_All_Ships"));
     mnuView_->setTitle(menuText("View"));
     mnuTargetMonitor->setText(menuText("View_Target_Monitor"));
+    mnuTargetMonitor->setIconText(texts_.text("TARGET_MONITOR", "Button"));
+    mnuTargetMonitor->setToolTip(texts_.text("TARGET_MONITOR", "Tooltip"));
     mnuLog->setText(menuText("View_Log"));
     mnuCenterView->setText(menuText("View_Center"));
     mnuRardarRangeRing->setText(menuText("View_Radar_Range_Scale"));
@@ -535,6 +551,8 @@ void TForm1::retranslate() {
     frmAutoSaving_->retranslate();
     share_->retranslate();
     if (chartTools_ != nullptr) chartTools_->retranslate();
+    manual_->retranslate();
+    core_->words.load(texts_);
     const QString mode = texts_.text("MENU", trueBearing_ ? "Config_True_Bearing" : "Config_Relative_Bearing");
     statusPanels_[5]->setText(mode);
     lblBearingMode_->setText(mode);

@@ -52,7 +52,9 @@ GridRow ViewerCore::gridRow(int slot, bool ownValid) const {
     if (slot < 0 || slot >= count()) {
         return {};
     }
-    return shipGridRow(slot, table.slots[static_cast<std::size_t>(slot)], ownValid);
+    GridRow row = shipGridRow(slot, table.slots[static_cast<std::size_t>(slot)], ownValid);
+    words.translate(row, {colName, colCallSign, colDestination});
+    return row;
 }
 
 bool ViewerCore::isAton(int slot) const {
@@ -76,21 +78,28 @@ DynamicTexts ViewerCore::dynamicTexts(int slot, bool ownValid, double refLon, do
                                                     : MidLanguage::English;
     MidToCountry(r.mmsi, country, midLanguage);
     c.nationality = QString::fromUtf8(country.data(), static_cast<qsizetype>(country.size()));
-    return corvane::dynamicTexts(slot, r, c);
+    DynamicTexts t = corvane::dynamicTexts(slot, r, c);
+    words.translate(t, {static_cast<std::size_t>(DynamicField::Nationality)});
+    return t;
 }
 
 StaticTexts ViewerCore::staticTexts(int slot) const {
     if (slot < 0 || slot >= count()) {
         return {};
     }
-    return corvane::staticTexts(slot, table.slots[static_cast<std::size_t>(slot)], shortDateFormat);
+    StaticTexts t = corvane::staticTexts(slot, table.slots[static_cast<std::size_t>(slot)], shortDateFormat);
+    auto at = [](StaticField f) { return static_cast<std::size_t>(f); };
+    words.translate(t, {at(StaticField::Name), at(StaticField::CallSign), at(StaticField::Destination)});
+    return t;
 }
 
 AtonTexts ViewerCore::atonTexts(int slot) const {
     if (slot < 0 || slot >= count()) {
         return {};
     }
-    return corvane::atonTexts(table.slots[static_cast<std::size_t>(slot)]);
+    AtonTexts t = corvane::atonTexts(table.slots[static_cast<std::size_t>(slot)]);
+    words.translate(t, {static_cast<std::size_t>(AtonField::Name)});
+    return t;
 }
 
 int ViewerCore::findNext(int selected, const QString& text, SearchMode mode, bool caseSensitive) const {

@@ -13,6 +13,7 @@
 #include "list/SearchWindow.h"
 #include "SentenceLayer.h"
 #include "list/ShipFormat.h"
+#include "list/ValueWords.h"
 #include "TargetGeometry.h"
 #include "TargetTable.h"
 
@@ -45,6 +46,7 @@ struct ViewerCore {
     std::array<LineAssembler, 3> assemblers;
     std::unique_ptr<TSysSensorControl> sensors;
     QString shortDateFormat;
+    ValueWords words;  // the values of the lists and pages in the language in use
 
     void reset(const QDateTime& now);
     // The clock reading the intake stamps slots with.

@@ -23,7 +23,7 @@ struct ViewerOptions {
     Prompter* prompter = nullptr;             // null: real message boxes and file dialogs
     std::function<QDateTime()> clock;         // null: the computer clock (local time)
     bool startTimers = true;                  // false: tests call the timer handlers themselves
-    std::function<bool(const QUrl&)> openUrl; // null: the system's viewer (the user manual)
+    std::function<bool(const QUrl&)> openUrl; // null: the system's browser (web links of the user manual)
 };
 
 // The computer clock in local time. Every conversion to local time looks the time zone up in the

@@ -16,7 +16,12 @@ constexpr FieldRef kAddressedDestination = fieldRef(kAddressedSafety, kAsDestina
 constexpr FieldRef kAddressedText = fieldRef(kAddressedSafety, kAsText, FieldOp::TextToEnd);
 constexpr FieldRef kBroadcastText = fieldRef(kBroadcastSafety, kBsfText, FieldOp::TextToEnd);
 
-std::string cut(std::string_view text, std::size_t n) { return std::string(text.substr(0, n)); }
+// At most n bytes, never ending inside a UTF-8 character.
+std::string cut(std::string_view text, std::size_t n) {
+    if (text.size() <= n) return std::string(text);
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0U) == 0x80U) --n;
+    return std::string(text.substr(0, n));
+}
 
 }  // namespace
 
@@ -35,7 +40,7 @@ std::optional<SafetyMessage> safetyMessageOf(const DecodedMessage& m) {
     return s;
 }
 
-std::string safetyAlertText(const SafetyMessage& message, std::string_view senderName) {
+std::string safetyAlertText(const SafetyMessage& message, std::string_view senderName, const SafetyLabels& labels) {
     char buf[64];
     if (senderName.empty()) {
         std::snprintf(buf, sizeof buf, "%09u", message.source);
@@ -43,16 +48,25 @@ std::string safetyAlertText(const SafetyMessage& message, std::string_view sende
         std::snprintf(buf, sizeof buf, "%.*s", static_cast<int>(std::min<std::size_t>(senderName.size(), 40)),
                       senderName.data());
     }
+    // The lengths were set for the English labels; another language's labels move them by the
+    // difference, so the sender and the text keep their room.
+    const SafetyLabels english;
+    auto room = [](std::size_t limit, std::size_t englishLength, std::size_t length) {
+        return limit - englishLength + length;
+    };
+    const std::size_t fromExtra = labels.from.size();
+    const std::size_t labelsExtra = labels.from.size() + labels.message.size();
+    const std::size_t englishLabels = english.from.size() + english.message.size();
     // The From line keeps its line end: at most 21 characters and "\n".
-    std::string text = cut(std::string("From: ") + buf, 21) + "\n";
+    std::string text = cut(labels.from + buf, room(21, english.from.size(), fromExtra)) + "\n";
     if (message.type == 12) {
-        std::snprintf(buf, sizeof buf, "To: %09u\n", message.destination);
-        text += buf;
-        text += "Message: " + cut(message.text, 100) + "\n";
-        return cut(text, 100);
+        std::snprintf(buf, sizeof buf, "%09u\n", message.destination);
+        text += labels.to + buf;
+        text += labels.message + cut(message.text, 100) + "\n";
+        return cut(text, room(100, englishLabels + english.to.size(), labelsExtra + labels.to.size()));
     }
-    text += "Message: " + cut(message.text, 100) + "\n";
-    return cut(text, 122);
+    text += labels.message + cut(message.text, 100) + "\n";
+    return cut(text, room(122, englishLabels, labelsExtra));
 }
 
 std::string safetyEventLine(const SafetyEvent& e) {

@@ -23,9 +23,16 @@ struct SafetyMessage {
 // From a decoded message of type 12 or 14; nothing for any other type.
 std::optional<SafetyMessage> safetyMessageOf(const DecodedMessage& message);
 
+// The labels of the alert text in the language in use (UTF-8).
+struct SafetyLabels {
+    std::string from = "From: ";
+    std::string to = "To: ";
+    std::string message = "Message: ";
+};
 // "From: ..." (the sender's name when the MOB list knows it), "To: ..." for message 12, then
-// "Message: ...". `senderName` empty: the MMSI is shown.
-std::string safetyAlertText(const SafetyMessage& message, std::string_view senderName);
+// "Message: ...". `senderName` empty: the MMSI is shown. The parts keep their lengths whatever the
+// labels' language, and no cut splits a UTF-8 character.
+std::string safetyAlertText(const SafetyMessage& message, std::string_view senderName, const SafetyLabels& labels = {});
 
 // One line of the safety event file.
 struct SafetyEvent {

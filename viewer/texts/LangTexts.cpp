@@ -396,6 +396,8 @@ constexpr BuiltIn kBuiltIn[] = {
 #include "NetShareTexts.inc"
 #include "PositionTexts.inc"
 #include "AlertTexts.inc"
+#include "ManualTexts.inc"
+#include "ValueTexts.inc"
 };
 
 constexpr std::array<LanguageFiles, 3> kLanguages{{

@@ -43,7 +43,9 @@ QSize ElidedLabel::sizeHint() const { return minimumSizeHint(); }
 QSize ElidedLabel::minimumSizeHint() const {
     const QFontMetrics fm = fontMetrics();
     const int least = std::max(fm.horizontalAdvance(QStringLiteral("W\u2026")), fm.horizontalAdvance(minimumText_));
-    return {least + 2 * kMargin, fm.height() + 2 * kMargin};
+    // one pixel more: eliding measures in fractions, so the minimum text at exactly its rounded
+    // width could lose its last letter
+    return {least + 2 * kMargin + 1, fm.height() + 2 * kMargin};
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*) {

@@ -399,6 +399,21 @@ TEST(SafetyAlert, Texts) {
     const std::string longText(150, 'A');
     EXPECT_EQ(safetyAlertText({.type = 12, .source = 1, .destination = 2, .text = longText}, "").size(), 100U);
     EXPECT_LE(safetyAlertText({.type = 14, .source = 1, .text = longText}, "").size(), 122U);
+
+    // Labels of another language: the sender and the text keep their room, and a name of Chinese
+    // characters is cut between characters, never inside one.
+    const SafetyLabels chinese{"\xE5\x8F\x91\xE4\xBF\xA1\xEF\xBC\x9A ", "\xE6\x94\xB6\xE4\xBF\xA1\xEF\xBC\x9A ",
+                               "\xE4\xBF\xA1\xE6\x81\xAF\xEF\xBC\x9A "};  // 发信： 收信： 信息：
+    EXPECT_EQ(safetyAlertText({.type = 14, .source = 1, .text = "X"}, "ABCDEFGHIJKLMNOPQRST", chinese),
+              chinese.from + "ABCDEFGHIJKLMNO\n" + chinese.message + "X\n");
+    std::string hanName;
+    for (int i = 0; i < 10; ++i) hanName += "\xE8\x88\xB9";  // 船, three bytes each
+    const std::string from = safetyAlertText({.type = 14, .source = 1, .text = "X"}, hanName, chinese);
+    const std::string firstLine = from.substr(0, from.find('\n'));
+    EXPECT_EQ((firstLine.size() - chinese.from.size()) % 3, 0U) << firstLine;
+    EXPECT_EQ(safetyAlertText({.type = 12, .source = 1, .destination = 2, .text = longText}, "", chinese).size(),
+              100U - 19U + chinese.from.size() + chinese.to.size() + chinese.message.size())
+        << "the English labels take 19 bytes of the 100";
 }
 
 }  // namespace
