@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -134,14 +133,8 @@ std::string listNameField(std::string_view field, std::size_t maxChars) {
     return s == " " ? std::string() : s;
 }
 
-bool appendToFile(const std::filesystem::path& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (!out) {
-        return false;
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    return static_cast<bool>(out);
+bool appendToFile(const std::filesystem::path& path, std::string_view text, WriteCause* cause) {
+    return appendFileContents(path, text, cause);
 }
 
 }  // namespace corvane

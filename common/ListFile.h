@@ -53,7 +53,8 @@ std::string listTextField(std::string_view text, std::size_t maxChars);
 // (a name read and written again then reads back the same).
 std::string listNameField(std::string_view field, std::size_t maxChars);
 
-// Appends `text` to `path` (created when missing). False when it could not be written.
-bool appendToFile(const std::filesystem::path& path, std::string_view text);
+// Appends `text` to `path` (created when missing), flushed to the disk. False when it could not be
+// written; `cause` (when given) says why.
+bool appendToFile(const std::filesystem::path& path, std::string_view text, WriteCause* cause = nullptr);
 
 }  // namespace corvane

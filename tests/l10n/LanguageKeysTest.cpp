@@ -28,7 +28,7 @@ struct Program {
 };
 
 const Program kViewer{"viewer",
-                      {"viewer/texts/LangTexts.cpp", "viewer/texts/AlarmTexts.inc"},
+                      {"viewer/texts/LangTexts.cpp", "viewer/texts/AlarmTexts.inc", "viewer/texts/RecordWriteTexts.inc"},
                       {"Lang-EN.ini", "Lang-TW.ini", "Lang-CN.ini"}};
 const Program kConfig{"config",
                       {"config/ConfigTextTable.inc"},

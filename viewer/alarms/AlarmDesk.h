@@ -25,6 +25,7 @@ class QToolBar;
 #include "mob/MobDeviceTable.h"
 #include "safety/SafetyMessages.h"
 #include "TargetTable.h"
+#include "WriteBacklog.h"
 
 class QAction;
 class QLabel;
@@ -37,6 +38,7 @@ namespace corvane {
 class LangTexts;
 class Prompter;
 class QtSoundOutput;
+class RecordNotices;
 class TfrmAISMOBList;
 class TfrmAlarmAlert;
 class TfrmSRMAlertDialog;
@@ -56,6 +58,7 @@ struct AlarmDeskSetup {
     QWidget* window = nullptr;  // the main window: parent of the dialogs
     std::unique_ptr<SoundOutput> sound;  // null: QSoundEffect
     std::function<std::pair<int, int>()> currentLimits;  // CPA (nm) and TCPA (min) limits in force
+    RecordNotices* notices = nullptr;  // says when the event file cannot be written (null: silent)
 };
 
 class AlarmDesk final : public QObject, public MobDeviceDirectory {
@@ -117,6 +120,10 @@ public:
     QString mobStatusText() const;
     QString distressTestText() const;
     QString eventFile() const { return setup_.dataFolder + QStringLiteral("AlarmList.txt"); }
+    // Event lines not yet in the event file (kept in memory and written when it can be).
+    const WriteBacklog& unwrittenEvents() const { return unwritten_; }
+    // Writes the kept event lines now (the main tick does it too).
+    void retryEventFile();
 
 Q_SIGNALS:
     void limitsChanged(int cpa, int tcpa);
@@ -135,6 +142,7 @@ private:
     FriendList friends_;
     SafetyInbox inbox_;
     CpaAlarm cpaAlarm_;
+    WriteBacklog unwritten_;
     int language_ = 0;
 
     struct Distress {

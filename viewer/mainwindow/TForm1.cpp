@@ -600,6 +600,7 @@ void TForm1::wireAlarms() {
     setup.dataFolder = dataFolder_;
     setup.settingsFile = settingsPath();
     setup.window = this;
+    setup.notices = recordNotices_;
     setup.currentLimits = [this] { return std::pair<int, int>{settings_.cpaLimit, settings_.tcpaLimit}; };
     alarms_ = new AlarmDesk(std::move(setup), this);
     core_->table.mobDevices = alarms_;
@@ -697,26 +698,7 @@ bool TForm1::FormClose() {
                         Prompter::Icon::Warning, false)) {
         return false;
     }
-    closeAisPort();
-    for (const int port : {kGpsPort, kMobPort}) {
-        core_->sensors->ClosePort(port);
-    }
-    core_->sensors->StopTcp();
-    frmWizardStartup_->hide();
-    SerialPortConfigDlg_->hide();
-    recorder_.close();
-    Timer1->stop();
-    replay_->stopTimer();
-    settings_.ownLon = ownRef_.lon;
-    settings_.ownLat = ownRef_.lat;
-    settings_.scaleId = chartPage_->scaleLevel(settings_.scaleId);
-    // Told before the window goes, so changes are never lost without a word.
-    fileNotices_->writeSettings(this, settingsPath(),
-                                [this] { return WriteMainSettings(settingsPath().toStdString(), settings_); });
-    frmSearch_->hide();
-    frmMessageLog_->hide();
-    frmAutoSaving_->hide();
-    frmGpsStatus_->hide();
+    closeDown(true);
     return true;
 }
 

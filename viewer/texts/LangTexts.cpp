@@ -381,6 +381,7 @@ constexpr BuiltIn kBuiltIn[] = {
     {"CHART_CALIBRATION", "Cancel", "Cancel"},
     {"CHART_CALIBRATION", "ExceedingRangeMsg", "Exceeding the configurable range."},
 #include "AlarmTexts.inc"
+#include "RecordWriteTexts.inc"
 };
 
 constexpr std::array<LanguageFiles, 3> kLanguages{{
