@@ -46,6 +46,7 @@
 #include "recording/ShipListExport.h"
 #include "selection/ShipGridOrder.h"
 #include "widgets/ElidedLabel.h"
+#include "widgets/TextFence.h"
 #include "wizard/TfrmWizardStartup.h"
 
 namespace corvane {
@@ -324,7 +325,7 @@ void TForm1::spBtnVisibleRightPanelClick() {
 
 void TForm1::writeShipListCaption() {
     const int n = std::max(0, targetCount() - 1);
-    grpShipList_->setTitle(texts_.text("SHIP_LIST", "Ship_List") + QStringLiteral(" : ") + QString::number(n));
+    grpShipList_->setTitle(fencedText(texts_.text("SHIP_LIST", "Ship_List"), fontMetrics(), 200) + QStringLiteral(" : ") + QString::number(n));
     lblVesselCount_->setText(QString::number(n));
 }
 

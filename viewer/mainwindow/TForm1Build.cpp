@@ -44,6 +44,7 @@
 #include "IniFile.h"
 #include "messagelog/MessageLogWindow.h"
 #include "records/RecordNotices.h"
+#include "widgets/TextFence.h"
 #ifdef CORVANE_HAVE_NAV
 #include "chart/ChartWidget.h"
 #include "nav/NavController.h"
@@ -523,6 +524,8 @@ void TForm1::retranslate() {
     lblBearingMode_->setText(mode);
     writeShipListCaption();
     showPortPanels();
+    // A language file's long texts are cut where they sit, never widening the window.
+    fenceTexts(this);
 }
 
 // ---- Views -----------------------------------------------------------------------------------
