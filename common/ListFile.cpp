@@ -9,19 +9,23 @@
 namespace corvane {
 
 ListFileText readListFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    const FileBytes file = readFileBytes(path, maxBytes);
+    return listFileFromBytes(file.bytes, file.state != FileBytes::State::Missing,
+                             file.state == FileBytes::State::Read || file.state == FileBytes::State::Missing);
+}
+
+ListFileText listFileFromBytes(std::string_view data, bool existed, bool complete) {
     ListFileText out;
-    FileBytes file = readFileBytes(path, maxBytes);
-    out.existed = file.state != FileBytes::State::Missing;
-    out.complete = file.state == FileBytes::State::Read || file.state == FileBytes::State::Missing;
-    const std::string& data = file.bytes;
+    out.existed = existed;
+    out.complete = complete;
     std::size_t start = 0;
     while (start < data.size()) {
         const std::size_t end = data.find('\n', start);
-        if (end == std::string::npos) {
-            out.lines.emplace_back(data.substr(start));
+        if (end == std::string_view::npos) {
+            out.lines.emplace_back(std::string(data.substr(start)));
             break;
         }
-        out.lines.emplace_back(data.substr(start, end - start));
+        out.lines.emplace_back(std::string(data.substr(start, end - start)));
         start = end + 1;
     }
     return out;

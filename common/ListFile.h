@@ -21,6 +21,8 @@ struct ListFileText {
 // Reads a list file of at most `maxBytes` bytes; a bigger file is read up to the limit and marked
 // incomplete. Lines end at LF.
 ListFileText readListFile(const std::filesystem::path& path, std::size_t maxBytes = 1U << 20);
+// The lines of a list file's bytes already in memory.
+ListFileText listFileFromBytes(std::string_view bytes, bool existed = true, bool complete = true);
 
 // Walks the lines of a list file as its readers take them: each line is cut at a NUL (binary
 // damage), refused beyond `maxRaw` characters, and refused when widening its empty fields to one

@@ -92,6 +92,11 @@ int SafetyInbox::load(const std::filesystem::path& eventFile) {
     if (!in) {
         return 0;
     }
+    return load(in);
+}
+
+int SafetyInbox::load(std::istream& in) {
+    count_ = 0;
     // The file grows for the life of the installation: read it line by line, never a line longer
     // than the limit into memory, and keep the newest texts.
     std::deque<InboxEntry> newest;

@@ -51,6 +51,11 @@ double readPositionIn(const IniFile& ini, const char* section, const char* key, 
 
 IniFile::State ReadMainSettings(const std::filesystem::path& path, ViewerSettings& s) {
     const IniFile ini(path);
+    readMainSettings(ini, s);
+    return ini.state();
+}
+
+void readMainSettings(const IniFile& ini, ViewerSettings& s) {
     for (int port = 0; port < 3; ++port) {
         LoadPortSettings(ini, port, s.ports[static_cast<std::size_t>(port)]);
     }
@@ -68,19 +73,27 @@ IniFile::State ReadMainSettings(const std::filesystem::path& path, ViewerSetting
     s.destName = ini.readString("DESTINATION", "Name", s.destName);
     s.destLon = readPositionIn(ini, "DESTINATION", "Lon", 180, s.destLon);
     s.destLat = readPositionIn(ini, "DESTINATION", "Lat", 90, s.destLat);
-    return ini.state();
 }
 
 IniFile::State ReadCalibrationSettings(const std::filesystem::path& path, ViewerSettings& s) {
     const IniFile ini(path);
+    readCalibrationSettings(ini, s);
+    return ini.state();
+}
+
+void readCalibrationSettings(const IniFile& ini, ViewerSettings& s) {
     s.calibrationActive = ini.readInteger("CHART_CALIBRATION", "Active", 0) != 0;
     s.calibrationLat = ini.readString("CHART_CALIBRATION", "Latitude", "0");
     s.calibrationLon = ini.readString("CHART_CALIBRATION", "Longitude", "0");
-    return ini.state();
 }
 
 bool WriteMainSettings(const std::filesystem::path& path, const ViewerSettings& s) {
     IniFile ini(path);  // keeps the sections other parts of the program own
+    writeMainSettings(ini, s);
+    return ini.save();
+}
+
+void writeMainSettings(IniFile& ini, const ViewerSettings& s) {
     for (int port = 0; port < 3; ++port) {
         SavePortSettings(ini, port, s.ports[static_cast<std::size_t>(port)]);
     }
@@ -100,7 +113,6 @@ bool WriteMainSettings(const std::filesystem::path& path, const ViewerSettings& 
     ini.writeString("DESTINATION", "Name", s.destName);
     ini.writeString("DESTINATION", "Lon", formatStoredNumber(s.destLon));
     ini.writeString("DESTINATION", "Lat", formatStoredNumber(s.destLat));
-    return ini.save();
 }
 
 }  // namespace corvane

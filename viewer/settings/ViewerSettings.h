@@ -40,6 +40,10 @@ inline constexpr int kMaxPlayLog = 5000;     // the fastest replay pace
 // Both return how the file was found; an unreadable or damaged file leaves every default.
 IniFile::State ReadMainSettings(const std::filesystem::path& path, ViewerSettings& settings);
 IniFile::State ReadCalibrationSettings(const std::filesystem::path& path, ViewerSettings& settings);
+// The same from a settings file already read, and the writing into one (what WriteMainSettings saves).
+void readMainSettings(const IniFile& ini, ViewerSettings& settings);
+void readCalibrationSettings(const IniFile& ini, ViewerSettings& settings);
+void writeMainSettings(IniFile& ini, const ViewerSettings& settings);
 // False when the file could not be written.
 bool WriteMainSettings(const std::filesystem::path& path, const ViewerSettings& settings);
 
