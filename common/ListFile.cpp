@@ -3,26 +3,29 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
 namespace corvane {
 
 ListFileText readListFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    const FileBytes file = readFileBytes(path, maxBytes);
+    return listFileFromBytes(file.bytes, file.state != FileBytes::State::Missing,
+                             file.state == FileBytes::State::Read || file.state == FileBytes::State::Missing);
+}
+
+ListFileText listFileFromBytes(std::string_view data, bool existed, bool complete) {
     ListFileText out;
-    FileBytes file = readFileBytes(path, maxBytes);
-    out.existed = file.state != FileBytes::State::Missing;
-    out.complete = file.state == FileBytes::State::Read || file.state == FileBytes::State::Missing;
-    const std::string& data = file.bytes;
+    out.existed = existed;
+    out.complete = complete;
     std::size_t start = 0;
     while (start < data.size()) {
         const std::size_t end = data.find('\n', start);
-        if (end == std::string::npos) {
-            out.lines.emplace_back(data.substr(start));
+        if (end == std::string_view::npos) {
+            out.lines.emplace_back(std::string(data.substr(start)));
             break;
         }
-        out.lines.emplace_back(data.substr(start, end - start));
+        out.lines.emplace_back(std::string(data.substr(start, end - start)));
         start = end + 1;
     }
     return out;
@@ -134,14 +137,8 @@ std::string listNameField(std::string_view field, std::size_t maxChars) {
     return s == " " ? std::string() : s;
 }
 
-bool appendToFile(const std::filesystem::path& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (!out) {
-        return false;
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    return static_cast<bool>(out);
+bool appendToFile(const std::filesystem::path& path, std::string_view text, WriteCause* cause) {
+    return appendFileContents(path, text, cause);
 }
 
 }  // namespace corvane

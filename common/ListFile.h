@@ -21,6 +21,8 @@ struct ListFileText {
 // Reads a list file of at most `maxBytes` bytes; a bigger file is read up to the limit and marked
 // incomplete. Lines end at LF.
 ListFileText readListFile(const std::filesystem::path& path, std::size_t maxBytes = 1U << 20);
+// The lines of a list file's bytes already in memory.
+ListFileText listFileFromBytes(std::string_view bytes, bool existed = true, bool complete = true);
 
 // Walks the lines of a list file as its readers take them: each line is cut at a NUL (binary
 // damage), refused beyond `maxRaw` characters, and refused when widening its empty fields to one
@@ -53,7 +55,8 @@ std::string listTextField(std::string_view text, std::size_t maxChars);
 // (a name read and written again then reads back the same).
 std::string listNameField(std::string_view field, std::size_t maxChars);
 
-// Appends `text` to `path` (created when missing). False when it could not be written.
-bool appendToFile(const std::filesystem::path& path, std::string_view text);
+// Appends `text` to `path` (created when missing), flushed to the disk. False when it could not be
+// written; `cause` (when given) says why.
+bool appendToFile(const std::filesystem::path& path, std::string_view text, WriteCause* cause = nullptr);
 
 }  // namespace corvane

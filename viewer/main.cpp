@@ -10,6 +10,7 @@
 
 #include "about/AboutWindow.h"
 #include "texts/LangTexts.h"
+#include "mainwindow/ShutdownSignal.h"
 #include "mainwindow/TForm1.h"
 
 int main(int argc, char** argv) {
@@ -72,7 +73,25 @@ int main(int argc, char** argv) {
     }
     QElapsedTimer shown;
     shown.start();
+    // At shutdown the system asks the viewer to end (SIGTERM): it closes and saves its settings as
+    // when the operator exits. Caught from before the window is made; a request that comes before
+    // the window is there is carried out once it is.
+    corvane::ShutdownSignal shutdownSignal;
+    corvane::TForm1* built = nullptr;
+    bool endRequested = false;
+    QObject::connect(&shutdownSignal, &corvane::ShutdownSignal::received, &app, [&built, &endRequested] {
+        endRequested = true;
+        if (built != nullptr) {
+            built->shutDown();
+            QApplication::quit();
+        }
+    });
     corvane::TForm1 window(options);
+    built = &window;
+    if (endRequested) {
+        window.shutDown();
+        return 0;
+    }
     if (splash) {
         while (shown.elapsed() < 1500) {
             QApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -80,6 +99,9 @@ int main(int argc, char** argv) {
         }
         splash->close();
         splash.reset();
+    }
+    if (endRequested) {
+        return 0;   // ended while the splash showed: already closed and saved
     }
     window.show();
     return QApplication::exec();

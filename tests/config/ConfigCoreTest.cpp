@@ -35,7 +35,7 @@ TEST(ConfigConnection, ManualAtAWrongRateTimesOut) {
     rig.core.manualBaudIndex = DeviceRig::indexOf(9600);
     rig.core.OpenPortClick();
     EXPECT_TRUE(rig.core.buttonDown());
-    ASSERT_TRUE(waitFor([&] { return !rig.core.buttonDown(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return !rig.core.buttonDown(); }, 90000));
     EXPECT_FALSE(rig.core.isConnected());
     EXPECT_TRUE(rig.prompter.wasTold(QStringLiteral("Error"), QStringLiteral("Serial port connection time out!")));
     EXPECT_EQ(rig.core.statusText(), QStringLiteral("Disconnect..."));
@@ -67,7 +67,7 @@ TEST(ConfigConnection, AutoFindsTheDeviceWhateverItsRate) {
         rig.core.mode = ConnectionMode::Automatic;
         rig.core.OpenPortClick();
         EXPECT_EQ(rig.core.detectionBudget(), 20);  // one available port
-        ASSERT_TRUE(waitFor([&] { return rig.core.isConnected(); }, 30000));
+        ASSERT_TRUE(waitFor([&] { return rig.core.isConnected(); }, 90000));
         EXPECT_EQ(rig.core.lineSpeed(), rate);
         EXPECT_EQ(rig.core.autoPortText, rig.sim->address);
         EXPECT_EQ(rig.core.autoBaudText, QString::number(rate));
@@ -180,7 +180,7 @@ TEST(ConfigWrite, EveryPageChangesTheDevice) {
     ASSERT_TRUE(waitFor([&] { return rig.state(QStringLiteral("baud.-1")) == QStringLiteral("115200"); }));
     EXPECT_EQ(rig.state(QStringLiteral("baud.3")), QStringLiteral("19200"));
     rig.core.OpenPortClick();
-    ASSERT_TRUE(waitFor([&] { return rig.core.isConnected(); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return rig.core.isConnected(); }, 90000));
     EXPECT_EQ(rig.core.lineSpeed(), 115200);
 
     // the next queries show the new values

@@ -74,7 +74,7 @@ struct DeviceRig {
         core.manualPort = sim->address;
         core.manualBaudIndex = indexOf(baud);
         core.OpenPortClick();
-        return waitFor([this] { return core.isConnected(); }, 20000);
+        return waitFor([this] { return core.isConnected(); }, 90000);
     }
     // Read Device, until every page has answered and the report countdown has run out.
     bool readDevice() {

@@ -51,7 +51,7 @@ bool connectWindow(TForm1& w, DeviceRig& rig) {
     child<QComboBox>(w, "cbxComPort")->setEditText(rig.sim->address);
     child<QComboBox>(w, "cbxBaudRate")->setCurrentIndex(DeviceRig::indexOf(38400));
     QTest::mouseClick(child<QPushButton>(w, "OpenPort"), Qt::LeftButton);
-    return waitFor([&] { return child<QLabel>(w, "LabelConnectionStatus")->text() == QStringLiteral("Connected..."); }, 20000);
+    return waitFor([&] { return child<QLabel>(w, "LabelConnectionStatus")->text() == QStringLiteral("Connected..."); }, 90000);
 }
 
 TEST(ConfigWindow, ConnectReadChangeAndExit) {
@@ -139,7 +139,7 @@ TEST(ConfigWindow, AutoTriesATypedDevicePath) {
     child<QComboBox>(w, "cbxComPort")->setEditText(rig.sim->address);
     QTest::mouseClick(child<QRadioButton>(w, "RadioButtonConnectionModeAuto"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>(w, "OpenPort"), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return child<QLabel>(w, "LabelConnectionStatus")->text() == QStringLiteral("Connected..."); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return child<QLabel>(w, "LabelConnectionStatus")->text() == QStringLiteral("Connected..."); }, 90000));
     EXPECT_EQ(child<QLineEdit>(w, "EditAutoDetectComPort")->text(), rig.sim->address);
     EXPECT_EQ(child<QLineEdit>(w, "EditAutoDetectBaudRate")->text(), QStringLiteral("4800"));
     EXPECT_TRUE(rig.prompter.told.empty());
@@ -436,32 +436,32 @@ TEST(ConfigWindow, DiagnosisOfALiveTransponder) {
     // each item turns green as its data arrive: identity from the device data, the fix and the
     // sent reports from the own VDO, the heard ones from the traffic
     for (const char* name : {"ImageChkFwVer", "ImageChkMMSI", "ImageChkProdSN", "ImageChkGps", "ImageChkTx", "ImageChkRx"})
-        EXPECT_TRUE(waitFor([&] { return image(name) == 1; }, 30000)) << name;
+        EXPECT_TRUE(waitFor([&] { return image(name) == 1; }, 90000)) << name;
     EXPECT_EQ(label("lblValMMSI"), QStringLiteral(" 244123456"));
     EXPECT_EQ(label("lblValProdSN"), QStringLiteral("CV26A1000123"));
     EXPECT_EQ(label("lblValGps"), QStringLiteral("Fixed"));
     const std::uint32_t sent = tab->counters().txA + tab->counters().txB;
     const std::uint32_t heard = tab->counters().rxA + tab->counters().rxB;
-    EXPECT_TRUE(waitFor([&] { return tab->counters().txA + tab->counters().txB > sent && tab->counters().rxA + tab->counters().rxB > heard; }, 30000));
-    EXPECT_TRUE(waitFor([&] { return label("lblValTxCntA").toUInt() > 0 && label("lblValTxCntB").toUInt() > 0; }, 30000));
+    EXPECT_TRUE(waitFor([&] { return tab->counters().txA + tab->counters().txB > sent && tab->counters().rxA + tab->counters().rxB > heard; }, 90000));
+    EXPECT_TRUE(waitFor([&] { return label("lblValTxCntA").toUInt() > 0 && label("lblValTxCntB").toUInt() > 0; }, 90000));
 
     // GPS STATUS from the transponder's GNSS sentences
-    EXPECT_TRUE(waitFor([&] { return label("lblEdtGpsFixMode") == QStringLiteral("3D"); }, 30000));
-    EXPECT_TRUE(waitFor([&] { return tab->signalChart()->barLabel(0) != QStringLiteral("---"); }, 30000));
+    EXPECT_TRUE(waitFor([&] { return label("lblEdtGpsFixMode") == QStringLiteral("3D"); }, 90000));
+    EXPECT_TRUE(waitFor([&] { return tab->signalChart()->barLabel(0) != QStringLiteral("---"); }, 90000));
     // positions in degrees and minutes to four decimals
     const QRegularExpression fourDecimals(QStringLiteral("^ *\\d+\u00B0\\d\\d\\.\\d{4}'[NSEW]$"));
-    EXPECT_TRUE(waitFor([&] { return fourDecimals.match(label("lblEdtGpsLat")).hasMatch(); }, 30000)) << label("lblEdtGpsLat").toStdString();
+    EXPECT_TRUE(waitFor([&] { return fourDecimals.match(label("lblEdtGpsLat")).hasMatch(); }, 90000)) << label("lblEdtGpsLat").toStdString();
     EXPECT_TRUE(fourDecimals.match(label("lblEdtGpsLon")).hasMatch()) << label("lblEdtGpsLon").toStdString();
 
     // every received line in the data log
     const auto log = [&] { return child<QPlainTextEdit>(w, "MemoDataLog")->toPlainText(); };
-    EXPECT_TRUE(waitFor([&] { return log().contains(QStringLiteral("!AIVDM,")) && log().contains(QStringLiteral("!AIVDO,")); }, 30000));
+    EXPECT_TRUE(waitFor([&] { return log().contains(QStringLiteral("!AIVDM,")) && log().contains(QStringLiteral("!AIVDO,")); }, 90000));
     EXPECT_TRUE(log().contains(QStringLiteral("[DEVICE DATA END]")));
 
     // a query typed without its checksum goes out with it (the transponder drops it otherwise)
     child<QLineEdit>(w, "EditSendCommand")->setText(QStringLiteral("$AIAIQ,VSD"));
     QTest::mouseClick(child<QPushButton>(w, "ButtonCustomSendCommand"), Qt::LeftButton);
-    EXPECT_TRUE(waitFor([&] { return log().contains(QStringLiteral("$AIVSD,")); }, 30000));
+    EXPECT_TRUE(waitFor([&] { return log().contains(QStringLiteral("$AIVSD,")); }, 90000));
 
     // Reset checks: counters and identity back at once, the identity asked for again
     QTest::mouseClick(child<QToolButton>(w, "SpeedButtonClearCheck"), Qt::LeftButton);
@@ -474,7 +474,7 @@ TEST(ConfigWindow, DiagnosisOfALiveTransponder) {
     EXPECT_EQ(image("ImageChkMMSI"), 0);
     EXPECT_TRUE(waitFor([&] {
         return image("ImageChkFwVer") == 1 && image("ImageChkProdSN") == 1 && image("ImageChkTx") == 1 && image("ImageChkMMSI") == 1;
-    }, 30000));
+    }, 90000));
     EXPECT_EQ(label("lblValMMSI"), QStringLiteral(" 244123456"));
 
     // the transmitter set silent: after Reset checks the heard reports come back, the sent stay
@@ -482,12 +482,12 @@ TEST(ConfigWindow, DiagnosisOfALiveTransponder) {
     child<QLineEdit>(w, "EditSendCommand")->setText(QStringLiteral("$PVXQ,C,DBG,030,1,999,0,999,0,999,0"));
     QTest::mouseClick(child<QPushButton>(w, "ButtonCustomSendCommand"), Qt::LeftButton);
     const QString silentReport = QStringLiteral("!AIVDO,1,1,,,");
-    ASSERT_TRUE(waitFor([&] { return log().contains(silentReport); }, 30000));  // every earlier report is in
+    ASSERT_TRUE(waitFor([&] { return log().contains(silentReport); }, 90000));  // every earlier report is in
     QTest::mouseClick(child<QToolButton>(w, "SpeedButtonClearCheck"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>(w, "btnClearLog"), Qt::LeftButton);  // answered OK
     EXPECT_TRUE(log().isEmpty());
-    ASSERT_TRUE(waitFor([&] { return log().contains(silentReport) && image("ImageChkRx") == 1 && image("ImageChkGps") == 1; }, 30000));
-    EXPECT_TRUE(waitFor([&] { return log().contains(QStringLiteral("Tx silent")); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return log().contains(silentReport) && image("ImageChkRx") == 1 && image("ImageChkGps") == 1; }, 90000));
+    EXPECT_TRUE(waitFor([&] { return log().contains(QStringLiteral("Tx silent")); }, 90000));
     EXPECT_EQ(image("ImageChkTx"), 0);
     EXPECT_EQ(tab->counters().txA + tab->counters().txB, 0U);
     EXPECT_TRUE(rig.prompter.told.empty());

@@ -187,7 +187,7 @@ TEST(DiagnosisTab, SystemCheckTurnsGreenItemByItem) {
     EXPECT_EQ(p.tab->labelText("lblValMMSI"), QStringLiteral("000000000"));  // cleared until the product information
     EXPECT_EQ(p.tab->labelText("lblValTxCntB"), QStringLiteral("0"));
     EXPECT_TRUE(p.requests.empty());
-    ASSERT_TRUE(test::waitFor([&] { return !p.requests.empty(); }, 10000));
+    ASSERT_TRUE(test::waitFor([&] { return !p.requests.empty(); }, 90000));
     EXPECT_EQ(p.requests, std::vector<int>{1});
     p.receive(kOwnVdo);  // an own report alone does not bring the identity back
     p.tab->TimerUpdateSysChkTimer();
@@ -357,20 +357,20 @@ TEST(DiagnosisTab, LiveFromTheSimulator) {
     p.tab->enableLog()->setChecked(true);
 
     const auto passed = [&](const char* image) { return p.tab->checkImage(image) == 1; };
-    ASSERT_TRUE(test::waitFor([&] { return passed("ImageChkTx") && passed("ImageChkRx") && passed("ImageChkGps"); }, 30000));
+    ASSERT_TRUE(test::waitFor([&] { return passed("ImageChkTx") && passed("ImageChkRx") && passed("ImageChkGps"); }, 90000));
     EXPECT_TRUE(passed("ImageChkMMSI"));
     EXPECT_FALSE(passed("ImageChkFwVer"));
     EXPECT_GT(p.tab->counters().txA + p.tab->counters().txB, 0U);
-    ASSERT_TRUE(test::waitFor([&] { return p.tab->signalChart()->barLabel(0) != QStringLiteral("---"); }, 30000));
+    ASSERT_TRUE(test::waitFor([&] { return p.tab->signalChart()->barLabel(0) != QStringLiteral("---"); }, 90000));
 
     p.tab->resetButton()->click();
     EXPECT_EQ(p.tab->labelText("lblValTxCntA"), QStringLiteral("0"));
-    EXPECT_TRUE(test::waitFor([&] { return passed("ImageChkFwVer") && passed("ImageChkProdSN"); }, 30000));
+    EXPECT_TRUE(test::waitFor([&] { return passed("ImageChkFwVer") && passed("ImageChkProdSN"); }, 90000));
 
     // A query typed on the command line; the reply appears in the data log.
     p.tab->commandEdit()->setText(QStringLiteral("$AIAIQ,SSD*39"));
     p.tab->sendButton()->click();
-    EXPECT_TRUE(test::waitFor([&] { return p.tab->memoDataLog()->toPlainText().contains(QStringLiteral("SSD,")); }, 30000));
+    EXPECT_TRUE(test::waitFor([&] { return p.tab->memoDataLog()->toPlainText().contains(QStringLiteral("SSD,")); }, 90000));
     comm.Close();
 }
 

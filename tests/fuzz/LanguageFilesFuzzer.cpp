@@ -1,24 +1,28 @@
-// Fuzz target: one input on disk read as a language file of the viewer and of the configuration
+// Fuzz target: one input (from memory) read as a language file of the viewer and of the configuration
 // program. A file taken gives texts that are valid text; a refused one leaves the built-in texts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "ConfigTexts.h"
-#include "FuzzInputFile.h"
 #include "texts/LangTexts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::filesystem::path file = corvane::test::writeFuzzInput("corvane-language-fuzz", "Lang-XX.ini", data, size);
-    corvane::LangTexts viewer;
-    const QString builtIn = viewer.text("MENU", "File");
-    const auto state = viewer.load(file);
-    if (state != corvane::IniFile::State::Read && viewer.text("MENU", "File") != builtIn) std::abort();
-    corvane::config::ConfigTexts config;
-    const QString configBuiltIn = config.text("MENU", "File");
-    if (config.load(file) != state) std::abort();
-    if (state != corvane::IniFile::State::Read && config.text("MENU", "File") != configBuiltIn) std::abort();
+    // Read from memory as the loaders take a file's bytes (the file layer has tests of its own).
+    corvane::IniFile file;
+    const bool taken = file.parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    // The built-in tables are made once; each input starts from a copy.
+    static const corvane::LangTexts viewerBuiltIn;
+    static const corvane::config::ConfigTexts configBuiltIn;
+    corvane::LangTexts viewer = viewerBuiltIn;
+    if (taken) viewer.load(file);
+    if (!taken && viewer.text("MENU", "File") != viewerBuiltIn.text("MENU", "File")) std::abort();
+    corvane::config::ConfigTexts config = configBuiltIn;
+    if (taken) config.load(file);
+    if (!taken && config.text("MENU", "File") != configBuiltIn.text("MENU", "File")) std::abort();
+    // Every text taken is valid text.
+    if (viewer.text("MENU", "File").isNull() || config.text("MENU", "File").isNull()) std::abort();
     return 0;
 }

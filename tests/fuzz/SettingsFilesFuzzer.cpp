@@ -1,13 +1,12 @@
-// Fuzz target: one input on disk read as an INI file and as the viewer's settings file. Every
+// Fuzz target: one input read as an INI file and as the viewer's settings file (from memory). Every
 // setting read must lie in its range, and what the program writes must read back the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <string_view>
 
-#include "FuzzInputFile.h"
 #include "IniFile.h"
 #include "settings/ViewerSettings.h"
 
@@ -22,13 +21,13 @@ void check(bool ok, int line = __builtin_LINE()) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::filesystem::path file =
-        corvane::test::writeFuzzInput("corvane-settings-fuzz", "CorvaneAisViewer.ini", data, size);
-    std::filesystem::remove(file.string() + ".damaged");
+    // Read from memory as the reader takes a file's bytes (the file layer has tests of its own).
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    corvane::IniFile ini;
+    const bool taken = ini.parse(bytes);
 
-    // The INI reader: a file it refuses gives every default; one it takes writes back unchanged.
-    const corvane::IniFile ini(file);
-    if (ini.state() != corvane::IniFile::State::Read) {
+    // The INI reader: a text it refuses gives every default; one it takes writes back unchanged.
+    if (!taken) {
         check(ini.readString("VIEW", "Language", "d") == "d");
         check(ini.readInteger("CPA", "CPA", 7) == 7);
     } else {
@@ -37,16 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(again.parse(text));
         check(again.text() == text);
         // Any value written, however odd, is read back as one line the reader accepts.
-        const std::string value(reinterpret_cast<const char*>(data), size);
-        again.writeString("FUZZ", "Value", value);
+        again.writeString("FUZZ", "Value", bytes);
         corvane::IniFile back;
         check(back.parse(again.text()));
     }
 
     // The settings file: every value in the range the program works with.
     corvane::ViewerSettings s;
-    corvane::ReadMainSettings(file, s);
-    corvane::ReadCalibrationSettings(file, s);
+    corvane::readMainSettings(ini, s);
+    corvane::readCalibrationSettings(ini, s);
     check(s.cpaLimit >= 0 && s.cpaLimit <= corvane::kMaxCpaLimit);
     check(s.tcpaLimit >= 0 && s.tcpaLimit <= corvane::kMaxTcpaLimit);
     check(s.scaleId >= 0 && s.scaleId <= corvane::kMaxScaleId);
@@ -56,14 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(s.ownLon >= -180 && s.ownLon <= 180 && s.ownLat >= -90 && s.ownLat <= 90);
     check(s.destLon >= -180 && s.destLon <= 180 && s.destLat >= -90 && s.destLat <= 90);
     // Written and read again, the settings are the same.
-    if (corvane::WriteMainSettings(file, s)) {
-        corvane::ViewerSettings r;
-        check(corvane::ReadMainSettings(file, r) == corvane::IniFile::State::Read);
-        corvane::ReadCalibrationSettings(file, r);
-        check(r.cpaLimit == s.cpaLimit && r.tcpaLimit == s.tcpaLimit && r.scaleId == s.scaleId);
-        check(r.playLog == s.playLog && r.language == s.language && r.ownMmsi == s.ownMmsi);
-        check(r.ownLon == s.ownLon && r.ownLat == s.ownLat && r.destLon == s.destLon && r.destLat == s.destLat);
-        check(r.calibrationActive == s.calibrationActive);
-    }
+    corvane::IniFile written = ini;   // the sections other parts own are kept, as in the file
+    corvane::writeMainSettings(written, s);
+    corvane::IniFile reread;
+    check(reread.parse(written.text()));
+    corvane::ViewerSettings r;
+    corvane::readMainSettings(reread, r);
+    corvane::readCalibrationSettings(reread, r);
+    check(r.cpaLimit == s.cpaLimit && r.tcpaLimit == s.tcpaLimit && r.scaleId == s.scaleId);
+    check(r.playLog == s.playLog && r.language == s.language && r.ownMmsi == s.ownMmsi);
+    check(r.ownLon == s.ownLon && r.ownLat == s.ownLat && r.destLon == s.destLon && r.destLat == s.destLat);
+    check(r.calibrationActive == s.calibrationActive);
     return 0;
 }

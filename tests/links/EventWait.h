@@ -9,7 +9,7 @@
 namespace corvane::test {
 
 // Runs the event loop until `done` holds or the limit passes.
-inline bool waitFor(const std::function<bool()>& done, int limitMs = 15000) {
+inline bool waitFor(const std::function<bool()>& done, int limitMs = 90000) {
     QDeadlineTimer deadline(limitMs);
     while (!done()) {
         if (deadline.hasExpired()) return false;

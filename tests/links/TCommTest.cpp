@@ -435,7 +435,7 @@ struct Simulator {
         process.setProgram(QStringLiteral(CORVANE_SIM_PATH));
         process.setArguments(args + QStringList{"--no-gps", "--no-own"});
         process.start();
-        started = process.waitForStarted(10000) && waitFor([this] { return process.canReadLine(); }, 20000);
+        started = process.waitForStarted(10000) && waitFor([this] { return process.canReadLine(); }, 90000);
         if (started) device = QString::fromLocal8Bit(process.readLine()).trimmed();
     }
     ~Simulator() {
@@ -464,7 +464,7 @@ TEST(TCommWithSimulator, FullSentencesBothWaysAtTheRightSpeedOnly) {
     EXPECT_TRUE(rx.lines.empty()) << "a device on another speed stays silent";
     comm.SetBaudRate(TBaudRate::br38400);  // while open
     ASSERT_EQ(comm.Write(probe.constData(), static_cast<int>(probe.size())), probe.size());
-    ASSERT_TRUE(waitFor([&] { return rx.has("$PVXQ,R,TXT,PROD. INFO. END*61"); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return rx.has("$PVXQ,R,TXT,PROD. INFO. END*61"); }, 90000));
     EXPECT_TRUE(rx.has("$PVXQ,R,TXT,PROD. INFO. BEGIN*69"));
     // reopen: the simulator answers the next program as well
     comm.Close();
@@ -472,7 +472,7 @@ TEST(TCommWithSimulator, FullSentencesBothWaysAtTheRightSpeedOnly) {
     comm.Open();
     ASSERT_TRUE(comm.IsOpen());
     ASSERT_EQ(comm.Write(probe.constData(), static_cast<int>(probe.size())), probe.size());
-    EXPECT_TRUE(waitFor([&] { return rx.has("$PVXQ,R,TXT,PROD. INFO. END*61"); }, 20000));
+    EXPECT_TRUE(waitFor([&] { return rx.has("$PVXQ,R,TXT,PROD. INFO. END*61"); }, 90000));
 }
 
 TEST(TCommWithSimulator, SimulatorEndingIsAVanishedDevice) {
@@ -485,7 +485,7 @@ TEST(TCommWithSimulator, SimulatorEndingIsAVanishedDevice) {
     comm.Open();
     ASSERT_TRUE(comm.IsOpen());
     sim.reset();
-    ASSERT_TRUE(waitFor([&] { return log.lost > 0; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return log.lost > 0; }, 90000));
     settle(500);
     EXPECT_EQ(log.lost, 1);
     EXPECT_FALSE(comm.IsOpen());

@@ -5,8 +5,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
 #include <fstream>
+#include <future>
 #include <sstream>
+#include <thread>
 
 #include "nav/NavGpx.h"
 #include "nav/NavObjects.h"
@@ -371,6 +379,88 @@ TEST(Gpx, ImportFillsWhatFitsAndKeepsWhatIsThere) {
     const auto pts = nav.points(0);
     ASSERT_EQ(pts.size(), 1U);
     EXPECT_EQ(std::string(textOf(pts[0].time)), "10:00:05");
+}
+
+// ---- Hostile files in NAV_Data -------------------------------------------------------------------
+
+// A point file that is a pipe is never waited on: reading it (as the start does for every listed
+// track) returns at once with no points. The pipe is released if the read does block, so a
+// failure ends the test instead of hanging it.
+TEST(HostileNavFiles, APipeAsPointFileIsNotWaitedOn) {
+    Folder f;
+    const fs::path fifo = f.file("TRK_20260307_100000.trk");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    writeText(f.file("TrackList.csv"), "Pipe,TRK_20260307_100000.trk,a,b,60,12,1\r\n");
+    NavObjects nav(f.path());
+    ASSERT_TRUE(nav.loadTracks().opened);
+    ASSERT_EQ(nav.tracks.count, 1);
+
+    std::promise<std::size_t> read;
+    std::future<std::size_t> points = read.get_future();
+    std::thread reader([&nav, &read] { read.set_value(nav.points(0).size() + (nav.firstPoint(0) ? 1 : 0)); });
+    const bool returned = points.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    if (!returned) {
+        // Blocked on the pipe: open its other end and close it, so the reader ends.
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    }
+    reader.join();
+    EXPECT_TRUE(returned) << "reading a pipe named as point file blocked";
+    EXPECT_EQ(points.get(), 0U);
+}
+
+// Only the viewer's own kind of point file counts: a track list line that names a list file (or
+// anything but a .trk file) is refused, so deleting the track never deletes Markers.csv.
+TEST(HostileNavFiles, ATrackNamingAListFileIsRefusedAndDeletingTracksKeepsTheLists) {
+    Folder f;
+    writeText(f.file("Markers.csv"), "Buoy,  52.000000,   5.000000,\n");
+    writeText(f.file("TrackList.csv"),
+              "Bad,Markers.csv,a,b,60,1,1\r\nAlso bad,TrackList.csv,a,b,60,1,1\r\nOld,T1.TRK,a,b,60,0,1\r\n"
+              "Twin,T1.TRK,a,b,60,0,1\r\n");
+    writeText(f.file("T1.TRK"), "");
+    NavObjects nav(f.path());
+    const NavLoadResult r = nav.loadTracks();
+    EXPECT_EQ(r.skipped, 2);
+    ASSERT_EQ(nav.tracks.count, 2);
+    EXPECT_EQ(nav.tracks.items[0].nameText(), "Old");
+    ASSERT_TRUE(nav.deleteTrack(0));
+    EXPECT_TRUE(fs::exists(f.file("T1.TRK"))) << "another track still lists the file";
+    ASSERT_TRUE(nav.deleteTrack(0));
+    EXPECT_FALSE(fs::exists(f.file("T1.TRK")));
+    EXPECT_EQ(readText(f.file("Markers.csv")), "Buoy,  52.000000,   5.000000,\n");
+    for (const char* name : {"Markers.csv", "TrackList.csv", "AlarmList.txt", "x.trk.csv", ".trk", "a/b.trk"}) {
+        EXPECT_FALSE(safeTrackFileName(name)) << name;
+    }
+    EXPECT_TRUE(safeTrackFileName("TRK_20260307_100000.trk"));
+}
+
+// A course or speed no ship can have is left out of the point, never stored as infinity.
+TEST(HostileNavFiles, GpxCourseAndSpeedOutOfRangeAreLeftOut) {
+    struct Case {
+        const char* course;
+        const char* speed;
+        float cog;
+        float sog;
+    };
+    const Case cases[] = {
+        {"1e300", "1e300", 0.0F, 0.0F},
+        {"-5", "-1", 0.0F, 0.0F},
+        {"360", "1000", 0.0F, static_cast<float>(1000 * 3600.0 / 1852.0)},
+        {"359.5", "5.144", 359.5F, static_cast<float>(5.144 * 3600.0 / 1852.0)},
+    };
+    for (const Case& c : cases) {
+        const QByteArray text = QByteArray("<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>"
+                                           "<trkpt lat=\"1\" lon=\"1\"><course>") + c.course + "</course><speed>" + c.speed +
+                                "</speed></trkpt></trkseg></trk></gpx>";
+        const GpxReadResult r = ReadGpx(text);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        ASSERT_EQ(r.data.tracks.size(), 1U);
+        ASSERT_EQ(r.data.tracks[0].points.size(), 1U);
+        const TrackPoint& p = r.data.tracks[0].points[0];
+        EXPECT_TRUE(std::isfinite(p.cog) && std::isfinite(p.sog)) << c.course;
+        EXPECT_FLOAT_EQ(p.cog, c.cog) << c.course;
+        EXPECT_FLOAT_EQ(p.sog, c.sog) << c.speed;
+    }
 }
 
 }  // namespace

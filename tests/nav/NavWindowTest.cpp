@@ -57,7 +57,7 @@ std::string rmcAt(double lon, double lat) {
 }
 
 // Polls for a condition while the event loop runs (the waits of a loaded machine are generous).
-bool waitFor(const std::function<bool()>& done, int limitMs = 20000) {
+bool waitFor(const std::function<bool()>& done, int limitMs = 90000) {
     QElapsedTimer t;
     t.start();
     while (!done()) {

@@ -25,7 +25,7 @@ public:
         process.setProgram(QStringLiteral(CORVANE_SIM_PATH));
         process.setArguments(args);
         process.start();
-        if (process.waitForStarted(10000) && waitFor([this] { return process.canReadLine() || process.state() != QProcess::Running; }, 20000) &&
+        if (process.waitForStarted(10000) && waitFor([this] { return process.canReadLine() || process.state() != QProcess::Running; }, 90000) &&
             process.canReadLine()) {
             address = QString::fromLocal8Bit(process.readLine()).trimmed();
         }

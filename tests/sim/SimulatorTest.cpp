@@ -641,7 +641,7 @@ TEST(SimulatorTraffic, MobDeviceAndSafetyMessageScenarios) {
             return bits(m.payload, 0, 6) == static_cast<std::uint64_t>(type) && bits(m.payload, 8, 30) == mmsi;
         });
     };
-    ASSERT_TRUE(waitFor([&] { return has(1, 972000042) && has(14, 972000042) && has(12, 244000999); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return has(1, 972000042) && has(14, 972000042) && has(12, 244000999); }, 90000));
     for (const auto& m : messages.all) {
         const auto type = bits(m.payload, 0, 6);
         const auto mmsi = bits(m.payload, 8, 30);

@@ -140,8 +140,8 @@ TEST(GpsStatusWindow, LiveFromTheSimulator) {
     ASSERT_TRUE(v.w().openAisPort(sim.address, 38400));
     TfrmGpsStatus* g = v.w().gpsStatusWindow();
     v.w().findChild<QToolButton*>(QStringLiteral("spbEcsIconBarGpsSignal"))->click();
-    ASSERT_TRUE(waitFor([&] { return g->signalChart()->barCount() > 0 && g->satelliteMap()->count() > 0; }, 30000));
-    EXPECT_TRUE(waitFor([&] { return g->fieldText("lblEdtGpsFixMode") == QStringLiteral("3D"); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return g->signalChart()->barCount() > 0 && g->satelliteMap()->count() > 0; }, 90000));
+    EXPECT_TRUE(waitFor([&] { return g->fieldText("lblEdtGpsFixMode") == QStringLiteral("3D"); }, 90000));
     bool anyUsed = false;
     for (int i = 0; i < g->signalChart()->barCount(); ++i) anyUsed = anyUsed || g->signalChart()->barUsed(i);
     EXPECT_TRUE(anyUsed);

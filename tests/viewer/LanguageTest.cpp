@@ -168,5 +168,35 @@ TEST(Language, SwitchingAtRunTimeKeepsWhatTheNewFileLacksAndRenamesThePlaces) {
     EXPECT_FALSE(simplified.contains("倫敦"));
 }
 
+// A language file whose every text is 300 characters long never widens the main window: the texts
+// are cut with an ellipsis where they sit (the whole text in the tool tip).
+TEST(Language, TextsOfThreeHundredCharactersDoNotWidenTheMainWindow) {
+    QTemporaryDir program;
+    ASSERT_TRUE(QDir().mkpath(program.path() + "/Lang"));
+    QFile built(QStringLiteral(CORVANE_BINARY_DIR "/viewer/Lang/Lang-EN.ini"));
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+    QByteArray text;
+    while (!built.atEnd()) {
+        QByteArray line = built.readLine();
+        const qsizetype eq = line.indexOf('=');
+        if (!line.startsWith('[') && eq > 0) line = line.left(eq + 1) + QByteArray(300, 'W') + "\n";
+        text += line;
+    }
+    QFile f(program.path() + "/Lang/Lang-EN.ini");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    ViewerWindow v(QString(), program.path());
+    ASSERT_EQ(v.w().actionNamed("mnuExit")->text(), QString(300, QLatin1Char('W')));
+    QStringList wide;
+    for (QWidget* child : v.w().findChildren<QWidget*>()) {
+        if (child->isVisible() && child->window() == &v.w() && child->minimumSizeHint().width() > 900) {
+            wide << child->metaObject()->className() + QStringLiteral(" ") + child->objectName();
+        }
+    }
+    EXPECT_LE(v.w().minimumSizeHint().width(), 1280) << wide.join(QStringLiteral(", ")).toStdString();
+    EXPECT_LE(v.w().width(), 1920);
+}
+
 }  // namespace
 }  // namespace corvane::test

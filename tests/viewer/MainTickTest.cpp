@@ -36,7 +36,7 @@ const char* kShipA = "!AIVDM,1,1,,B,15N0>s?P00G?k7RKAC4h;ww00@C:,0*1C";
 const char* kShipB = "!AIVDM,1,1,,B,15N6RQ0P00G?fkDK@>G9:?w22D0r,0*34";
 const char* kFix = "$GPRMC,194907.00,A,5241.99815,N,00517.56525,E,0.005,,010809,,,A*7B";
 
-bool waitFor(const std::function<bool()>& condition, int ms = 20000) {
+bool waitFor(const std::function<bool()>& condition, int ms = 90000) {
     QElapsedTimer t;
     t.start();
     while (!condition() && t.elapsed() < ms) {

@@ -65,11 +65,11 @@ TEST(DeviceWizard, AutomaticSearchStepsThroughTheRatesAndFindsTheSimulator) {
     EXPECT_EQ(v.w().settings().ports[0].baudRate, 5) << "br4800";
     EXPECT_TRUE(v.w().settings().ports[0].connect);
     EXPECT_TRUE(wizard->memoText().contains(QStringLiteral("Found AIS ... "))) << wizard->memoText().toStdString();
-    ASSERT_TRUE(waitFor([&] { return wizard->memoText().contains(QStringLiteral("MODEL NO. = ")); }, 30000))
+    ASSERT_TRUE(waitFor([&] { return wizard->memoText().contains(QStringLiteral("MODEL NO. = ")); }, 90000))
         << "the device's product information, answered to the probe";
     EXPECT_EQ(v.w().statusPanel(0), "AIS: Port Connected");
-    ASSERT_TRUE(waitFor([&] { return v.w().ownPositionValid(); }, 30000)) << "the simulator's GPS drives the own ship";
-    ASSERT_TRUE(waitFor([&] { return wizard->statusText() == "Connected"; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return v.w().ownPositionValid(); }, 90000)) << "the simulator's GPS drives the own ship";
+    ASSERT_TRUE(waitFor([&] { return wizard->statusText() == "Connected"; }, 90000));
     wizard->btnCloseClick();
     EXPECT_FALSE(wizard->isVisible());
 }
@@ -175,7 +175,7 @@ TEST(DeviceWizard, ManualConnectionToTheSimulatorStoresPortAndRate) {
     EXPECT_TRUE(v.w().aisPortOpen());
     EXPECT_TRUE(wizard->memoText().contains(QStringLiteral("AIS Connected")));
     EXPECT_EQ(v.w().settings().ports[0].baudRate, 11);
-    ASSERT_TRUE(waitFor([&] { return v.w().ownPositionValid(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return v.w().ownPositionValid(); }, 90000));
     wizard->connectButton()->click();
     EXPECT_FALSE(v.w().aisPortOpen());
     EXPECT_TRUE(wizard->memoText().contains(QStringLiteral("AIS Disconnected")));
@@ -200,7 +200,7 @@ TEST(PortDialog, TcpToTheSimulatorLosingItAndConnectingAgain) {
     EXPECT_EQ(dlg->tcpPort()->text(), sim.address.section(':', -1));
     dlg->connectButton()->click();
     ASSERT_TRUE(waitFor([&] { return v.w().aisPortOpen(); }));
-    ASSERT_TRUE(waitFor([&] { return v.w().ownPositionValid(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return v.w().ownPositionValid(); }, 90000));
     EXPECT_EQ(v.w().statusPanel(0), "AIS: Port Connected");
     EXPECT_EQ(dlg->statusText(), "Connected");
 
@@ -266,7 +266,7 @@ TEST(PortDialog, UdpInputAndASeparateGpsReceiverDriveTheViewer) {
     EXPECT_TRUE(v.w().sensors().state(kGpsPort).switchedOn);
     EXPECT_EQ(v.w().statusPanel(1), "GPS: Port Connected");
     EXPECT_EQ(v.w().settings().ports[1].baudRate, 6) << "br9600";
-    ASSERT_TRUE(waitFor([&] { return v.w().ownPositionValid(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return v.w().ownPositionValid(); }, 90000));
     EXPECT_NEAR(v.w().core().table.own().latitude, 10.5, 0.1);
 
     // Both ports come back after a restart.

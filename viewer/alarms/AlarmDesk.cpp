@@ -27,6 +27,7 @@
 #include "mob/MobListWindow.h"
 #include "Prompter.h"
 #include "sound/QtSoundOutput.h"
+#include "records/RecordNotices.h"
 #include "safety/SrmWindows.h"
 
 namespace corvane {
@@ -264,6 +265,7 @@ std::vector<QString> AlarmDesk::loadFiles() {
 void AlarmDesk::startTimers() { mobTimer_->start(); }
 
 void AlarmDesk::mainTick(double cpaLimit, int tcpaLimit) {
+    retryEventFile();
     if (sounds_.AnyAlertActive()) {
         sound_->beep();
     }
@@ -372,8 +374,23 @@ bool AlarmDesk::reportIntake(const MobReport& report, MobName& name) {
 }
 
 void AlarmDesk::writeEvent(const SafetyEvent& event) {
-    // The event file is only ever appended to; a failure loses this line and nothing else.
-    appendToFile(eventFile().toStdString(), safetyEventLine(event));
+    // The event file is only ever appended to. A line it does not take waits in memory, and the
+    // lines after it wait behind it, so the file keeps the order of events.
+    const WriteCause cause = unwritten_.append(eventFile().toStdString(), safetyEventLine(event));
+    if (setup_.notices != nullptr) {
+        setup_.notices->noteDropped(QStringLiteral("AlarmList.txt"), unwritten_.takeDropped());
+        setup_.notices->note(QStringLiteral("AlarmList.txt"), cause);
+    }
+}
+
+void AlarmDesk::retryEventFile() {
+    if (unwritten_.empty()) {
+        return;
+    }
+    const WriteCause cause = unwritten_.retry();
+    if (setup_.notices != nullptr) {
+        setup_.notices->note(QStringLiteral("AlarmList.txt"), cause);
+    }
 }
 
 void AlarmDesk::distressReport(const MobReport& report) {

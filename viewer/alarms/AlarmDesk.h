@@ -28,6 +28,7 @@ class QToolBar;
 #include "mob/MobDeviceTable.h"
 #include "safety/SafetyMessages.h"
 #include "TargetTable.h"
+#include "WriteBacklog.h"
 
 class QAction;
 class QLabel;
@@ -41,6 +42,7 @@ namespace corvane {
 class LangTexts;
 class Prompter;
 class QtSoundOutput;
+class RecordNotices;
 class TfrmAISMOBList;
 class TfrmAlarmAlert;
 class TfrmAlertHistory;
@@ -63,6 +65,7 @@ struct AlarmDeskSetup {
     std::unique_ptr<SoundOutput> sound;  // null: QSoundEffect
     std::function<std::pair<double, int>()> currentLimits;  // CPA (nm) and TCPA (min) limits in force
     std::function<void(std::uint32_t)> locate;           // selects a station and centres the chart on it
+    RecordNotices* notices = nullptr;  // says when the event file cannot be written (null: silent)
 };
 
 class AlarmDesk final : public QObject, public MobDeviceDirectory {
@@ -139,6 +142,10 @@ public:
     QString mobStatusText() const;
     QString distressTestText() const;
     QString eventFile() const { return setup_.dataFolder + QStringLiteral("AlarmList.txt"); }
+    // Event lines not yet in the event file (kept in memory and written when it can be).
+    const WriteBacklog& unwrittenEvents() const { return unwritten_; }
+    // Writes the kept event lines now (the main tick does it too).
+    void retryEventFile();
 
 Q_SIGNALS:
     void limitsChanged(double cpa, int tcpa);
@@ -171,6 +178,7 @@ private:
     void noteInHistory(AlertKind kind, const TargetWatch& watch, const TargetWatch::Change& change);
     TfrmAlarmAlert* frmLostAlert_ = nullptr;
     QPointer<QToolButton> pnlLost_;
+    WriteBacklog unwritten_;
     int language_ = 0;
 
     struct Distress {

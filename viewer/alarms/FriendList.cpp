@@ -98,8 +98,11 @@ void FriendList::rebuild(const std::vector<FriendRow>& rows) {
 }
 
 FriendList::LoadResult FriendList::load(const std::filesystem::path& path) {
+    return load(readListFile(path, 256U * 1024U));
+}
+
+FriendList::LoadResult FriendList::load(const ListFileText& file) {
     LoadResult result;
-    const ListFileText file = readListFile(path, 256U * 1024U);
     result.existed = file.existed;
     result.complete = file.complete;
     count_ = 0;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ListFile.h"
+
 namespace corvane {
 
 struct FriendShip {
@@ -53,6 +55,8 @@ public:
         int loaded = 0;
     };
     LoadResult load(const std::filesystem::path& path);
+    // The same from a list file's lines already in memory.
+    LoadResult load(const ListFileText& file);
     std::string fileText() const;
     // Writes buddy.csv; a file that was not read completely is first kept as "<file>.damaged".
     bool save(const std::filesystem::path& path);

@@ -47,6 +47,7 @@
 #include "recording/ShipListExport.h"
 #include "selection/ShipGridOrder.h"
 #include "widgets/ElidedLabel.h"
+#include "widgets/TextFence.h"
 #include "wizard/PortWindows.h"
 #include "wizard/TfrmWizardStartup.h"
 
@@ -325,7 +326,7 @@ void TForm1::spBtnVisibleRightPanelClick() {
 
 void TForm1::writeShipListCaption() {
     const int n = std::max(0, targetCount() - 1);
-    grpShipList_->setTitle(texts_.text("SHIP_LIST", "Ship_List") + QStringLiteral(" : ") + QString::number(n));
+    grpShipList_->setTitle(fencedText(texts_.text("SHIP_LIST", "Ship_List"), fontMetrics(), 200) + QStringLiteral(" : ") + QString::number(n));
     lblVesselCount_->setText(QString::number(n));
 }
 
@@ -663,25 +664,7 @@ bool TForm1::FormClose() {
                         Prompter::Icon::Warning, false)) {
         return false;
     }
-    closeAisPort();
-    for (const int port : {kGpsPort, kMobPort}) {
-        core_->sensors->ClosePort(port);
-    }
-    core_->sensors->StopTcp();
-    portWindows_->hide();
-    recorder_.close();
-    Timer1->stop();
-    replay_->stopTimer();
-    settings_.ownLon = ownRef_.lon;
-    settings_.ownLat = ownRef_.lat;
-    settings_.scaleId = chartPage_->scaleLevel(settings_.scaleId);
-    // Told before the window goes, so changes are never lost without a word.
-    fileNotices_->writeSettings(this, settingsPath(),
-                                [this] { return WriteMainSettings(settingsPath().toStdString(), settings_); });
-    frmSearch_->hide();
-    frmMessageLog_->hide();
-    frmAutoSaving_->hide();
-    frmGpsStatus_->hide();
+    closeDown(true);
     return true;
 }
 

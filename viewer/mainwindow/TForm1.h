@@ -52,6 +52,7 @@ class TfrmAbout;
 class TfrmAutoSaving;
 class TfrmGpsStatus;
 class TfrmMessageLog;
+class RecordNotices;
 class TfrmSearch;
 class TfrmWizardStartup;
 class PortWindows;
@@ -73,6 +74,8 @@ public:
     ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
+    // The system ends the viewer (SIGTERM): closed as by the operator, settings saved, nothing asked.
+    void shutDown();
 
     // ---- The processing loop -----------------------------------------------------------------
     // The single entry of all sentence traffic: live port lines and replayed lines.
@@ -170,6 +173,7 @@ public:
     VesselInfoPanel* vesselInfo() const { return info_; }
     TfrmSearch* searchWindow() const { return frmSearch_; }
     TfrmMessageLog* messageLog() const { return frmMessageLog_; }
+    RecordNotices* recordNotices() const { return recordNotices_; }
     TfrmAutoSaving* autoSavingWindow() const { return frmAutoSaving_; }
     TfrmGpsStatus* gpsStatusWindow() const { return frmGpsStatus_; }
     TfrmAbout* aboutWindow() const { return frmAbout_; }
@@ -223,6 +227,8 @@ private:
     void buildSharing();   // NMEA output, target trails, range and bearing tool
     void FormShow();
     bool FormClose();
+    // The steps of closing; `operatorThere` false when the system ends the viewer (nothing is asked).
+    void closeDown(bool operatorThere);
     void retranslate();
     void fitGridColumns();
 
@@ -377,6 +383,7 @@ private:
 
     TfrmSearch* frmSearch_ = nullptr;
     TfrmMessageLog* frmMessageLog_ = nullptr;
+    RecordNotices* recordNotices_ = nullptr;
     TfrmAutoSaving* frmAutoSaving_ = nullptr;
     TfrmGpsStatus* frmGpsStatus_ = nullptr;
     TfrmAbout* frmAbout_ = nullptr;

@@ -25,6 +25,7 @@ void TForm1::wireAlarms() {
     setup.dataFolder = dataFolder_;
     setup.settingsFile = settingsPath();
     setup.window = this;
+    setup.notices = recordNotices_;
     setup.currentLimits = [this] { return std::pair<double, int>{settings_.cpaLimit, settings_.tcpaLimit}; };
     setup.locate = [this](std::uint32_t mmsi) { locateStation(mmsi); };
     alarms_ = new AlarmDesk(std::move(setup), this);

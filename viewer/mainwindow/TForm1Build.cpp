@@ -46,6 +46,8 @@
 #include "widgets/ElidedLabel.h"
 #include "IniFile.h"
 #include "messagelog/MessageLogWindow.h"
+#include "records/RecordNotices.h"
+#include "widgets/TextFence.h"
 #ifdef CORVANE_HAVE_NAV
 #include "chart/ChartWidget.h"
 #include "nav/NavController.h"
@@ -402,6 +404,10 @@ void TForm1::buildStatusBar() {
     lblGpsFix_ = new QLabel(statusBar());
     lblGpsFix_->setObjectName(QStringLiteral("lblGpsFix"));
     statusBar()->insertPermanentWidget(4, lblGpsFix_);
+    // Records that could not be written are said in the status bar and the message log.
+    recordNotices_ = new RecordNotices(texts_, this);
+    recordNotices_->placeIn(statusBar());
+    connect(recordNotices_, &RecordNotices::said, frmMessageLog_, &TfrmMessageLog::appendLine);
     showPortPanels();
 }
 
@@ -412,6 +418,7 @@ void TForm1::buildNav() {
         return;
     }
     nav_ = new NavController(*chart, settings_, *prompter_, texts_, navDataFolder_, settingsPath(), this);
+    nav_->setRecordNotices(recordNotices_);
     nav_->currentOwnShip = [this] {
         return ManualPosition{settings_.ownMmsi, ownRef_.lon, ownRef_.lat, ownRef_.course};
     };
@@ -558,6 +565,8 @@ void TForm1::retranslate() {
     lblBearingMode_->setText(mode);
     writeShipListCaption();
     showPortPanels();
+    // A language file's long texts are cut where they sit, never widening the window.
+    fenceTexts(this);
 }
 
 // ---- Views -----------------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -23,7 +25,6 @@ TfrmMessageLog::TfrmMessageLog(Prompter& prompter, const LangTexts& texts, QWidg
     auto* layout = new QVBoxLayout(this);
     memo_ = new QPlainTextEdit(this);
     memo_->setReadOnly(true);
-    memo_->setMaximumBlockCount(kMaxLines);
     memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(memo_, 1);
     auto* row = new QHBoxLayout;
@@ -46,8 +47,11 @@ void TfrmMessageLog::setLogEnabled(bool on) { cbxEnableLog_->setChecked(on); }
 
 void TfrmMessageLog::appendLine(const QString& line) {
     pending_.append(line);
-    if (pending_.size() > kMaxLines) {
-        pending_.erase(pending_.begin(), pending_.begin() + (pending_.size() - kMaxLines));
+    pendingChars_ += line.size() + 1;
+    while (pending_.size() > 1 && (pending_.size() > kMaxLines || pendingChars_ > kMaxChars)) {
+        pendingChars_ -= pending_.front().size() + 1;
+        pending_.removeFirst();
+        ++dropped_;
     }
 }
 
@@ -57,6 +61,41 @@ void TfrmMessageLog::flush() {
     }
     memo_->appendPlainText(pending_.join(QLatin1Char('\n')));
     pending_.clear();
+    pendingChars_ = 0;
+    keepWithinBounds();
+}
+
+void TfrmMessageLog::keepWithinBounds() {
+    QTextDocument* doc = memo_->document();
+    const bool over = doc->blockCount() > kMaxLines || doc->characterCount() > kMaxChars;
+    if (!over && dropped_ == noteCount_) {
+        return;
+    }
+    // The oldest lines go (the old note with them) until three quarters of each bound is left.
+    const qsizetype keepChars = kMaxChars / 4 * 3;
+    const int keepLines = kMaxLines / 4 * 3;
+    int lines = doc->blockCount();
+    qsizetype chars = doc->characterCount();
+    QTextBlock block = doc->firstBlock();
+    bool first = true;
+    while (block.isValid() && block.next().isValid() &&
+           ((first && dropNoteShown_) || (over && (lines > keepLines || chars > keepChars)))) {
+        if (!(first && dropNoteShown_)) {
+            ++dropped_;
+        }
+        first = false;
+        chars -= block.length();
+        --lines;
+        block = block.next();
+    }
+    QTextCursor cursor(doc);
+    cursor.setPosition(0);
+    cursor.setPosition(block.position(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.setPosition(0);
+    cursor.insertText(texts_.text("LOG_LIMITS", "Lines_Dropped").arg(dropped_) + QLatin1Char('\n'));
+    dropNoteShown_ = true;
+    noteCount_ = dropped_;
 }
 
 QString TfrmMessageLog::memoText() const { return memo_->toPlainText(); }
@@ -66,6 +105,10 @@ void TfrmMessageLog::btnClearClick() {
     if (prompter_.ask(this, texts_.text("OTHER_MSG", "Warning"), texts_.text("LOG_WINDOW", "Clear_Query"),
                       Prompter::Icon::Warning, false)) {
         pending_.clear();
+        pendingChars_ = 0;
+        dropped_ = 0;
+        noteCount_ = 0;
+        dropNoteShown_ = false;
         memo_->clear();
     }
 }

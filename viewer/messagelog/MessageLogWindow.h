@@ -15,8 +15,11 @@ class Prompter;
 class TfrmMessageLog final : public QDialog {
     Q_OBJECT
 public:
-    // The memo keeps the newest lines only, so a long session cannot exhaust memory.
+    // The memo keeps the newest lines only, so a long session or a flood of long lines cannot
+    // exhaust memory: at most this many lines and characters. Beyond either, the oldest lines are
+    // dropped (down to three quarters, so dropping is rare) and the first line says how many.
     static constexpr int kMaxLines = 20000;
+    static constexpr qsizetype kMaxChars = qsizetype{2} * 1024 * 1024;
 
     TfrmMessageLog(Prompter& prompter, const LangTexts& texts, QWidget* parent = nullptr);
 
@@ -26,6 +29,7 @@ public:
     // with its view refresh, so a fast stream appends in batches).
     void appendLine(const QString& line);
     void flush();
+    long long droppedLines() const { return dropped_; }
     QString memoText() const;
     int lineCount() const;
 
@@ -45,7 +49,13 @@ private:
     QCheckBox* cbxEnableLog_ = nullptr;
     QPushButton* btnSave_ = nullptr;
     QPushButton* btnClear_ = nullptr;
+    void keepWithinBounds();
+
     QStringList pending_;
+    qsizetype pendingChars_ = 0;
+    long long dropped_ = 0;      // lines dropped since the log was cleared
+    long long noteCount_ = 0;    // the count the drop note shows
+    bool dropNoteShown_ = false; // the memo's first line is the drop note
 };
 
 }  // namespace corvane

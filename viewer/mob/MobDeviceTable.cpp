@@ -208,8 +208,11 @@ int MobDeviceTable::alarmingCount() const {
 }
 
 MobDeviceTable::LoadResult MobDeviceTable::load(const std::filesystem::path& path) {
+    return load(readListFile(path, 256U * 1024U));
+}
+
+MobDeviceTable::LoadResult MobDeviceTable::load(const ListFileText& file) {
     LoadResult result;
-    const ListFileText file = readListFile(path, 256U * 1024U);
     result.existed = file.existed;
     result.complete = file.complete;
     records_.fill(MobDeviceRecord{});

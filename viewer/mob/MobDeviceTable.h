@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "ListFile.h"
 #include "TargetTable.h"
 
 namespace corvane {
@@ -98,6 +99,8 @@ public:
         int loaded = 0;
     };
     LoadResult load(const std::filesystem::path& path);
+    // The same from a list file's lines already in memory.
+    LoadResult load(const ListFileText& file);
     std::string fileText() const;
     // Writes the table; a file that was not read completely is first kept as "<file>.damaged".
     bool save(const std::filesystem::path& path);

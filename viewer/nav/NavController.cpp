@@ -10,6 +10,7 @@
 #include "TfrmChartCalibration.h"
 #include "TfrmMarkProperties.h"
 #include "TfrmNavManager.h"
+#include "records/RecordNotices.h"
 #include "settings/ViewerSettings.h"
 
 #include "FileNotices.h"
@@ -19,6 +20,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 
@@ -214,6 +216,17 @@ void NavController::mnuTrackRecordClick(bool on) {
         nav_.stopRecording();
     }
     redraw();
+}
+
+void NavController::setRecordNotices(RecordNotices* notices) {
+    nav_.writeOutcome = [notices](const QString& file, WriteCause cause) { notices->note(file, cause); };
+    auto* retry = new QTimer(this);
+    retry->setObjectName(QStringLiteral("navWriteRetry"));
+    retry->setInterval(10000);
+    connect(retry, &QTimer::timeout, this, [this] {
+        if (!nav_.allWritten()) nav_.retryWrites();
+    });
+    retry->start();
 }
 
 void NavController::ownShipFix(double lon, double lat, double cog, double sog, double heading, const QDateTime& now) {

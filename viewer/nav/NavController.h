@@ -24,6 +24,7 @@ namespace corvane {
 class ChartWidget;
 class LangTexts;
 class Prompter;
+class RecordNotices;
 class TDstPoint;
 class TfrmChartCalibration;
 class TfrmMarkProperties;
@@ -92,6 +93,8 @@ public:
     void ApplyCalibration();
     // An own-ship fix: the recorded track takes a point when due.
     void ownShipFix(double lon, double lat, double cog, double sog, double heading, const QDateTime& now);
+    // Says what could not be written (markers, tracks, track points) and retries it every few seconds.
+    void setRecordNotices(RecordNotices* notices);
     // The navigation layer is drawn anew at the next paint.
     void redraw();
     void retranslate(int language);

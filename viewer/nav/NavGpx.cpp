@@ -7,6 +7,8 @@
 #include <cmath>
 
 namespace corvane {
+
+constexpr double kMaxGpxSpeed = 1000.0;   // m/s
 namespace {
 
 constexpr auto kGpxNamespace = "http://www.topografix.com/GPX/1/1";
@@ -96,9 +98,12 @@ GpxReadResult ReadGpx(const QByteArray& bytes) {
                 bool ok = false;
                 const double v = xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed().toDouble(&ok);
                 if (xml.hasError()) break;
-                if (ok && std::isfinite(v)) {
-                    if (course) point.cog = static_cast<float>(v);
-                    else point.sog = static_cast<float>(v * 3600.0 / 1852.0);   // m/s to knots
+                // Only what a ship can have: a course of 0 to 360 degrees, a speed of 0 to 1000 m/s.
+                // Anything else (1e300 would become infinity as a float) leaves the point without it.
+                if (ok && course && v >= 0 && v <= 360) {
+                    point.cog = static_cast<float>(v >= 360 ? 0.0 : v);
+                } else if (ok && !course && v >= 0 && v <= kMaxGpxSpeed) {
+                    point.sog = static_cast<float>(v * 3600.0 / 1852.0);   // m/s to knots
                 }
             }
         } else if (token == QXmlStreamReader::EndElement) {

@@ -4,6 +4,7 @@
 #include "Geodesy.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 #include <limits>
@@ -37,9 +38,11 @@ bool NavObjects::saveMarkers() {
     if (folder_.isEmpty()) return false;
     std::string text;
     for (std::size_t i = 0; i < markers.count; ++i) text += markerLine(markers.items[i]);
-    if (!writeFileSafely(toPath(markersPath()), text, !markersComplete_)) return false;
-    markersComplete_ = true;
-    return true;
+    markersCause_ = WriteCause::None;
+    const bool ok = writeFileSafely(toPath(markersPath()), text, !markersComplete_, &markersCause_);
+    if (ok) markersComplete_ = true;
+    tell(QString::fromLatin1(kMarkersFileName), markersCause_);
+    return ok;
 }
 
 bool NavObjects::addMarker(const MarkerRecord& r) {
@@ -93,16 +96,37 @@ NavLoadResult NavObjects::loadTracks() {
 
 bool NavObjects::saveTracks() {
     if (folder_.isEmpty()) return false;
-    if (!writeFileSafely(toPath(trackListPath()), trackListText(tracks), !tracksComplete_)) return false;
-    tracksComplete_ = true;
-    return true;
+    tracksCause_ = WriteCause::None;
+    const bool ok = writeFileSafely(toPath(trackListPath()), trackListText(tracks), !tracksComplete_, &tracksCause_);
+    if (ok) tracksComplete_ = true;
+    tell(QString::fromLatin1(kTrackListFileName), tracksCause_);
+    return ok;
+}
+
+bool NavObjects::retryWrites() {
+    if (folder_.isEmpty()) return true;
+    if (!unwrittenPoints_.empty()) {
+        const WriteCause cause = unwrittenPoints_.retry();
+        tell(QStringLiteral("TRK_*.trk"), cause);
+    }
+    if (markersCause_ != WriteCause::None) saveMarkers();
+    if (tracksCause_ != WriteCause::None) saveTracks();
+    return allWritten();
 }
 
 bool NavObjects::deleteTrack(int index) {
     if (index < 0 || index >= tracks.count) return false;
     if (index == recordingIndex_) stopRecording();
     const QString file = trackFilePath(index);
-    if (!file.isEmpty()) QFile::remove(file);
+    int users = 0;
+    for (std::size_t i = 0; i < tracks.count; ++i) {
+        users += tracks.items[i].fileText() == tracks.items[static_cast<std::size_t>(index)].fileText() ? 1 : 0;
+    }
+    // Only a point file no other track lists, and only a regular file (never a folder or a pipe).
+    if (!file.isEmpty() && users == 1) {
+        unwrittenPoints_.forget(toPath(file));   // kept points never bring a deleted file back
+        if (QFileInfo(file).isFile()) QFile::remove(file);
+    }
     tracks.remove(index);
     if (recordingIndex_ > index) --recordingIndex_;
     highlightTrack = -1;
@@ -216,7 +240,10 @@ bool NavObjects::recordFix(double lon, double lat, double cog, double sog, doubl
     p.sog = static_cast<float>(sog);
     p.heading = static_cast<float>(heading);
     assignText(p.time, now.toString(QStringLiteral("HH:mm:ss")).toStdString());
-    if (!AppendTrackPoint(toPath(folder_ + QString::fromStdString(r->fileText())), p)) return false;
+    // A point the file does not take is kept in memory, in order, and written when it can be: the
+    // recording goes on and the viewer says so.
+    const WriteCause cause = unwrittenPoints_.append(toPath(folder_ + QString::fromStdString(r->fileText())), trackPointBytes(p));
+    tell(QStringLiteral("TRK_*.trk"), cause);
     ++r->pointCount;
     assignText(r->stopTime, now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")).toStdString());
     r->recordedSeconds = static_cast<std::int32_t>(std::max<qint64>(0, recordingStart_.secsTo(now)));

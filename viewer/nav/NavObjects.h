@@ -3,10 +3,12 @@
 #pragma once
 
 #include "NavTables.h"
+#include "WriteBacklog.h"
 
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace corvane {
@@ -43,8 +45,12 @@ public:
 
     NavLoadResult loadMarkers();
     // After every change. A file that was not read completely is kept as Markers.csv.damaged first.
+    // A list that could not be written stays in memory and is written by retryWrites().
     bool saveMarkers();
-    // Adds a marker; false when the table is full.
+    bool markersSaved() const { return markersCause_ == WriteCause::None; }
+    WriteCause markersCause() const { return markersCause_; }
+    // Adds a marker (to the table; markersSaved() says whether the file has it); false when the
+    // table is full.
     bool addMarker(const MarkerRecord& r);
     bool replaceMarker(int index, const MarkerRecord& r);
     bool deleteMarker(int index);
@@ -81,6 +87,17 @@ public:
     // reaches the point limit is closed and the next one starts.
     bool recordFix(double lon, double lat, double cog, double sog, double heading, const QDateTime& now);
 
+    // ---- Writes that failed ----
+    // Every write's outcome, by file name (None when written): the viewer says what failed.
+    std::function<void(const QString& file, WriteCause cause)> writeOutcome;
+    // Writes what could not be written before (the marker list, the track list, track points kept
+    // in memory). True when nothing waits any more.
+    bool retryWrites();
+    bool allWritten() const {
+        return markersCause_ == WriteCause::None && tracksCause_ == WriteCause::None && unwrittenPoints_.empty();
+    }
+    const WriteBacklog& unwrittenPoints() const { return unwrittenPoints_; }
+
     // A file that could not be read completely: the original is kept beside it before the first write.
     bool markersDamaged() const { return !markersComplete_; }
     bool tracksDamaged() const { return !tracksComplete_; }
@@ -95,11 +112,17 @@ public:
 
 private:
     QString uniqueTrackFileName(const QDateTime& now) const;
+    void tell(const QString& file, WriteCause cause) const {
+        if (writeOutcome) writeOutcome(file, cause);
+    }
     bool beginTrack(const QString& name, const QDateTime& now, TrackRecord& out);
 
     QString folder_;
     bool markersComplete_ = true;
     bool tracksComplete_ = true;
+    WriteCause markersCause_ = WriteCause::None;
+    WriteCause tracksCause_ = WriteCause::None;
+    WriteBacklog unwrittenPoints_;
     bool dirty_ = true;
     int recordingIndex_ = -1;
     struct LastPoint {

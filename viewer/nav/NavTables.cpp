@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include "SafeFile.h"
@@ -238,6 +237,14 @@ bool safeTrackFileName(std::string_view name) {
     if (name.empty() || name.size() >= sizeof(TrackRecord::fileName) || name.front() == '.' || name.front() == ' ') {
         return false;
     }
+    // Only a point file's own kind: a list file (Markers.csv, TrackList.csv) or any other file of
+    // the folder never passes as points, so deleting a track can never delete it.
+    constexpr std::string_view kExtension = ".trk";
+    if (name.size() <= kExtension.size() ||
+        !std::equal(kExtension.begin(), kExtension.end(), name.end() - static_cast<std::ptrdiff_t>(kExtension.size()),
+                    [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b); })) {
+        return false;
+    }
     return std::none_of(name.begin(), name.end(), [](char c) {
         return c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20;
     });
@@ -337,32 +344,26 @@ TrackPoint decodeTrackPoint(std::span<const std::uint8_t, kTrackPointBytes> in) 
 std::vector<TrackPoint> ReadTrackPoints(const fs::path& path, int limit) {
     std::vector<TrackPoint> points;
     limit = std::clamp(limit, 0, kMaxTrackPoints);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return points;
-    // Blocks of 720 points, as the drawing reads them.
-    constexpr std::size_t kBlock = 720;
-    std::vector<std::uint8_t> buffer(kBlock * kTrackPointBytes);
-    while (static_cast<int>(points.size()) < limit) {
-        const std::size_t want = std::min<std::size_t>(kBlock, static_cast<std::size_t>(limit) - points.size());
-        in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(want * kTrackPointBytes));
-        const std::size_t whole = static_cast<std::size_t>(in.gcount()) / kTrackPointBytes;
-        for (std::size_t i = 0; i < whole; ++i) {
-            points.push_back(decodeTrackPoint(
-                std::span<const std::uint8_t, kTrackPointBytes>(buffer.data() + i * kTrackPointBytes, kTrackPointBytes)));
-        }
-        if (whole < want) break;
+    // Only a regular file, and no more of it than the points asked for: a pipe or device named as
+    // a point file is never waited on, and a huge file is never read whole.
+    const FileBytes file = readFileBytes(path, static_cast<std::size_t>(limit) * kTrackPointBytes);
+    if (file.state != FileBytes::State::Read && file.state != FileBytes::State::TooLarge) return points;
+    const std::size_t whole = file.bytes.size() / kTrackPointBytes;
+    points.reserve(whole);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(file.bytes.data());
+    for (std::size_t i = 0; i < whole; ++i) {
+        points.push_back(decodeTrackPoint(std::span<const std::uint8_t, kTrackPointBytes>(data + i * kTrackPointBytes, kTrackPointBytes)));
     }
     return points;
 }
 
-bool AppendTrackPoint(const fs::path& path, const TrackPoint& p) {
-    std::array<std::uint8_t, kTrackPointBytes> bytes{};
-    encodeTrackPoint(p, bytes);
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
+std::string trackPointBytes(const TrackPoint& p) {
+    std::string bytes(kTrackPointBytes, '\0');
+    encodeTrackPoint(p, std::span<std::uint8_t, kTrackPointBytes>(reinterpret_cast<std::uint8_t*>(bytes.data()), kTrackPointBytes));
+    return bytes;
 }
+
+bool AppendTrackPoint(const fs::path& path, const TrackPoint& p) { return appendFileContents(path, trackPointBytes(p)); }
 
 bool WriteTrackPoints(const fs::path& path, std::span<const TrackPoint> points) {
     std::string data(points.size() * kTrackPointBytes, '\0');
@@ -381,13 +382,17 @@ fs::path damagedCopyPath(const fs::path& path) {
     return p;
 }
 
-bool writeFileSafely(const fs::path& path, std::string_view text, bool keepOriginal) {
+bool writeFileSafely(const fs::path& path, std::string_view text, bool keepOriginal, WriteCause* cause) {
     std::error_code ec;
     if (keepOriginal && fs::exists(path, ec)) {
         fs::copy_file(path, damagedCopyPath(path), fs::copy_options::overwrite_existing, ec);
-        if (ec) return false;   // without the copy the original would be lost: do not write
+        if (ec) {
+            // Without the copy the original would be lost: do not write.
+            if (cause != nullptr) *cause = writeCauseOf(ec.value());
+            return false;
+        }
     }
-    return replaceFileContents(path, text);
+    return replaceFileContents(path, text, cause);
 }
 
 // ---- Positions ----------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "SafeFile.h"
 #include "Text.h"
 
 namespace corvane {
@@ -94,7 +95,8 @@ struct TrackTable {
     void clear();
 };
 
-// A point file name names a file inside the track folder: no folders, no "..", no hidden files.
+// A point file name names a file inside the track folder that the viewer itself would make: a
+// ".trk" file, no folders, no "..", no hidden files.
 bool safeTrackFileName(std::string_view name);
 
 // Track list: "%s,%s,%s,%s,%d,%d,%d\r\n" (name, file, start, stop, seconds, points, visible).
@@ -117,13 +119,17 @@ TrackPoint decodeTrackPoint(std::span<const std::uint8_t, kTrackPointBytes> in);
 // Reads at most `limit` points (and never more than the 16-bit limit); a cut last point is dropped.
 std::vector<TrackPoint> ReadTrackPoints(const std::filesystem::path& path, int limit);
 bool AppendTrackPoint(const std::filesystem::path& path, const TrackPoint& p);
+// The 37 bytes of a point as its file holds them.
+std::string trackPointBytes(const TrackPoint& p);
 bool WriteTrackPoints(const std::filesystem::path& path, std::span<const TrackPoint> points);
 
 // ---- Keeping a damaged file ---------------------------------------------------------------------
 
 // Writes `text` through a temporary file beside `path`. When `keepOriginal` is set and the file
 // exists, it is first copied to FILE.damaged (an older copy is replaced).
-bool writeFileSafely(const std::filesystem::path& path, std::string_view text, bool keepOriginal);
+// False when it could not be written; `cause` (when given) says why.
+bool writeFileSafely(const std::filesystem::path& path, std::string_view text, bool keepOriginal,
+                     WriteCause* cause = nullptr);
 std::filesystem::path damagedCopyPath(const std::filesystem::path& path);
 
 // ---- Positions in the dialogs --------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "NavObjects.h"
 #include "PositionFields.h"
 #include "Prompter.h"
+#include "records/RecordNotices.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -102,6 +103,10 @@ void TfrmMarkProperties::spBtnMarkOkClick() {
     } else if (nav_.editState == 2) {
         nav_.replaceMarker(editIndex_, r);
     }
+    // A list the file did not take is said here, where the operator acts; Cancel keeps it in
+    // memory for the next write.
+    askRetryWrite(prompter_, texts_, this, QString::fromLatin1(kMarkersFileName), [this] { return nav_.markersCause(); },
+                  [this] { nav_.saveMarkers(); });
     accept();
 }
 

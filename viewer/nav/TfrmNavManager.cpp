@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -335,7 +336,8 @@ void TfrmNavManager::btnNavMangImportGpxClick() {
                                                 QStringLiteral("GPX (*.gpx)"));
     if (path.isEmpty()) return;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file is opened: a pipe or device would hold the window until it sent something.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         prompter_.tell(this, texts_.text("NAV_MANAGER", "Warning"), texts_.text("NAV_MANAGER", "GpxOpenError") + QStringLiteral("\n") + path,
                        Prompter::Icon::Warning);
         return;

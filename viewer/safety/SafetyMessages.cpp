@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <system_error>
 #include <vector>
 
 #include "ListFile.h"
@@ -126,10 +127,20 @@ bool SafetyInbox::add(std::uint32_t mmsi, std::string_view text, const ReportDat
 
 int SafetyInbox::load(const std::filesystem::path& eventFile) {
     count_ = 0;
+    // Only a regular file: a pipe in its place would hold the start until something wrote to it.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(eventFile, ec)) {
+        return 0;
+    }
     std::ifstream in(eventFile, std::ios::binary);
     if (!in) {
         return 0;
     }
+    return load(in);
+}
+
+int SafetyInbox::load(std::istream& in) {
+    count_ = 0;
     // The file grows for the life of the installation: read it line by line, never a line longer
     // than the limit into memory, and keep the newest texts.
     std::deque<InboxEntry> newest;

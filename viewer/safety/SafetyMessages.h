@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +77,8 @@ public:
     void clear() { count_ = 0; }
     // Fills the in-box from the event file with its newest safety texts. Returns the number taken.
     int load(const std::filesystem::path& eventFile);
+    // The same from the event file's bytes as a stream.
+    int load(std::istream& in);
 
 private:
     std::array<InboxEntry, kCapacity> entries_{};

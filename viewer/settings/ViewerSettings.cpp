@@ -53,6 +53,11 @@ double readPositionIn(const IniFile& ini, const char* section, const char* key, 
 
 IniFile::State ReadMainSettings(const std::filesystem::path& path, ViewerSettings& s) {
     const IniFile ini(path);
+    readMainSettings(ini, s);
+    return ini.state();
+}
+
+void readMainSettings(const IniFile& ini, ViewerSettings& s) {
     for (int port = 0; port < 3; ++port) {
         LoadPortSettings(ini, port, s.ports[static_cast<std::size_t>(port)]);
     }
@@ -80,19 +85,27 @@ IniFile::State ReadMainSettings(const std::filesystem::path& path, ViewerSetting
     s.trailMinutes = trail == 3 || trail == 6 || trail == 12 || trail == 30 ? trail : 0;
     const double ring = readPositionIn(ini, "VIEW", "Fixed_Ring_Nm", kMaxFixedRingNm, 0);
     s.fixedRingNm = ring > 0 ? ring : 0;
-    return ini.state();
 }
 
 IniFile::State ReadCalibrationSettings(const std::filesystem::path& path, ViewerSettings& s) {
     const IniFile ini(path);
+    readCalibrationSettings(ini, s);
+    return ini.state();
+}
+
+void readCalibrationSettings(const IniFile& ini, ViewerSettings& s) {
     s.calibrationActive = ini.readInteger("CHART_CALIBRATION", "Active", 0) != 0;
     s.calibrationLat = ini.readString("CHART_CALIBRATION", "Latitude", "0");
     s.calibrationLon = ini.readString("CHART_CALIBRATION", "Longitude", "0");
-    return ini.state();
 }
 
 bool WriteMainSettings(const std::filesystem::path& path, const ViewerSettings& s) {
     IniFile ini(path);  // keeps the sections other parts of the program own
+    writeMainSettings(ini, s);
+    return ini.save();
+}
+
+void writeMainSettings(IniFile& ini, const ViewerSettings& s) {
     for (int port = 0; port < 3; ++port) {
         SavePortSettings(ini, port, s.ports[static_cast<std::size_t>(port)]);
     }
@@ -116,7 +129,6 @@ bool WriteMainSettings(const std::filesystem::path& path, const ViewerSettings& 
     SaveNmeaOutputSettings(ini, s.nmeaOutput);
     ini.writeInteger("VIEW", "Trail_Minutes", s.trailMinutes);
     ini.writeString("VIEW", "Fixed_Ring_Nm", formatStoredNumber(s.fixedRingNm));
-    return ini.save();
 }
 
 }  // namespace corvane

@@ -46,6 +46,10 @@ inline constexpr double kMaxFixedRingNm = 100;  // the range tool's fixed ring
 // Both return how the file was found; an unreadable or damaged file leaves every default.
 IniFile::State ReadMainSettings(const std::filesystem::path& path, ViewerSettings& settings);
 IniFile::State ReadCalibrationSettings(const std::filesystem::path& path, ViewerSettings& settings);
+// The same from a settings file already read, and the writing into one (what WriteMainSettings saves).
+void readMainSettings(const IniFile& ini, ViewerSettings& settings);
+void readCalibrationSettings(const IniFile& ini, ViewerSettings& settings);
+void writeMainSettings(IniFile& ini, const ViewerSettings& settings);
 // False when the file could not be written.
 bool WriteMainSettings(const std::filesystem::path& path, const ViewerSettings& settings);
 

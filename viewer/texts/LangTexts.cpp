@@ -398,6 +398,7 @@ constexpr BuiltIn kBuiltIn[] = {
 #include "AlertTexts.inc"
 #include "ManualTexts.inc"
 #include "ValueTexts.inc"
+#include "RecordWriteTexts.inc"
 };
 
 constexpr std::array<LanguageFiles, 3> kLanguages{{

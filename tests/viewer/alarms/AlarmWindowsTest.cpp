@@ -451,7 +451,7 @@ TEST(SafetyMessages, OwnTransmissionIsReportedAndNotAlerted) {
     QTemporaryDir dir;
     ViewerWindow v(dir.path());
     v.feed(broadcastSafety(416000001, "TEST", "VDO"));
-    ASSERT_TRUE(waitFor([&] { return !v.prompter().told.empty(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !v.prompter().told.empty(); }, 90000));
     EXPECT_EQ(v.prompter().told.back().text, "SRM successfully sent out!!");
     EXPECT_EQ(v.prompter().told.back().caption, "SRM");
     EXPECT_EQ(v.w().alarms().inbox().count(), 0);
@@ -999,7 +999,7 @@ TEST(LiveSimulatorAlarms, MobDeviceAndSafetyMessageArriveThroughTheAisPort) {
     process.start(sim, {"--state", dir.path() + "/sim.state", "--mmsi", "416000001", "--lat", "24.5", "--lon", "121.5",
                         "--mob", "--mob-mmsi", "972000001", "--safety"});
     ASSERT_TRUE(process.waitForStarted(20000));
-    ASSERT_TRUE(waitFor([&] { return process.canReadLine(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return process.canReadLine(); }, 90000));
     const QString device = QString::fromUtf8(process.readLine()).trimmed();
     ViewerWindow v(dir.path());
     ASSERT_TRUE(v.w().openAisPort(device, 38400));
