@@ -190,7 +190,9 @@ constexpr bool wholeDecodersMatchLayouts() {
     }
     return true;
 }
+#ifndef __SANITIZE_ADDRESS__  // the address sanitizer makes the addresses of globals non-constant
 static_assert(wholeDecodersMatchLayouts());
+#endif
 
 // The whole-message decoder of `layout`, or null.
 const WholeDecoder* wholeDecoderOf(const MessageLayout* layout) {
