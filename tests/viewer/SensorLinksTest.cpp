@@ -509,7 +509,7 @@ TEST(PortPanels, EveryPortKindSaysWhenItsDataStopsOrIsJunk) {
         {"MOB over a serial port", kMobPort, [&](const QByteArray& b) { return mobSerial.write(b); }},
     };
     const QByteArray valid = QByteArray(kShipA) + "\r\n";
-    const QByteArray junk("\x9f\x13$GPGGA,garbled*00\xfe\r\n\x01\x02\n", 28);
+    const QByteArray junk("\x9f\x13$GPGGA,garbled*00\xfe\r\n\x01\x02\n");
     for (const PanelSource& source : sources) {
         SCOPED_TRACE(source.legend);
         const std::size_t p = static_cast<std::size_t>(source.port);

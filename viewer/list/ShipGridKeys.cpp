@@ -9,14 +9,15 @@
 namespace corvane {
 
 ShipGridKeys::ShipGridKeys(QTableView& grid, int clearColumn, std::function<void()> clearAll, QObject* parent)
-    : QObject(parent), grid_(grid), clearColumn_(clearColumn), clearAll_(std::move(clearAll)) {
-    grid_.viewport()->installEventFilter(this);
+    : QObject(parent), grid_(grid), viewport_(grid.viewport()), headerViewport_(grid.horizontalHeader()->viewport()),
+      header_(grid.horizontalHeader()), clearColumn_(clearColumn), clearAll_(std::move(clearAll)) {
+    viewport_->installEventFilter(this);
     grid_.installEventFilter(this);
-    grid_.horizontalHeader()->viewport()->installEventFilter(this);
+    headerViewport_->installEventFilter(this);
 }
 
 bool ShipGridKeys::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid_.viewport() && event->type() == QEvent::Wheel) {
+    if (watched == viewport_ && event->type() == QEvent::Wheel) {
         return true;
     }
     if (watched == &grid_ && event->type() == QEvent::KeyPress) {
@@ -27,9 +28,9 @@ bool ShipGridKeys::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == grid_.horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == headerViewport_ && event->type() == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (grid_.horizontalHeader()->logicalIndexAt(mouse->position().toPoint()) == clearColumn_) {
+        if (header_->logicalIndexAt(mouse->position().toPoint()) == clearColumn_) {
             clearAll_();
             return true;
         }

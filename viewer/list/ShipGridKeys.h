@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QHeaderView;
 class QTableView;
 
 namespace corvane {
@@ -19,7 +20,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The watched objects, taken once: the filter also sees events while the grid is being
+    // destroyed, when asking the grid for its parts is no longer allowed.
     QTableView& grid_;
+    QObject* viewport_ = nullptr;
+    QObject* headerViewport_ = nullptr;
+    QHeaderView* header_ = nullptr;
     int clearColumn_;
     std::function<void()> clearAll_;
 };

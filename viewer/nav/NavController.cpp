@@ -20,6 +20,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QPointer>
 #include <QTimer>
 
 #include <cmath>
@@ -219,7 +220,10 @@ void NavController::mnuTrackRecordClick(bool on) {
 }
 
 void NavController::setRecordNotices(RecordNotices* notices) {
-    nav_.writeOutcome = [notices](const QString& file, WriteCause cause) { notices->note(file, cause); };
+    // The notices may go before the last write at close: they are asked only while they exist.
+    nav_.writeOutcome = [notices = QPointer<RecordNotices>(notices)](const QString& file, WriteCause cause) {
+        if (notices) notices->note(file, cause);
+    };
     auto* retry = new QTimer(this);
     retry->setObjectName(QStringLiteral("navWriteRetry"));
     retry->setInterval(10000);
