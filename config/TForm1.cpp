@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "AboutBox.h"
+#include "ConfigBackup.h"
 #include "PageWidgets.h"
 #include "ConfigCommandLine.h"
 #include "ConfigCore.h"
@@ -164,10 +165,14 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
     top->addWidget(ImageStatus);
     top->addWidget(LabelConnectionStatus);
     top->addWidget(btnExit);
+    LabelReadStatus = new QLabel(central);
+    LabelReadStatus->setObjectName(QStringLiteral("LabelReadStatus"));
+    LabelReadStatus->setStyleSheet(QStringLiteral("color: #c00000"));
+    LabelReadStatus->setWordWrap(true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(SpeedButtonReload);
     buttons->addWidget(SpeedButtonSetting);
-    buttons->addStretch();
+    buttons->addWidget(LabelReadStatus, 1);
 
     PageControlMain = new QTabWidget(central);
     PageControlMain->setObjectName(QStringLiteral("PageControlMain"));
@@ -239,6 +244,7 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
                                                                                         static_cast<qsizetype>(textOf(core.device.firmware).size())));
         if ((items & kItemInlandMode) != 0) pages->showInland(core.pages.inlandMode);
     });
+    connect(&core, &ConfigCore::readFinished, this, &TForm1::onReadFinished);
     connect(&core, &ConfigCore::reportDue, this, &TForm1::SaveReport);
     connect(&core, &ConfigCore::cursorRequested, this, [this](int page, int row) { pages->selectGridRow(static_cast<Page>(page), row); });
 
@@ -314,7 +320,20 @@ void TForm1::ConnectionModeClick() {
     core.EnumeratePorts();
 }
 
-void TForm1::SpeedButtonReloadClick() { core.SpeedButtonReloadClick(); }
+void TForm1::SpeedButtonReloadClick() {
+    readDeviceAsked = core.isConnected();
+    core.SpeedButtonReloadClick();
+}
+
+void TForm1::onReadFinished() {
+    const std::vector<Page> missing = core.pagesTimedOut();
+    const bool told = readDeviceAsked;
+    readDeviceAsked = false;
+    refreshPageStates();
+    if (told && !missing.empty())
+        prompter.tell(this, texts.text("OTHER_MSG", "Warning"), texts.text("CONFIG_MSG", "ReadTimedOut").arg(pageNames(missing)),
+                      Prompter::Icon::Warning);
+}
 
 void TForm1::SpeedButtonSettingClick() { writePage(pages->currentConfPage(), true); }
 
@@ -343,6 +362,8 @@ QString TForm1::pageNames(const std::vector<Page>& list) const {
 
 void TForm1::refreshPageStates() {
     for (int p = 0; p < kPageCount; ++p) refreshPageState(static_cast<Page>(p));
+    const std::vector<Page> missing = core.pagesTimedOut();
+    LabelReadStatus->setText(missing.empty() ? QString() : texts.text("CONFIG_MSG", "ReadTimedOut").arg(pageNames(missing)));
 }
 
 void TForm1::refreshPageState(Page page) {
@@ -359,7 +380,7 @@ void TForm1::refreshPageState(Page page) {
         return;
     }
     if (!read) {
-        pages->setPageState(page, t("NotRead"), PageLook::NotRead, false);
+        pages->setPageState(page, core.pageTimedOut(page) ? texts.text("CONFIG_MSG", "PageTimedOut") : t("NotRead"), PageLook::NotRead, false);
         return;
     }
     ConfigPages shown = core.report;
@@ -414,10 +435,7 @@ void TForm1::onWriteChecked(int page) {
     }
 }
 
-QString TForm1::backupFolder() const {
-    const QString base = options.settingsFile.isEmpty() ? QDir::currentPath() : QFileInfo(options.settingsFile).absolutePath();
-    return base + QStringLiteral("/Backups");
-}
+QString TForm1::backupFolder() const { return backupFolderFor(options.settingsFile); }
 
 bool TForm1::backupBeforeWrite() {
     if (!core.isConnected()) return true;
@@ -427,18 +445,12 @@ bool TForm1::backupBeforeWrite() {
         readAllPages(core, ignored);  // what does not reply is kept out of the backup (empty values)
         if (!core.isConnected()) return false;
     }
-    const QString mmsi = QString::fromStdString(core.report.ship.mmsi.empty() ? std::string("unknown") : core.report.ship.mmsi);
-    const QString folder = backupFolder();
-    const QString path = folder + QLatin1Char('/') + mmsi + QLatin1Char('-') +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".cfg");
-    const std::string text = FormatConfigFile(core.report, &core.readPages());
-    QSaveFile out(path);
-    if (!QDir().mkpath(folder) || !out.open(QIODevice::WriteOnly) ||
-        out.write(text.data(), static_cast<qint64>(text.size())) < 0 || !out.commit()) {
+    QString path;
+    if (!saveBackup(backupFolder(), core.report, core.readPages(), QDateTime::currentDateTime(), path)) {
         prompter.tell(this, texts.text("OTHER_MSG", "Error"), texts.text("PAGE_STATE", "BackupFailed").arg(path), Prompter::Icon::Error);
         return false;
     }
-    backedUpMmsi = mmsi;
+    backedUpMmsi = QString::fromStdString(core.report.ship.mmsi.empty() ? std::string("unknown") : core.report.ship.mmsi);
     lastBackupPath = path;
     return true;
 }

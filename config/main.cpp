@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "ConfigBackup.h"
 #include "ConfigCommandLine.h"
 #include "ConfigCore.h"
 #include "ConfigSettings.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("port %1 does not exist").arg(job.port)));
             return 1;
         }
+        if (job.kind == CommandLineJob::Kind::Write) job.backupFolder = backupFolderFor(settingsFilePath(parser.value(dataOpt)));
         ConsolePrompter prompter;
         ConfigCore core(prompter, texts);
         core.extraPorts = parser.values(extraOpt);

@@ -378,8 +378,10 @@ bool TDiagnosisTab::ReportAfterReadDevice(const ConfigReportRecord& record) {
     MemoRecord->clear();
     for (const auto& l : lines) MemoRecord->appendPlainText(QString::fromStdString(l));
 
-    const QString path = prompter_.saveFileName(this, texts_.save, QString::asprintf("%09u", record.mmsi),
-                                                QStringLiteral("Report File (*.TXT);;PDF Document (*.pdf)"), QStringLiteral("TXT"));
+    // A bare name gets the extension of the filter chosen: the PDF filter makes a PDF.
+    const Prompter::SaveChoice choice = prompter_.saveFileChoice(this, texts_.save, QString::asprintf("%09u", record.mmsi),
+                                                                 QStringLiteral("Report File (*.TXT);;PDF File (*.PDF)"), QStringLiteral("TXT"));
+    const QString path = withFilterSuffix(choice.path, choice.filter);
     if (path.isEmpty() || !confirmOverwrite(path, texts_.warning)) return false;
 
     bool ok = false;

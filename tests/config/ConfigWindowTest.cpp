@@ -47,6 +47,11 @@ T* child(QWidget& w, const char* name) {
     return c;
 }
 
+QString fileText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
 bool connectWindow(TForm1& w, DeviceRig& rig) {
     child<QComboBox>(w, "cbxComPort")->setEditText(rig.sim->address);
     child<QComboBox>(w, "cbxBaudRate")->setCurrentIndex(DeviceRig::indexOf(38400));
@@ -127,6 +132,84 @@ TEST(ConfigWindow, ReportFollowsReadDevice) {
                                  "LR RESPONSE = Automatic", "  On  On  On  On  On  On  On  On  On  On "}) {
         EXPECT_TRUE(lines.contains(QLatin1String(expected))) << expected;
     }
+    w.hide();
+}
+
+// The report's save dialog: a bare name gets the extension of the filter chosen, and the PDF
+// filter makes a PDF; a name with its own extension keeps it.
+TEST(ConfigWindow, ReportTakesTheExtensionOfTheChosenFilter) {
+    DeviceRig rig(38400);
+    TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
+    w.openReports = false;
+    w.show();
+    ASSERT_TRUE(connectWindow(w, rig));
+    struct Row {
+        const char* filter;
+        const char* typed;
+        const char* saved;
+        QByteArray start;
+    };
+    const Row rows[] = {
+        {"PDF", "bare", "bare.PDF", "%PDF-"},
+        {"Report", "plain", "plain.TXT", QByteArray(42, '=')},
+        {"PDF", "named.TXT", "named.TXT", QByteArray(42, '=')},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        rig.prompter.filter = QLatin1String(r.filter);
+        rig.prompter.filePath = rig.dir.filePath(QLatin1String(r.typed));
+        const QString saved = rig.dir.filePath(QLatin1String(r.saved));
+        QTest::mouseClick(child<QPushButton>(w, "SpeedButtonReload"), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return QFileInfo(saved).size() > 0 && !rig.core.readRunning(); }));
+        QFile f(saved);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.read(r.start.size()), r.start);
+    }
+    EXPECT_FALSE(QFile::exists(rig.dir.filePath(QStringLiteral("bare.TXT"))));
+    EXPECT_FALSE(QFile::exists(rig.dir.filePath(QStringLiteral("bare"))));
+    w.hide();
+}
+
+// Read Device against a device that answers only some queries: when the time is up the window
+// names the pages that never replied (message, line under the buttons, the greyed pages) and the
+// report says it is incomplete.
+TEST(ConfigWindow, ReadDeviceTimeOutNamesThePagesThatNeverReplied) {
+    DeviceRig rig(38400, {}, {QStringLiteral("--unanswered"), QStringLiteral("TSV"), QStringLiteral("--unanswered"), QStringLiteral("CLR")});
+    TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
+    w.openReports = false;
+    w.show();
+    ASSERT_TRUE(connectWindow(w, rig));
+    rig.prompter.filePath = rig.dir.filePath(QStringLiteral("partial.TXT"));
+    QTest::mouseClick(child<QPushButton>(w, "SpeedButtonReload"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(rig.prompter.filePath); }, 60000));
+    const QString expected =
+        QStringLiteral("Read Device: the transponder did not reply for TRANSCEIVER, LR. These pages stay greyed and empty, "
+                       "and the report marks them as not read.");
+    EXPECT_TRUE(rig.prompter.wasTold(QStringLiteral("Warning"), expected));
+    EXPECT_EQ(child<QLabel>(w, "LabelReadStatus")->text(), expected);
+    const struct {
+        config::Page page;
+        const char* state;
+        const char* field;  // a field of the page, greyed when it was not read
+        bool enabled;
+    } pages[] = {
+        {config::Page::Transceiver, "No reply from the device: not read", "ComboBoxGpsVoltage", false},
+        {config::Page::LongRange, "No reply from the device: not read", "ComboBox_LR_Response", false},
+        {config::Page::Cpa, "Read from the device", "CSpinEditTCPA", true},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.state);
+        EXPECT_EQ(w.configurationPages()->pageState(p.page), QLatin1String(p.state));
+        EXPECT_EQ(child<QWidget>(w, p.field)->isEnabled(), p.enabled);
+    }
+    const QString report = fileText(rig.prompter.filePath);
+    EXPECT_TRUE(report.contains(QStringLiteral("INCOMPLETE: not read from the transponder: TRANSCEIVER, LONG RANGE\r\n"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Ship Name = CORVANE TEST\r\n")));
+
+    // a disconnection forgets what timed out
+    QTest::mouseClick(child<QPushButton>(w, "OpenPort"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !rig.core.buttonDown(); }));
+    EXPECT_TRUE(child<QLabel>(w, "LabelReadStatus")->text().isEmpty());
     w.hide();
 }
 
@@ -278,11 +361,6 @@ void readAll(TForm1& w, DeviceRig& rig) {
     QTest::mouseClick(child<QPushButton>(w, "SpeedButtonReload"), Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return rig.core.allPagesRead() && !rig.core.readRunning(); }, 30000));
     rig.prompter.answer = answer;
-}
-
-QString fileText(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 // Load onto a second device compares the file with that device, read afresh: every change is
@@ -627,7 +705,7 @@ TEST(ConfigWindow, LanguageMenuSwitchesTheWindowAndRussianFits) {
     EXPECT_EQ(w.language(), 3);
     EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("mnuLanguage3"))->isChecked());
     EXPECT_EQ(child<QLabel>(w, "LabelConnectionStatus")->text(), QStringLiteral("Отключено..."));
-    EXPECT_EQ(texts.text("FIELD_CHECK", "Hour"), QStringLiteral("ETA час"));
+    EXPECT_EQ(texts.text("FIELD_CHECK", "Hour"), QStringLiteral("Прибытие: час"));
     settle(200);
     auto* conf = child<QTabWidget>(w, "PageControlConf");
     const QTabBar* bar = conf->tabBar();
