@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include "PageWidgets.h"
@@ -719,5 +720,49 @@ TEST(ConfigWindow, LanguageMenuSwitchesTheWindowAndRussianFits) {
     EXPECT_EQ(child<QLabel>(w, "LabelConnectionStatus")->text(), QStringLiteral("Disconnect..."));
     w.hide();
 }
+
+// The Config Device question, the MOB list's checks and the waiting window's text follow the
+// language chosen, as every other message does.
+TEST(ConfigWindow, ConfigMessagesFollowTheLanguage) {
+    DeviceRig rig(38400);
+    TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
+    w.show();
+    ASSERT_TRUE(connectWindow(w, rig));
+    readAll(w, rig);
+    auto* conf = child<QTabWidget>(w, "PageControlConf");
+    conf->setCurrentIndex(static_cast<int>(config::Page::AisMob));
+    auto* grid = child<QTableWidget>(w, "StringGrid_MOBList");
+    for (int row : {0, 1}) {
+        grid->setItem(row, 0, new QTableWidgetItem(QStringLiteral("972000001")));
+        grid->setItem(row, 1, new QTableWidgetItem(QStringLiteral("DECK")));
+    }
+    struct Row {
+        int language;
+        const char* query;
+        const char* sameMmsi;
+    };
+    const Row rows[] = {
+        {0, "Do you want to configure the device?", "MMSI number is the same, please change the MMSI"},
+        {1, "要將此頁設定寫入設備嗎？", "MMSI 號碼重複，請修改 MMSI"},
+        {2, "要将此页设置写入设备吗？", "MMSI 号码重复，请修改 MMSI"},
+        {3, "Записать настройки этой страницы в устройство?", "Этот номер MMSI уже есть в списке, измените MMSI"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.language);
+        w.ApplyLanguage(r.language);
+        rig.prompter.answer = false;
+        QTest::mouseClick(child<QPushButton>(w, "SpeedButtonSetting"), Qt::LeftButton);
+        ASSERT_FALSE(rig.prompter.asked.empty());
+        EXPECT_EQ(rig.prompter.asked.back(), QString::fromUtf8(r.query));
+        rig.prompter.answer = true;
+        rig.prompter.told.clear();
+        QTest::mouseClick(child<QPushButton>(w, "btnConfig7"), Qt::LeftButton);
+        ASSERT_FALSE(rig.prompter.told.empty());
+        EXPECT_EQ(rig.prompter.told.back().text, QString::fromUtf8(r.sameMmsi));
+    }
+    EXPECT_EQ(rig.state(QStringLiteral("mob")).count(QStringLiteral("972000001")), 0);  // nothing written
+    w.hide();
+}
+
 }  // namespace
 }  // namespace corvane::test
