@@ -239,9 +239,7 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
         else refreshPageStates();
     });
     connect(&core, &ConfigCore::deviceDataChanged, this, [this](unsigned items) {
-        if ((items & kItemFirmware) != 0)
-            pages->showFirmware(texts.text("TAB_SYS_CHECK", "FirmVer") + QStringLiteral(": ") + QString::fromLatin1(textOf(core.device.firmware).data(),
-                                                                                        static_cast<qsizetype>(textOf(core.device.firmware).size())));
+        if ((items & kItemFirmware) != 0) showFirmware();
         if ((items & kItemInlandMode) != 0) pages->showInland(core.pages.inlandMode);
     });
     connect(&core, &ConfigCore::readFinished, this, &TForm1::onReadFinished);
@@ -256,6 +254,12 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::showFirmware() {
+    const std::string_view firmware = textOf(core.device.firmware);
+    pages->showFirmware(texts.text("TAB_SYS_CHECK", "FirmVer") + QStringLiteral(": ") +
+                        QString::fromLatin1(firmware.data(), static_cast<qsizetype>(firmware.size())));
+}
 
 void TForm1::ApplyLanguage(int index) {
     options.language = index >= 1 && index <= 3 ? index : 0;
@@ -288,6 +292,7 @@ void TForm1::ApplyLanguage(int index) {
     findChild<QLabel*>(QStringLiteral("LabelSerialPort"))->setText(texts.text("CONFIG_SERIAL_PORT", "Serial_Port"));
     findChild<QLabel*>(QStringLiteral("LabelBaudRate"))->setText(texts.text("CONFIG_SERIAL_PORT", "Baud_Rate"));
     pages->applyTexts();
+    if (core.device.firmwareReceived) showFirmware();  // its caption in the new language
     PageControlDiagnosis->applyTexts(diagnosisTexts(texts), options.language);
     about->setTexts(texts.text("ABOUT", "Product"), texts.text("ABOUT", "OK"));
     about->loadReadMe(options.programFolder + QLatin1String(languageFilesFor(options.language).readMeFile));

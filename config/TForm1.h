@@ -83,6 +83,7 @@ private:
     void writePage(Page page, bool configDevice);
     void refreshPageState(Page page);
     void refreshPageStates();
+    void showFirmware();  // SHIP DATA's firmware line
     // A read of every page ended: names the pages that did not reply (told after Read Device).
     void onReadFinished();
     bool readDeviceAsked = false;

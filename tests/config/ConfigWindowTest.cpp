@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -761,6 +762,57 @@ TEST(ConfigWindow, ConfigMessagesFollowTheLanguage) {
         EXPECT_EQ(rig.prompter.told.back().text, QString::fromUtf8(r.sameMmsi));
     }
     EXPECT_EQ(rig.state(QStringLiteral("mob")).count(QStringLiteral("972000001")), 0);  // nothing written
+    w.hide();
+}
+
+
+// Every tab of the window, connected and read, in each language at the default size: no caption,
+// button or box is narrower than its text needs, and no caption stays in the language before. With CORVANE_SCREENSHOT_DIR set each tab is
+// also saved as a picture to look at.
+TEST(ConfigWindow, NoTextIsClippedOnAnyTabInAnyLanguage) {
+    DeviceRig rig(38400);
+    TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
+    w.show();
+    ASSERT_TRUE(connectWindow(w, rig));
+    readAll(w, rig);
+    const QString shots = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
+    auto* main = child<QTabWidget>(w, "PageControlMain");
+    auto* conf = child<QTabWidget>(w, "PageControlConf");
+    auto* diagnosis = child<QTabWidget>(w, "PageControlDiagnosis");
+    const auto clipped = [](QWidget* page) {
+        QStringList out;
+        for (QWidget* c : page->findChildren<QWidget*>()) {
+            if (!c->isVisible()) continue;
+            const auto* label = qobject_cast<QLabel*>(c);
+            const auto* button = qobject_cast<QAbstractButton*>(c);
+            const bool box = qobject_cast<QComboBox*>(c) != nullptr && !static_cast<QComboBox*>(c)->isEditable();
+            if ((label == nullptr || label->wordWrap() || label->text().isEmpty()) && button == nullptr && !box) continue;
+            if (c->width() < c->minimumSizeHint().width())
+                out << QStringLiteral("%1 '%2' %3 < %4")
+                           .arg(c->objectName(), label != nullptr ? label->text() : button != nullptr ? button->text() : QString())
+                           .arg(c->width())
+                           .arg(c->minimumSizeHint().width());
+        }
+        return out;
+    };
+    for (int language : {0, 1, 2, 3}) {
+        SCOPED_TRACE(language);
+        w.ApplyLanguage(language);
+        // the firmware line read before the switch takes the new language's caption too
+        EXPECT_EQ(child<QLabel>(w, "lblFirmVer")->text(), rig.texts.text("TAB_SYS_CHECK", "FirmVer") + QStringLiteral(": CVA-100 V2.1.4"));
+        for (int tab = 0; tab < 2; ++tab) {
+            main->setCurrentIndex(tab);
+            QTabWidget* pages = tab == 0 ? conf : diagnosis;
+            for (int i = 0; i < pages->count(); ++i) {
+                pages->setCurrentIndex(i);
+                settle(50);
+                SCOPED_TRACE(pages->tabText(i).toStdString());
+                const QStringList bad = clipped(&w);
+                EXPECT_TRUE(bad.isEmpty()) << bad.join(QStringLiteral("\n")).toStdString();
+                if (!shots.isEmpty()) w.grab().save(QStringLiteral("%1/config-%2-%3-%4.png").arg(shots).arg(language).arg(tab).arg(i));
+            }
+        }
+    }
     w.hide();
 }
 
