@@ -816,5 +816,40 @@ TEST(ConfigWindow, NoTextIsClippedOnAnyTabInAnyLanguage) {
     w.hide();
 }
 
+
+// The ship types and navigational statuses of the VOYAGE page follow the language; in English
+// they are the names the report and the saved file use.
+TEST(ConfigWindow, ShipTypesAndNavigationalStatusesFollowTheLanguage) {
+    QTemporaryDir dir;
+    FakePrompter prompter;
+    config::ConfigTexts texts;
+    config::ConfigCore core(prompter, texts);
+    TForm1 w(core, texts, prompter, options(dir));
+    auto* types = child<QComboBox>(w, "cbxShipType");
+    auto* statuses = child<QComboBox>(w, "ComboBoxNavStatus");
+    for (int n = 0; n <= config::kMaxShipType; ++n) EXPECT_EQ(types->itemText(n).toStdString(), config::ShipTypeText(n));
+    for (int i = 0; i < statuses->count(); ++i) EXPECT_EQ(statuses->itemText(i).toStdString(), config::kNavStatuses[static_cast<std::size_t>(i)]);
+    struct Row {
+        int language;
+        QComboBox* box;
+        int index;
+        const char* text;
+    };
+    const Row rows[] = {
+        {1, types, 70, "70 = 貨船"},
+        {1, types, 99, "99 = 其他，無其他資訊"},
+        {2, types, 0, "00 = 无数据"},
+        {2, statuses, 1, "1:锚泊"},
+        {3, types, 71, "71 = Грузовое, категория опасности A"},
+        {3, types, 56, "56 = Резерв для местных судов"},
+        {3, statuses, 5, "5:ошвартовано"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        w.ApplyLanguage(r.language);
+        EXPECT_EQ(r.box->itemText(r.index), QString::fromUtf8(r.text));
+    }
+}
+
 }  // namespace
 }  // namespace corvane::test
