@@ -85,6 +85,9 @@ DiagnosisTexts diagnosisTexts(const ConfigTexts& t) {
     d.cannotWrite = t.text("OTHER_MSG", "CannotWrite");
     d.badCommand = t.text("OTHER_MSG", "BadCommand");
     d.portOpenError = t.slot(TextSlot::PortOpenError);
+    d.logFileType = t.text("CONFIG_MSG", "LogFileType");
+    d.reportFileType = t.text("CONFIG_MSG", "ReportFileType");
+    d.pdfFileType = t.text("CONFIG_MSG", "PdfFileType");
     return d;
 }
 

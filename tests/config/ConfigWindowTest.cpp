@@ -146,19 +146,22 @@ TEST(ConfigWindow, ReportTakesTheExtensionOfTheChosenFilter) {
     w.show();
     ASSERT_TRUE(connectWindow(w, rig));
     struct Row {
+        int language;
         const char* filter;
         const char* typed;
         const char* saved;
         QByteArray start;
     };
     const Row rows[] = {
-        {"PDF", "bare", "bare.PDF", "%PDF-"},
-        {"Report", "plain", "plain.TXT", QByteArray(42, '=')},
-        {"PDF", "named.TXT", "named.TXT", QByteArray(42, '=')},
+        {0, "PDF", "bare", "bare.PDF", "%PDF-"},
+        {0, "Report", "plain", "plain.TXT", QByteArray(42, '=')},
+        {0, "PDF", "named.TXT", "named.TXT", QByteArray(42, '=')},
+        {3, "Документ PDF", "russian", "russian.PDF", "%PDF-"},  // the filter's name translated, its pattern kept
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);
-        rig.prompter.filter = QLatin1String(r.filter);
+        w.ApplyLanguage(r.language);
+        rig.prompter.filter = QString::fromUtf8(r.filter);
         rig.prompter.filePath = rig.dir.filePath(QLatin1String(r.typed));
         const QString saved = rig.dir.filePath(QLatin1String(r.saved));
         QTest::mouseClick(child<QPushButton>(w, "SpeedButtonReload"), Qt::LeftButton);
