@@ -78,19 +78,17 @@ Prompter::SaveChoice WidgetPrompter::saveFileChoice(QWidget* parent, const QStri
                                                     const QString& filter, const QString& defaultSuffix) {
     QFileDialog dialog(parent, caption, dir, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(defaultSuffix);
     // The program asks its own overwrite question where one is wanted.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    // A bare name gets the extension of the filter chosen, not always the first one's.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, defaultSuffix](const QString& entry) {
-        const QString suffix = filterSuffix(entry);
-        dialog.setDefaultSuffix(suffix.isEmpty() ? defaultSuffix : suffix);
-    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
+    // A bare name gets the extension of the filter chosen (not always the first one's), or the
+    // default one when the filter has none.
     const QString chosen = dialog.selectedNameFilter();
-    return {withFilterSuffix(dialog.selectedFiles().constFirst(), chosen), chosen};
+    QString path = withFilterSuffix(dialog.selectedFiles().constFirst(), chosen);
+    if (QFileInfo(path).suffix().isEmpty() && !defaultSuffix.isEmpty()) path += QLatin1Char('.') + defaultSuffix;
+    return {path, chosen};
 }
 
 Prompter::SaveChoice Prompter::saveFileChoice(QWidget* parent, const QString& caption, const QString& dir,

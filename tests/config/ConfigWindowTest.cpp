@@ -4,8 +4,11 @@
 #include <functional>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -851,6 +854,50 @@ TEST(ConfigWindow, ShipTypesAndNavigationalStatusesFollowTheLanguage) {
         SCOPED_TRACE(r.text);
         w.ApplyLanguage(r.language);
         EXPECT_EQ(r.box->itemText(r.index), QString::fromUtf8(r.text));
+    }
+}
+
+
+// The program's own save dialog: the filter the user picks gives a bare name its extension and
+// is reported with the name.
+TEST(ConfigWindow, SaveDialogGivesABareNameTheChosenFiltersExtension) {
+    QTemporaryDir dir;
+    struct Row {
+        int filterIndex;  // picked in the dialog's file type box; -1 leaves the first
+        const char* typed;
+        const char* path;
+        const char* filter;
+    };
+    const Row rows[] = {
+        {1, "report", "report.PDF", "PDF File (*.PDF)"},
+        {-1, "report", "report.TXT", "Report File (*.TXT)"},
+        {1, "other.TXT", "other.TXT", "PDF File (*.PDF)"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.path);
+        bool answered = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || answered) return;
+            answered = true;
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            if (types != nullptr && r.filterIndex >= 0) {
+                types->setCurrentIndex(r.filterIndex);
+                Q_EMIT types->activated(r.filterIndex);  // as the user's choice
+            }
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(QLatin1String(r.typed));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        poll.start(20);
+        WidgetPrompter prompter;
+        const Prompter::SaveChoice choice = prompter.saveFileChoice(nullptr, QStringLiteral("Save"), dir.path(),
+                                                                    QStringLiteral("Report File (*.TXT);;PDF File (*.PDF)"),
+                                                                    QStringLiteral("TXT"));
+        poll.stop();
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(choice.path.toStdString(), dir.filePath(QLatin1String(r.path)).toStdString());
+        EXPECT_EQ(choice.filter.toStdString(), r.filter);
     }
 }
 
