@@ -2,6 +2,8 @@
 #include "Prompter.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QAbstractButton>
 #include <QMessageBox>
 
@@ -69,15 +71,49 @@ QString WidgetPrompter::openFileName(QWidget* parent, const QString& caption, co
 
 QString WidgetPrompter::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                      const QString& filter, const QString& defaultSuffix) {
+    return saveFileChoice(parent, caption, dir, filter, defaultSuffix).path;
+}
+
+Prompter::SaveChoice WidgetPrompter::saveFileChoice(QWidget* parent, const QString& caption, const QString& dir,
+                                                    const QString& filter, const QString& defaultSuffix) {
     QFileDialog dialog(parent, caption, dir, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(defaultSuffix);
-    // The viewer asks its own overwrite question where one is wanted.
+    // The program asks its own overwrite question where one is wanted.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
-    return dialog.selectedFiles().constFirst();
+    // A bare name gets the extension of the filter chosen (not always the first one's), or the
+    // default one when the filter has none.
+    const QString chosen = dialog.selectedNameFilter();
+    QString path = withFilterSuffix(dialog.selectedFiles().constFirst(), chosen);
+    if (QFileInfo(path).suffix().isEmpty() && !defaultSuffix.isEmpty()) path += QLatin1Char('.') + defaultSuffix;
+    return {path, chosen};
+}
+
+Prompter::SaveChoice Prompter::saveFileChoice(QWidget* parent, const QString& caption, const QString& dir,
+                                              const QString& filter, const QString& defaultSuffix) {
+    SaveChoice choice;
+    choice.path = saveFileName(parent, caption, dir, filter, defaultSuffix);
+    const QStringList entries = filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    choice.filter = entries.isEmpty() ? QString() : entries.first();
+    const QString suffix = QFileInfo(choice.path).suffix();
+    for (const QString& e : entries) {
+        if (!suffix.isEmpty() && filterSuffix(e).compare(suffix, Qt::CaseInsensitive) == 0) choice.filter = e;
+    }
+    return choice;
+}
+
+QString filterSuffix(const QString& filterEntry) {
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    const QRegularExpressionMatch m = pattern.match(filterEntry);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString withFilterSuffix(const QString& path, const QString& filterEntry) {
+    const QString suffix = filterSuffix(filterEntry);
+    if (path.isEmpty() || suffix.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+    return path + QLatin1Char('.') + suffix;
 }
 
 }  // namespace corvane

@@ -24,6 +24,15 @@ public:
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                                  const QString& defaultSuffix) = 0;
+    // A save dialog that also says which entry of `filter` (entries parted by ";;") was chosen.
+    // Without a dialog of its own: saveFileName, and the entry whose pattern the name ends in
+    // (else the first).
+    struct SaveChoice {
+        QString path;    // empty when cancelled
+        QString filter;  // the chosen entry, "PDF File (*.PDF)"
+    };
+    virtual SaveChoice saveFileChoice(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                                      const QString& defaultSuffix);
 
 protected:
     Prompter() = default;
@@ -35,6 +44,12 @@ protected:
 // when it was written. A file that could not be written is never given up without a word.
 bool writeWithRetry(Prompter& prompter, QWidget* parent, const QString& caption, const QString& text,
                     const std::function<bool()>& write);
+
+// The extension of a filter entry's first pattern: "PDF" for "PDF File (*.PDF)"; empty when none.
+QString filterSuffix(const QString& filterEntry);
+// `path` with the extension of the chosen filter entry when its file name has none ("report"
+// with "PDF File (*.PDF)" gives "report.PDF"); otherwise `path` as it is.
+QString withFilterSuffix(const QString& path, const QString& filterEntry);
 
 // Real message boxes and file dialogs.
 class WidgetPrompter final : public Prompter {
@@ -48,6 +63,9 @@ public:
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                          const QString& defaultSuffix) override;
+    // The dialog's default extension follows the chosen filter.
+    SaveChoice saveFileChoice(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                              const QString& defaultSuffix) override;
 };
 
 }  // namespace corvane

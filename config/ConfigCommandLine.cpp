@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <set>
 
+#include "ConfigBackup.h"
 #include "ConfigCore.h"
 
 namespace corvane::config {
@@ -165,6 +166,14 @@ int runCommandLine(const CommandLineJob& job, ConfigCore& core) {
     for (const FieldChange& c : changes)
         say(stdout, QStringLiteral("%1: %2 -> %3").arg(QString::fromStdString(c.key), QString::fromStdString(c.oldValue),
                                                       QString::fromStdString(c.newValue)));
+    // Nothing is written without the configuration as read kept first (the read above was complete).
+    QString backup;
+    if (!saveBackup(job.backupFolder, core.report, core.readPages(), QDateTime::currentDateTime(), backup)) {
+        say(stderr, QStringLiteral("cannot keep the configuration as read in %1: nothing was written").arg(backup));
+        core.StopConnection();
+        return 1;
+    }
+    say(stdout, QStringLiteral("configuration as read kept in %1").arg(backup));
     const bool ok = writeChangedPages(core, *wanted, error, true);
     if (core.buttonDown()) core.StopConnection();
     if (!ok) {

@@ -33,6 +33,8 @@ struct CommandLineJob {
     QString file;
     QString port;
     int baud = 38400;
+    // Where --write keeps the device's configuration as read before its first write.
+    QString backupFolder;
 };
 // Runs the job; the exit code (0 done, 1 failed) and its messages on standard output and error.
 int runCommandLine(const CommandLineJob& job, ConfigCore& core);

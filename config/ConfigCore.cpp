@@ -480,7 +480,7 @@ void ConfigCore::PageShown(Page page) {
     const auto i = static_cast<std::size_t>(page);
     if (!connected || pageRead[i] || requested[i]) return;
     requestPages(1U << i);
-    showWait(QStringLiteral("Collecting Data. Please wait..."), page == Page::AisMob ? 50 : 10);
+    showWait(texts.text("CONFIG_MSG", "CollectingData"), page == Page::AisMob ? 50 : 10);
 }
 
 bool ConfigCore::allPagesRead() const {
@@ -495,7 +495,16 @@ std::vector<Page> ConfigCore::pagesNotRead() const {
     return out;
 }
 
+std::vector<Page> ConfigCore::pagesTimedOut() const {
+    std::vector<Page> out;
+    for (int i = 0; i < kPageCount; ++i) {
+        if (timedOut[static_cast<std::size_t>(i)]) out.push_back(static_cast<Page>(i));
+    }
+    return out;
+}
+
 void ConfigCore::clearRead() {
+    timedOut = {};
     report = ConfigPages{};
     reportFilled = false;
     pageRead = {};
@@ -578,6 +587,7 @@ void ConfigCore::markRead(Page page) {
     const auto i = static_cast<std::size_t>(page);
     pageRead[i] = true;
     requested[i] = false;
+    timedOut[i] = false;
     if (checks[i].state == WriteCheck::State::Waiting) finishCheck(page, true);
     if (readRound) {
         waitPos = static_cast<int>(std::count(pageRead.begin(), pageRead.end(), true));
@@ -590,9 +600,10 @@ void ConfigCore::markRead(Page page) {
 void ConfigCore::StartRead(bool withReport) {
     if (!deviceComplete || !connected) return;
     device = DeviceData{};
+    timedOut = {};
     readRound = true;
     reportWanted = withReport;
-    showWait(QStringLiteral("Collecting Data. Please wait..."), kPageCount);
+    showWait(texts.text("CONFIG_MSG", "CollectingData"), kPageCount);
     requestPages((1U << kPageCount) - 1);
     countdown = 150;  // 15 s for every page to reply
 }
@@ -604,6 +615,7 @@ void ConfigCore::finishRead() {
     }
     readRound = false;
     countdown = 255;
+    for (std::size_t i = 0; i < timedOut.size(); ++i) timedOut[i] = connected && !pageRead[i];
     hideWait();
     Q_EMIT readFinished();
     Q_EMIT readStateChanged();
@@ -618,7 +630,7 @@ void ConfigCore::SpeedButtonSettingClick() {
         WriteAndVerify(currentPage);  // says that nothing can be written
         return;
     }
-    if (!prompter.ask(dialogParent, QStringLiteral("Configuration"), QStringLiteral("Do you want to configure the device?"),
+    if (!prompter.ask(dialogParent, texts.text("CONFIG_MSG", "ConfigCaption"), texts.text("CONFIG_MSG", "ConfigQuery"),
                       Prompter::Icon::Information, false))
         return;
     WriteAndVerify(currentPage);
@@ -680,14 +692,14 @@ bool ConfigCore::executePlan(Page page, ConfigPlan plan) {
         QString text;
         const QString arg = QString::fromStdString(plan.messageArgument);
         switch (plan.message) {
-            case ConfigMessage::MobSameMmsi: text = QStringLiteral("MMSI number is the same, please change the MMSI"); break;
-            case ConfigMessage::MobWrongMmsi: text = QStringLiteral("Please key in correctly AIS MOB MMSI (972xxxxxx)"); break;
-            case ConfigMessage::NotANumber: text = QStringLiteral("'%1' is not a valid floating point value").arg(arg); break;
-            case ConfigMessage::DraughtRange: text = QStringLiteral("Draught '%1' is out of range (0 to 25.5 m)").arg(arg); break;
-            case ConfigMessage::BadText: text = QStringLiteral("'%1' holds a character the device cannot take").arg(arg); break;
-            case ConfigMessage::BadNumber: text = QStringLiteral("'%1' is not a valid number").arg(arg); break;
-            case ConfigMessage::InlandDimensions: text = QStringLiteral("'%1' is not a valid dimension").arg(arg); break;
-            case ConfigMessage::BuildFailed: text = QStringLiteral("The settings could not be put into a sentence"); break;
+            case ConfigMessage::MobSameMmsi: text = texts.text("CONFIG_MSG", "MobSameMmsi"); break;
+            case ConfigMessage::MobWrongMmsi: text = texts.text("CONFIG_MSG", "MobWrongMmsi"); break;
+            case ConfigMessage::NotANumber: text = texts.text("CONFIG_MSG", "NotANumber").arg(arg); break;
+            case ConfigMessage::DraughtRange: text = texts.text("CONFIG_MSG", "DraughtRange").arg(arg); break;
+            case ConfigMessage::BadText: text = texts.text("CONFIG_MSG", "BadText").arg(arg); break;
+            case ConfigMessage::BadNumber: text = texts.text("CONFIG_MSG", "BadNumber").arg(arg); break;
+            case ConfigMessage::InlandDimensions: text = texts.text("CONFIG_MSG", "InlandDimensions").arg(arg); break;
+            case ConfigMessage::BuildFailed: text = texts.text("CONFIG_MSG", "BuildFailed"); break;
             case ConfigMessage::None: break;
         }
         if (plan.cursorRow >= 0) Q_EMIT cursorRequested(static_cast<int>(page), plan.cursorRow);
@@ -698,7 +710,7 @@ bool ConfigCore::executePlan(Page page, ConfigPlan plan) {
         lastRefused = true;
         return false;
     }
-    if (plan.showWait) showWait(QStringLiteral("Setting Data. Please wait..."), plan.waitMax);
+    if (plan.showWait) showWait(texts.text("CONFIG_MSG", "SettingData"), plan.waitMax);
     bool all = true;
     for (const SendStep& step : plan.steps) {
         if (step.pauseBeforeMs > 0 && pause) pause(step.pauseBeforeMs);

@@ -65,6 +65,10 @@ public:
     // Asks every page again; the report question follows when `withReport` (Read Device).
     void StartRead(bool withReport);
     [[nodiscard]] bool readRunning() const { return readRound; }
+    // Pages the last Read Device (or read of every page) asked for and that did not reply in time;
+    // cleared when the page replies or the link or device changes.
+    [[nodiscard]] bool pageTimedOut(Page page) const { return timedOut[static_cast<std::size_t>(page)]; }
+    [[nodiscard]] std::vector<Page> pagesTimedOut() const;
     // Asks one page again; its reply replaces what the page shows.
     void RequestPage(Page page);
 
@@ -211,6 +215,7 @@ private:
     int countdown = 255;
     std::array<bool, kPageCount> pageRead{};
     std::array<bool, kPageCount> requested{};
+    std::array<bool, kPageCount> timedOut{};
     std::array<bool, 8> baudBoxes{};
     bool shipInternal = false, shipExternal = false, shipMmsi = false;
     // Product-information requests sent and their end lines received: the end line that answers

@@ -465,6 +465,27 @@ void PageWidgets::applyTexts() {
     for (QPushButton* b : configButtons) b->setText(texts.text("CONFIG_FILE", "Config_Page"));
     edtDraught->setToolTip(texts.text("TAB_VOYAGE", "DraughtText"));
     CSpinEditPOB->setToolTip(texts.text("TAB_VOYAGE", "POBText"));
+    for (int n = 0; n <= kMaxShipType; ++n) cbxShipType->setItemText(n, shipTypeCaption(n));
+    for (int i = 0; i < static_cast<int>(kNavStatuses.size()); ++i)
+        ComboBoxNavStatus->setItemText(i, texts.text("SHIP_TYPE", (QByteArray("Status") + QByteArray::number(i)).constData()));
+}
+
+// The ship type as ShipTypeText names it, in the window's language: a listed type by its own
+// name, any other by its category and the meaning of its last digit.
+QString PageWidgets::shipTypeCaption(int n) const {
+    const auto t = [this](const char* key) { return texts.text("SHIP_TYPE", key); };
+    const QString number = QStringLiteral("%1 = ").arg(n, 2, 10, QLatin1Char('0'));
+    const bool listed = std::any_of(kShipTypes.begin(), kShipTypes.end(), [n](const ShipType& s) { return s.number == n; });
+    if (listed) return number + texts.text("SHIP_TYPE", (QByteArray("Type") + QByteArray::number(n)).constData());
+    if (n == 0) return number + t("NotAvailable");
+    if (n < 20 || n == 38 || n == 39) return number + t("Reserved");
+    if (n == 56 || n == 57) return number + t("ReservedLocal");
+    if (n == 90) return number + t("OtherType");
+    const QString group = texts.text("SHIP_TYPE", (QByteArray("Group") + QByteArray::number(n / 10)).constData());
+    const int unit = n % 10;
+    if (unit >= 1 && unit <= 4) return number + t("Hazard").arg(group, QString(QLatin1Char(static_cast<char>('A' + unit - 1))));
+    if (unit == 9) return number + t("NoInfo").arg(group);
+    return number + t("GroupReserved").arg(group);
 }
 
 void PageWidgets::showInland(bool on) {

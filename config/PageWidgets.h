@@ -40,6 +40,8 @@ public:
     void showFirmware(const QString& text);
     void selectGridRow(Page page, int row);  // 1-based
     void applyTexts();
+    // "71 = Cargo, hazard category A" in the window's language (the report keeps ShipTypeText).
+    [[nodiscard]] QString shipTypeCaption(int number) const;
     [[nodiscard]] Page currentConfPage() const { return static_cast<Page>(currentIndex()); }
     // The line above a page saying where its values come from; `enabled` false greys the page.
     void setPageState(Page page, const QString& text, PageLook look, bool enabled);

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "AboutBox.h"
+#include "ConfigBackup.h"
 #include "PageWidgets.h"
 #include "ConfigCommandLine.h"
 #include "ConfigCore.h"
@@ -84,6 +85,9 @@ DiagnosisTexts diagnosisTexts(const ConfigTexts& t) {
     d.cannotWrite = t.text("OTHER_MSG", "CannotWrite");
     d.badCommand = t.text("OTHER_MSG", "BadCommand");
     d.portOpenError = t.slot(TextSlot::PortOpenError);
+    d.logFileType = t.text("CONFIG_MSG", "LogFileType");
+    d.reportFileType = t.text("CONFIG_MSG", "ReportFileType");
+    d.pdfFileType = t.text("CONFIG_MSG", "PdfFileType");
     return d;
 }
 
@@ -164,10 +168,14 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
     top->addWidget(ImageStatus);
     top->addWidget(LabelConnectionStatus);
     top->addWidget(btnExit);
+    LabelReadStatus = new QLabel(central);
+    LabelReadStatus->setObjectName(QStringLiteral("LabelReadStatus"));
+    LabelReadStatus->setStyleSheet(QStringLiteral("color: #c00000"));
+    LabelReadStatus->setWordWrap(true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(SpeedButtonReload);
     buttons->addWidget(SpeedButtonSetting);
-    buttons->addStretch();
+    buttons->addWidget(LabelReadStatus, 1);
 
     PageControlMain = new QTabWidget(central);
     PageControlMain->setObjectName(QStringLiteral("PageControlMain"));
@@ -234,11 +242,10 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
         else refreshPageStates();
     });
     connect(&core, &ConfigCore::deviceDataChanged, this, [this](unsigned items) {
-        if ((items & kItemFirmware) != 0)
-            pages->showFirmware(texts.text("TAB_SYS_CHECK", "FirmVer") + QStringLiteral(": ") + QString::fromLatin1(textOf(core.device.firmware).data(),
-                                                                                        static_cast<qsizetype>(textOf(core.device.firmware).size())));
+        if ((items & kItemFirmware) != 0) showFirmware();
         if ((items & kItemInlandMode) != 0) pages->showInland(core.pages.inlandMode);
     });
+    connect(&core, &ConfigCore::readFinished, this, &TForm1::onReadFinished);
     connect(&core, &ConfigCore::reportDue, this, &TForm1::SaveReport);
     connect(&core, &ConfigCore::cursorRequested, this, [this](int page, int row) { pages->selectGridRow(static_cast<Page>(page), row); });
 
@@ -250,6 +257,12 @@ TForm1::TForm1(ConfigCore& c, ConfigTexts& t, Prompter& p, WindowOptions o, QWid
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::showFirmware() {
+    const std::string_view firmware = textOf(core.device.firmware);
+    pages->showFirmware(texts.text("TAB_SYS_CHECK", "FirmVer") + QStringLiteral(": ") +
+                        QString::fromLatin1(firmware.data(), static_cast<qsizetype>(firmware.size())));
+}
 
 void TForm1::ApplyLanguage(int index) {
     options.language = index >= 1 && index <= 3 ? index : 0;
@@ -282,6 +295,7 @@ void TForm1::ApplyLanguage(int index) {
     findChild<QLabel*>(QStringLiteral("LabelSerialPort"))->setText(texts.text("CONFIG_SERIAL_PORT", "Serial_Port"));
     findChild<QLabel*>(QStringLiteral("LabelBaudRate"))->setText(texts.text("CONFIG_SERIAL_PORT", "Baud_Rate"));
     pages->applyTexts();
+    if (core.device.firmwareReceived) showFirmware();  // its caption in the new language
     PageControlDiagnosis->applyTexts(diagnosisTexts(texts), options.language);
     about->setTexts(texts.text("ABOUT", "Product"), texts.text("ABOUT", "OK"));
     about->loadReadMe(options.programFolder + QLatin1String(languageFilesFor(options.language).readMeFile));
@@ -314,7 +328,20 @@ void TForm1::ConnectionModeClick() {
     core.EnumeratePorts();
 }
 
-void TForm1::SpeedButtonReloadClick() { core.SpeedButtonReloadClick(); }
+void TForm1::SpeedButtonReloadClick() {
+    readDeviceAsked = core.isConnected();
+    core.SpeedButtonReloadClick();
+}
+
+void TForm1::onReadFinished() {
+    const std::vector<Page> missing = core.pagesTimedOut();
+    const bool told = readDeviceAsked;
+    readDeviceAsked = false;
+    refreshPageStates();
+    if (told && !missing.empty())
+        prompter.tell(this, texts.text("OTHER_MSG", "Warning"), texts.text("CONFIG_MSG", "ReadTimedOut").arg(pageNames(missing)),
+                      Prompter::Icon::Warning);
+}
 
 void TForm1::SpeedButtonSettingClick() { writePage(pages->currentConfPage(), true); }
 
@@ -343,6 +370,8 @@ QString TForm1::pageNames(const std::vector<Page>& list) const {
 
 void TForm1::refreshPageStates() {
     for (int p = 0; p < kPageCount; ++p) refreshPageState(static_cast<Page>(p));
+    const std::vector<Page> missing = core.pagesTimedOut();
+    LabelReadStatus->setText(missing.empty() ? QString() : texts.text("CONFIG_MSG", "ReadTimedOut").arg(pageNames(missing)));
 }
 
 void TForm1::refreshPageState(Page page) {
@@ -359,7 +388,7 @@ void TForm1::refreshPageState(Page page) {
         return;
     }
     if (!read) {
-        pages->setPageState(page, t("NotRead"), PageLook::NotRead, false);
+        pages->setPageState(page, core.pageTimedOut(page) ? texts.text("CONFIG_MSG", "PageTimedOut") : t("NotRead"), PageLook::NotRead, false);
         return;
     }
     ConfigPages shown = core.report;
@@ -414,10 +443,7 @@ void TForm1::onWriteChecked(int page) {
     }
 }
 
-QString TForm1::backupFolder() const {
-    const QString base = options.settingsFile.isEmpty() ? QDir::currentPath() : QFileInfo(options.settingsFile).absolutePath();
-    return base + QStringLiteral("/Backups");
-}
+QString TForm1::backupFolder() const { return backupFolderFor(options.settingsFile); }
 
 bool TForm1::backupBeforeWrite() {
     if (!core.isConnected()) return true;
@@ -427,18 +453,12 @@ bool TForm1::backupBeforeWrite() {
         readAllPages(core, ignored);  // what does not reply is kept out of the backup (empty values)
         if (!core.isConnected()) return false;
     }
-    const QString mmsi = QString::fromStdString(core.report.ship.mmsi.empty() ? std::string("unknown") : core.report.ship.mmsi);
-    const QString folder = backupFolder();
-    const QString path = folder + QLatin1Char('/') + mmsi + QLatin1Char('-') +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".cfg");
-    const std::string text = FormatConfigFile(core.report, &core.readPages());
-    QSaveFile out(path);
-    if (!QDir().mkpath(folder) || !out.open(QIODevice::WriteOnly) ||
-        out.write(text.data(), static_cast<qint64>(text.size())) < 0 || !out.commit()) {
+    QString path;
+    if (!saveBackup(backupFolder(), core.report, core.readPages(), QDateTime::currentDateTime(), path)) {
         prompter.tell(this, texts.text("OTHER_MSG", "Error"), texts.text("PAGE_STATE", "BackupFailed").arg(path), Prompter::Icon::Error);
         return false;
     }
-    backedUpMmsi = mmsi;
+    backedUpMmsi = QString::fromStdString(core.report.ship.mmsi.empty() ? std::string("unknown") : core.report.ship.mmsi);
     lastBackupPath = path;
     return true;
 }

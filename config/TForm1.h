@@ -83,6 +83,10 @@ private:
     void writePage(Page page, bool configDevice);
     void refreshPageState(Page page);
     void refreshPageStates();
+    void showFirmware();  // SHIP DATA's firmware line
+    // A read of every page ended: names the pages that did not reply (told after Read Device).
+    void onReadFinished();
+    bool readDeviceAsked = false;
     void onWriteChecked(int page);
     QString pageNames(const std::vector<Page>& list) const;
 
@@ -103,6 +107,7 @@ private:
     QLabel* ImageStatus;
     QPushButton* SpeedButtonReload;
     QPushButton* SpeedButtonSetting;
+    QLabel* LabelReadStatus;  // after Read Device: the pages that did not reply
     QTabWidget* PageControlMain;
     PageWidgets* pages;
     TDiagnosisTab* PageControlDiagnosis;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "ConfigBackup.h"
 #include "ConfigCommandLine.h"
 #include "ConfigCore.h"
 #include "ConfigSettings.h"
@@ -67,10 +68,10 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(QStringLiteral("Sets up a Class A AIS transponder on a serial port."));
     parser.addHelpOption();
     const QCommandLineOption extraOpt(QStringLiteral("extra-port"), QStringLiteral("Also try this device (a path the system does not list, e.g. a pseudo-terminal); repeatable."), QStringLiteral("PATH"));
-    const QCommandLineOption dataOpt(QStringLiteral("data-folder"), QStringLiteral("Keep CorvaneConfig.ini in DIR."), QStringLiteral("DIR"));
+    const QCommandLineOption dataOpt(QStringLiteral("data-folder"), QStringLiteral("Keep CorvaneConfig.ini, and the Backups/ folder of the window and --write, in DIR."), QStringLiteral("DIR"));
     const QCommandLineOption langOpt(QStringLiteral("language"), QStringLiteral("0 English, 1 Traditional Chinese, 2 Simplified Chinese, 3 Russian (stored)."), QStringLiteral("N"));
     const QCommandLineOption readOpt(QStringLiteral("read"), QStringLiteral("Read the transponder's configuration into FILE and exit."), QStringLiteral("FILE"));
-    const QCommandLineOption writeOpt(QStringLiteral("write"), QStringLiteral("Write the configuration in FILE to the transponder and exit."), QStringLiteral("FILE"));
+    const QCommandLineOption writeOpt(QStringLiteral("write"), QStringLiteral("Write the configuration in FILE to the transponder (after keeping its configuration as read in Backups/) and exit."), QStringLiteral("FILE"));
     const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("Serial port of --read/--write (name or device path)."), QStringLiteral("PORT"));
     const QCommandLineOption baudOpt(QStringLiteral("baud"), QStringLiteral("Line speed of --read/--write (default 38400)."), QStringLiteral("N"));
     parser.addOptions({extraOpt, dataOpt, langOpt, readOpt, writeOpt, portOpt, baudOpt});
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("port %1 does not exist").arg(job.port)));
             return 1;
         }
+        if (job.kind == CommandLineJob::Kind::Write) job.backupFolder = backupFolderFor(settingsFilePath(parser.value(dataOpt)));
         ConsolePrompter prompter;
         ConfigCore core(prompter, texts);
         core.extraPorts = parser.values(extraOpt);

@@ -335,8 +335,7 @@ bool TDiagnosisTab::confirmOverwrite(const QString& path, const QString& caption
 }
 
 void TDiagnosisTab::btnSaveLogClick() {
-    const QString path = prompter_.saveFileName(this, texts_.save, QString(), QStringLiteral("Data Log File (*.TXT)"),
-                                                QStringLiteral("TXT"));
+    const QString path = prompter_.saveFileName(this, texts_.save, QString(), texts_.logFileType, QStringLiteral("TXT"));
     if (path.isEmpty() || !confirmOverwrite(path, texts_.logExistsCaption)) return;
     if (!log_.save(path.toStdString())) {
         prompter_.tell(this, texts_.error, texts_.cannotWrite.arg(path), Prompter::Icon::Error);
@@ -378,8 +377,11 @@ bool TDiagnosisTab::ReportAfterReadDevice(const ConfigReportRecord& record) {
     MemoRecord->clear();
     for (const auto& l : lines) MemoRecord->appendPlainText(QString::fromStdString(l));
 
-    const QString path = prompter_.saveFileName(this, texts_.save, QString::asprintf("%09u", record.mmsi),
-                                                QStringLiteral("Report File (*.TXT);;PDF Document (*.pdf)"), QStringLiteral("TXT"));
+    // A bare name gets the extension of the filter chosen: the PDF filter makes a PDF.
+    const Prompter::SaveChoice choice = prompter_.saveFileChoice(this, texts_.save, QString::asprintf("%09u", record.mmsi),
+                                                                 texts_.reportFileType + QStringLiteral(";;") + texts_.pdfFileType,
+                                                                 QStringLiteral("TXT"));
+    const QString path = withFilterSuffix(choice.path, choice.filter);
     if (path.isEmpty() || !confirmOverwrite(path, texts_.warning)) return false;
 
     bool ok = false;

@@ -89,6 +89,10 @@ struct DiagnosisTexts {
     QString cannotWrite = QStringLiteral("Cannot write the file %1");
     QString badCommand = QStringLiteral("The command holds characters that cannot be sent.");
     QString portOpenError = QStringLiteral("Serial port open error! Please check!");
+    // Save dialog filters: a name and its pattern, which a bare file name's extension comes from.
+    QString logFileType = QStringLiteral("Data Log File (*.TXT)");
+    QString reportFileType = QStringLiteral("Report File (*.TXT)");
+    QString pdfFileType = QStringLiteral("PDF File (*.PDF)");
 };
 
 class TDiagnosisTab final : public QTabWidget {

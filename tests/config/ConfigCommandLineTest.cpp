@@ -1,7 +1,10 @@
 // The program's --read and --write jobs as a process against the simulator.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include "ConfigFixture.h"
 
@@ -13,7 +16,12 @@ struct ProgramRun {
     QString out, err;
 };
 
-ProgramRun runProgram(const QStringList& args) {
+// A --write run keeps its backup in the data folder: unless a test names one, the folder of the
+// file written (the test's own), never the documents folder of whoever runs the tests.
+ProgramRun runProgram(QStringList args) {
+    const auto write = args.indexOf(QStringLiteral("--write"));
+    if (write >= 0 && write + 1 < args.size() && !args.contains(QStringLiteral("--data-folder")))
+        args << QStringLiteral("--data-folder") << QFileInfo(args[write + 1]).absolutePath();
     QProcess p;
     p.start(QStringLiteral(CORVANE_CONFIG_PATH), args);
     ProgramRun r;
@@ -142,6 +150,58 @@ TEST(ConfigCommandLine, NothingIsSavedOrWrittenFromPagesNeverRead) {
     EXPECT_EQ(refused.code, 1);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("bad value for mmsi"))) << refused.err.toStdString();
     EXPECT_EQ(good.state(QStringLiteral("mmsi")), QStringLiteral("244123456"));
+}
+
+// --write keeps the device's whole configuration as read (Backups/MMSI-time.cfg in the data
+// folder, as the window does) before its first write, says where, and writes nothing when it
+// cannot keep it or could not read every page.
+TEST(ConfigCommandLine, WriteKeepsTheConfigurationAsReadBeforeWriting) {
+    struct Row {
+        const char* legend;
+        QStringList simOptions;
+        bool blockBackups = false;  // a file where the Backups folder would be
+        int code = 0;
+        QString message;            // on standard output for 0, standard error otherwise
+        QString tcpaAfter;
+    };
+    const Row rows[] = {
+        {"kept, then written", {}, false, 0, QStringLiteral("configuration as read kept in "), QStringLiteral("7")},
+        {"backup cannot be made", {}, true, 1, QStringLiteral("nothing was written"), QStringLiteral("10")},
+        {"a page never replied", {QStringLiteral("--unanswered"), QStringLiteral("TSV")}, false, 1, QStringLiteral("no reply for: TRANSCEIVER"),
+         QStringLiteral("10")},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.legend);
+        DeviceRig source(38400);  // a file read from a complete device, with TCPA 10 -> 7
+        const QString file = changedCopy(source, source.sim->address, QStringLiteral("\ntcpa = 10\n"), QStringLiteral("\ntcpa = 7\n"));
+        DeviceRig rig(38400, {}, r.simOptions);
+        const QString data = rig.dir.filePath(QStringLiteral("data"));
+        ASSERT_TRUE(QDir().mkpath(data));
+        if (r.blockBackups) {
+            QFile block(data + QStringLiteral("/Backups"));
+            ASSERT_TRUE(block.open(QIODevice::WriteOnly));
+        }
+        const ProgramRun run = runProgram({QStringLiteral("--write"), file, QStringLiteral("--port"), rig.sim->address,
+                                           QStringLiteral("--data-folder"), data});
+        EXPECT_EQ(run.code, r.code) << run.err.toStdString();
+        EXPECT_TRUE((r.code == 0 ? run.out : run.err).contains(r.message)) << run.out.toStdString() << run.err.toStdString();
+        EXPECT_EQ(rig.state(QStringLiteral("tcpa_limit")), r.tcpaAfter);
+        const QStringList kept = QDir(data + QStringLiteral("/Backups")).entryList({QStringLiteral("244123456-*.cfg")}, QDir::Files);
+        if (r.code != 0) {
+            EXPECT_TRUE(kept.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(kept.size(), 1);
+        const QString path = data + QStringLiteral("/Backups/") + kept.first();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^244123456-\\d{8}-\\d{6}\\.cfg$")).match(kept.first()).hasMatch()) << kept.first().toStdString();
+        EXPECT_TRUE(run.out.contains(path)) << run.out.toStdString();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("\nformat = corvane-class-a-configuration 1\n")));
+        EXPECT_TRUE(text.contains(QStringLiteral("\ntcpa = 10\n")));  // as it was before the write
+        EXPECT_TRUE(text.contains(QStringLiteral("\nname = CORVANE TEST\n")));
+    }
 }
 
 }  // namespace

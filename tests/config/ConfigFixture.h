@@ -37,6 +37,17 @@ public:
     QString filePath;  // what the file dialogs answer
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return filePath; }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return filePath; }
+    // The save dialog's filter entry answered as chosen: the first entry starting with `filter`
+    // ("PDF"); empty: the entry the name's extension matches, as a dialog-less prompter does.
+    QString filter;
+    SaveChoice saveFileChoice(QWidget* parent, const QString& caption, const QString& dir, const QString& filters,
+                              const QString& suffix) override {
+        if (filter.isEmpty()) return Prompter::saveFileChoice(parent, caption, dir, filters, suffix);
+        for (const QString& e : filters.split(QStringLiteral(";;"))) {
+            if (e.startsWith(filter)) return {filePath, e};
+        }
+        return {filePath, QString()};
+    }
     [[nodiscard]] bool wasTold(const QString& caption, const QString& text) const {
         for (const Told& t : told) {
             if (t.caption == caption && t.text == text) return true;

@@ -3,8 +3,12 @@
 
 #include <functional>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -16,6 +20,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include "PageWidgets.h"
@@ -45,6 +50,11 @@ T* child(QWidget& w, const char* name) {
     T* c = w.findChild<T*>(QLatin1String(name));
     EXPECT_NE(c, nullptr) << name;
     return c;
+}
+
+QString fileText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 bool connectWindow(TForm1& w, DeviceRig& rig) {
@@ -127,6 +137,87 @@ TEST(ConfigWindow, ReportFollowsReadDevice) {
                                  "LR RESPONSE = Automatic", "  On  On  On  On  On  On  On  On  On  On "}) {
         EXPECT_TRUE(lines.contains(QLatin1String(expected))) << expected;
     }
+    w.hide();
+}
+
+// The report's save dialog: a bare name gets the extension of the filter chosen, and the PDF
+// filter makes a PDF; a name with its own extension keeps it.
+TEST(ConfigWindow, ReportTakesTheExtensionOfTheChosenFilter) {
+    DeviceRig rig(38400);
+    TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
+    w.openReports = false;
+    w.show();
+    ASSERT_TRUE(connectWindow(w, rig));
+    struct Row {
+        int language;
+        const char* filter;
+        const char* typed;
+        const char* saved;
+        QByteArray start;
+    };
+    const Row rows[] = {
+        {0, "PDF", "bare", "bare.PDF", "%PDF-"},
+        {0, "Report", "plain", "plain.TXT", QByteArray(42, '=')},
+        {0, "PDF", "named.TXT", "named.TXT", QByteArray(42, '=')},
+        {3, "Документ PDF", "russian", "russian.PDF", "%PDF-"},  // the filter's name translated, its pattern kept
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        w.ApplyLanguage(r.language);
+        rig.prompter.filter = QString::fromUtf8(r.filter);
+        rig.prompter.filePath = rig.dir.filePath(QLatin1String(r.typed));
+        const QString saved = rig.dir.filePath(QLatin1String(r.saved));
+        QTest::mouseClick(child<QPushButton>(w, "SpeedButtonReload"), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return QFileInfo(saved).size() > 0 && !rig.core.readRunning(); }));
+        QFile f(saved);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.read(r.start.size()), r.start);
+    }
+    EXPECT_FALSE(QFile::exists(rig.dir.filePath(QStringLiteral("bare.TXT"))));
+    EXPECT_FALSE(QFile::exists(rig.dir.filePath(QStringLiteral("bare"))));
+    w.hide();
+}
+
+// Read Device against a device that answers only some queries: when the time is up the window
+// names the pages that never replied (message, line under the buttons, the greyed pages) and the
+// report says it is incomplete.
+TEST(ConfigWindow, ReadDeviceTimeOutNamesThePagesThatNeverReplied) {
+    DeviceRig rig(38400, {}, {QStringLiteral("--unanswered"), QStringLiteral("TSV"), QStringLiteral("--unanswered"), QStringLiteral("CLR")});
+    TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
+    w.openReports = false;
+    w.show();
+    ASSERT_TRUE(connectWindow(w, rig));
+    rig.prompter.filePath = rig.dir.filePath(QStringLiteral("partial.TXT"));
+    QTest::mouseClick(child<QPushButton>(w, "SpeedButtonReload"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(rig.prompter.filePath); }, 60000));
+    const QString expected =
+        QStringLiteral("Read Device: the transponder did not reply for TRANSCEIVER, LR. These pages stay greyed and empty, "
+                       "and the report marks them as not read.");
+    EXPECT_TRUE(rig.prompter.wasTold(QStringLiteral("Warning"), expected));
+    EXPECT_EQ(child<QLabel>(w, "LabelReadStatus")->text(), expected);
+    const struct {
+        config::Page page;
+        const char* state;
+        const char* field;  // a field of the page, greyed when it was not read
+        bool enabled;
+    } pages[] = {
+        {config::Page::Transceiver, "No reply from the device: not read", "ComboBoxGpsVoltage", false},
+        {config::Page::LongRange, "No reply from the device: not read", "ComboBox_LR_Response", false},
+        {config::Page::Cpa, "Read from the device", "CSpinEditTCPA", true},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.state);
+        EXPECT_EQ(w.configurationPages()->pageState(p.page), QLatin1String(p.state));
+        EXPECT_EQ(child<QWidget>(w, p.field)->isEnabled(), p.enabled);
+    }
+    const QString report = fileText(rig.prompter.filePath);
+    EXPECT_TRUE(report.contains(QStringLiteral("INCOMPLETE: not read from the transponder: TRANSCEIVER, LONG RANGE\r\n"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Ship Name = CORVANE TEST\r\n")));
+
+    // a disconnection forgets what timed out
+    QTest::mouseClick(child<QPushButton>(w, "OpenPort"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !rig.core.buttonDown(); }));
+    EXPECT_TRUE(child<QLabel>(w, "LabelReadStatus")->text().isEmpty());
     w.hide();
 }
 
@@ -278,11 +369,6 @@ void readAll(TForm1& w, DeviceRig& rig) {
     QTest::mouseClick(child<QPushButton>(w, "SpeedButtonReload"), Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return rig.core.allPagesRead() && !rig.core.readRunning(); }, 30000));
     rig.prompter.answer = answer;
-}
-
-QString fileText(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 // Load onto a second device compares the file with that device, read afresh: every change is
@@ -627,7 +713,7 @@ TEST(ConfigWindow, LanguageMenuSwitchesTheWindowAndRussianFits) {
     EXPECT_EQ(w.language(), 3);
     EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("mnuLanguage3"))->isChecked());
     EXPECT_EQ(child<QLabel>(w, "LabelConnectionStatus")->text(), QStringLiteral("Отключено..."));
-    EXPECT_EQ(texts.text("FIELD_CHECK", "Hour"), QStringLiteral("ETA час"));
+    EXPECT_EQ(texts.text("FIELD_CHECK", "Hour"), QStringLiteral("Прибытие: час"));
     settle(200);
     auto* conf = child<QTabWidget>(w, "PageControlConf");
     const QTabBar* bar = conf->tabBar();
@@ -641,5 +727,179 @@ TEST(ConfigWindow, LanguageMenuSwitchesTheWindowAndRussianFits) {
     EXPECT_EQ(child<QLabel>(w, "LabelConnectionStatus")->text(), QStringLiteral("Disconnect..."));
     w.hide();
 }
+
+// The Config Device question, the MOB list's checks and the waiting window's text follow the
+// language chosen, as every other message does.
+TEST(ConfigWindow, ConfigMessagesFollowTheLanguage) {
+    DeviceRig rig(38400);
+    TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
+    w.show();
+    ASSERT_TRUE(connectWindow(w, rig));
+    readAll(w, rig);
+    auto* conf = child<QTabWidget>(w, "PageControlConf");
+    conf->setCurrentIndex(static_cast<int>(config::Page::AisMob));
+    auto* grid = child<QTableWidget>(w, "StringGrid_MOBList");
+    for (int row : {0, 1}) {
+        grid->setItem(row, 0, new QTableWidgetItem(QStringLiteral("972000001")));
+        grid->setItem(row, 1, new QTableWidgetItem(QStringLiteral("DECK")));
+    }
+    struct Row {
+        int language;
+        const char* query;
+        const char* sameMmsi;
+    };
+    const Row rows[] = {
+        {0, "Do you want to configure the device?", "MMSI number is the same, please change the MMSI"},
+        {1, "要將此頁設定寫入設備嗎？", "MMSI 號碼重複，請修改 MMSI"},
+        {2, "要将此页设置写入设备吗？", "MMSI 号码重复，请修改 MMSI"},
+        {3, "Записать настройки этой страницы в устройство?", "Этот номер MMSI уже есть в списке, измените MMSI"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.language);
+        w.ApplyLanguage(r.language);
+        rig.prompter.answer = false;
+        QTest::mouseClick(child<QPushButton>(w, "SpeedButtonSetting"), Qt::LeftButton);
+        ASSERT_FALSE(rig.prompter.asked.empty());
+        EXPECT_EQ(rig.prompter.asked.back(), QString::fromUtf8(r.query));
+        rig.prompter.answer = true;
+        rig.prompter.told.clear();
+        QTest::mouseClick(child<QPushButton>(w, "btnConfig7"), Qt::LeftButton);
+        ASSERT_FALSE(rig.prompter.told.empty());
+        EXPECT_EQ(rig.prompter.told.back().text, QString::fromUtf8(r.sameMmsi));
+    }
+    EXPECT_EQ(rig.state(QStringLiteral("mob")).count(QStringLiteral("972000001")), 0);  // nothing written
+    w.hide();
+}
+
+
+// Every tab of the window, connected and read, in each language at the default size: no caption,
+// button or box is narrower than its text needs, and no caption stays in the language before. With CORVANE_SCREENSHOT_DIR set each tab is
+// also saved as a picture to look at.
+TEST(ConfigWindow, NoTextIsClippedOnAnyTabInAnyLanguage) {
+    DeviceRig rig(38400);
+    TForm1 w(rig.core, rig.texts, rig.prompter, options(rig.dir));
+    w.show();
+    ASSERT_TRUE(connectWindow(w, rig));
+    readAll(w, rig);
+    const QString shots = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
+    auto* main = child<QTabWidget>(w, "PageControlMain");
+    auto* conf = child<QTabWidget>(w, "PageControlConf");
+    auto* diagnosis = child<QTabWidget>(w, "PageControlDiagnosis");
+    const auto clipped = [](QWidget* page) {
+        QStringList out;
+        for (QWidget* c : page->findChildren<QWidget*>()) {
+            if (!c->isVisible()) continue;
+            const auto* label = qobject_cast<QLabel*>(c);
+            const auto* button = qobject_cast<QAbstractButton*>(c);
+            const bool box = qobject_cast<QComboBox*>(c) != nullptr && !static_cast<QComboBox*>(c)->isEditable();
+            if ((label == nullptr || label->wordWrap() || label->text().isEmpty()) && button == nullptr && !box) continue;
+            if (c->width() < c->minimumSizeHint().width())
+                out << QStringLiteral("%1 '%2' %3 < %4")
+                           .arg(c->objectName(), label != nullptr ? label->text() : button != nullptr ? button->text() : QString())
+                           .arg(c->width())
+                           .arg(c->minimumSizeHint().width());
+        }
+        return out;
+    };
+    for (int language : {0, 1, 2, 3}) {
+        SCOPED_TRACE(language);
+        w.ApplyLanguage(language);
+        // the firmware line read before the switch takes the new language's caption too
+        EXPECT_EQ(child<QLabel>(w, "lblFirmVer")->text(), rig.texts.text("TAB_SYS_CHECK", "FirmVer") + QStringLiteral(": CVA-100 V2.1.4"));
+        for (int tab = 0; tab < 2; ++tab) {
+            main->setCurrentIndex(tab);
+            QTabWidget* pages = tab == 0 ? conf : diagnosis;
+            for (int i = 0; i < pages->count(); ++i) {
+                pages->setCurrentIndex(i);
+                settle(50);
+                SCOPED_TRACE(pages->tabText(i).toStdString());
+                const QStringList bad = clipped(&w);
+                EXPECT_TRUE(bad.isEmpty()) << bad.join(QStringLiteral("\n")).toStdString();
+                if (!shots.isEmpty()) w.grab().save(QStringLiteral("%1/config-%2-%3-%4.png").arg(shots).arg(language).arg(tab).arg(i));
+            }
+        }
+    }
+    w.hide();
+}
+
+
+// The ship types and navigational statuses of the VOYAGE page follow the language; in English
+// they are the names the report and the saved file use.
+TEST(ConfigWindow, ShipTypesAndNavigationalStatusesFollowTheLanguage) {
+    QTemporaryDir dir;
+    FakePrompter prompter;
+    config::ConfigTexts texts;
+    config::ConfigCore core(prompter, texts);
+    TForm1 w(core, texts, prompter, options(dir));
+    auto* types = child<QComboBox>(w, "cbxShipType");
+    auto* statuses = child<QComboBox>(w, "ComboBoxNavStatus");
+    for (int n = 0; n <= config::kMaxShipType; ++n) EXPECT_EQ(types->itemText(n).toStdString(), config::ShipTypeText(n));
+    for (int i = 0; i < statuses->count(); ++i) EXPECT_EQ(statuses->itemText(i).toStdString(), config::kNavStatuses[static_cast<std::size_t>(i)]);
+    struct Row {
+        int language;
+        QComboBox* box;
+        int index;
+        const char* text;
+    };
+    const Row rows[] = {
+        {1, types, 70, "70 = 貨船"},
+        {1, types, 99, "99 = 其他，無其他資訊"},
+        {2, types, 0, "00 = 无数据"},
+        {2, statuses, 1, "1:锚泊"},
+        {3, types, 71, "71 = Грузовое, категория опасности A"},
+        {3, types, 56, "56 = Резерв для местных судов"},
+        {3, statuses, 5, "5:ошвартовано"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        w.ApplyLanguage(r.language);
+        EXPECT_EQ(r.box->itemText(r.index), QString::fromUtf8(r.text));
+    }
+}
+
+
+// The program's own save dialog: the filter the user picks gives a bare name its extension and
+// is reported with the name.
+TEST(ConfigWindow, SaveDialogGivesABareNameTheChosenFiltersExtension) {
+    QTemporaryDir dir;
+    struct Row {
+        int filterIndex;  // picked in the dialog's file type box; -1 leaves the first
+        const char* typed;
+        const char* path;
+        const char* filter;
+    };
+    const Row rows[] = {
+        {1, "report", "report.PDF", "PDF File (*.PDF)"},
+        {-1, "report", "report.TXT", "Report File (*.TXT)"},
+        {1, "other.TXT", "other.TXT", "PDF File (*.PDF)"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.path);
+        bool answered = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || answered) return;
+            answered = true;
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            if (types != nullptr && r.filterIndex >= 0) {
+                types->setCurrentIndex(r.filterIndex);
+                Q_EMIT types->activated(r.filterIndex);  // as the user's choice
+            }
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(QLatin1String(r.typed));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        poll.start(20);
+        WidgetPrompter prompter;
+        const Prompter::SaveChoice choice = prompter.saveFileChoice(nullptr, QStringLiteral("Save"), dir.path(),
+                                                                    QStringLiteral("Report File (*.TXT);;PDF File (*.PDF)"),
+                                                                    QStringLiteral("TXT"));
+        poll.stop();
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(choice.path.toStdString(), dir.filePath(QLatin1String(r.path)).toStdString());
+        EXPECT_EQ(choice.filter.toStdString(), r.filter);
+    }
+}
+
 }  // namespace
 }  // namespace corvane::test
