@@ -258,7 +258,9 @@ TfrmAlarmAlert::TfrmAlarmAlert(const QString& objectName, QWidget* parent)
     layout->addWidget(lstItems_, 1);
     btnAcknowledge_ = new QPushButton(this);
     btnAcknowledge_->setObjectName(QStringLiteral("btnAcknowledge"));
-    layout->addWidget(btnAcknowledge_);
+    buttons_ = new QHBoxLayout();
+    buttons_->addWidget(btnAcknowledge_, 1);
+    layout->addLayout(buttons_);
     connect(btnAcknowledge_, &QPushButton::clicked, this, [this] {
         Q_EMIT acknowledged();
         hide();
@@ -276,6 +278,22 @@ void TfrmAlarmAlert::setLines(const QStringList& lines) {
     lstItems_->clear();
     lstItems_->addItems(lines);
 }
+
+QPushButton* TfrmAlarmAlert::addButton(const QString& objectName) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
+    buttons_->addWidget(b);
+    return b;
+}
+
+int TfrmAlarmAlert::currentLine() const {
+    const int row = lstItems_->currentRow();
+    if (row >= 0) return row;
+    return lstItems_->count() == 1 ? 0 : -1;   // a single line needs no choosing
+}
+
+void TfrmAlarmAlert::selectLine(int line) { lstItems_->setCurrentRow(line); }
 
 QStringList TfrmAlarmAlert::lines() const {
     QStringList out;

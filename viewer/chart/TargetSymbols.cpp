@@ -16,6 +16,11 @@ constexpr std::uint32_t kLostAfterSeconds = 600;
 
 }  // namespace
 
+bool lostOnChart(const TargetRecord& t, int slot, std::uint32_t now) {
+    return slot != 0 && t.lastUpdateTime != 0 && now > t.lastUpdateTime &&
+           (now - t.lastUpdateTime > kLostAfterSeconds || isLostTarget(t, now));
+}
+
 ShipSymbolState SymbolInputs(const TargetRecord& t, int slot, const SymbolExtras& extras) {
     ShipSymbolState s;
     s.heading = t.heading;
@@ -26,8 +31,7 @@ ShipSymbolState SymbolInputs(const TargetRecord& t, int slot, const SymbolExtras
     s.setFlag(SymbolFlag::Friend, extras.isFriend);
     s.setFlag(SymbolFlag::Dangerous, isDangerous(t, extras.cpaLimit, extras.tcpaLimit));
     // Lost: silent for 600 s, or near the own ship and 3.5 reporting intervals overdue.
-    s.setFlag(SymbolFlag::Lost, slot != 0 && t.lastUpdateTime != 0 && extras.now > t.lastUpdateTime &&
-                                    (extras.now - t.lastUpdateTime > kLostAfterSeconds || isLostTarget(t, extras.now)));
+    s.setFlag(SymbolFlag::Lost, lostOnChart(t, slot, extras.now));
     return s;
 }
 

@@ -22,6 +22,10 @@ struct SymbolExtras {
     std::uint32_t now = 0;          // seconds since 1970, for the lost mark (silent for more than 600 s)
 };
 
+// Drawn as lost: silent for more than 600 s, or near the own ship and 3.5 reporting intervals
+// overdue. Never the own ship (slot 0) and never a station not yet heard.
+bool lostOnChart(const TargetRecord& target, int slot, std::uint32_t now);
+
 ShipSymbolState SymbolInputs(const TargetRecord& target, int slot, const SymbolExtras& extras);
 
 // "MMSI:%09d\nName:%s\nMonitored:%s" with "Monitored" or "Not Monitored".
