@@ -82,6 +82,12 @@ QString storedScale(const QTemporaryDir& dir, const QByteArray& more = {}, int l
     return dir.path();
 }
 
+// With CORVANE_GRAB_DIR set, a picture of a window for a look at its layout.
+void grabTo(QWidget* w, const char* name) {
+    const QString dir = qEnvironmentVariable("CORVANE_GRAB_DIR");
+    if (!dir.isEmpty()) w->grab().save(dir + "/" + name + ".png");
+}
+
 // ---- The rows on their own ------------------------------------------------------------------
 
 TEST(TargetQueryRows, ValuesAgeAndStateOfATarget) {
@@ -265,6 +271,7 @@ TEST(TargetQueryWindow, HoverTextAndADoubleClickOpenAWindowThatFollowsTheTargetU
     EXPECT_EQ(info->value("CPA"), "0.00 nm");
     EXPECT_EQ(info->value("TCPA"), "6.0 min");
     EXPECT_EQ(info->value("State"), "Heard");
+    grabTo(info, "target-info");
 
     // It follows the target: a new report moves the values, silence ages them, then lost, then gone.
     s.v.clock().advance(30);
@@ -357,6 +364,8 @@ TEST(CoursePredictors, VectorsEndWhereCourseAndSpeedTakeTheShipAndTheChoiceIsKep
     s->v.w().actionNamed(QStringLiteral("mnuPredictors12"))->trigger();
     s->v.w().actionNamed(QStringLiteral("mnuNameLabels"))->trigger();
     EXPECT_TRUE(s->marks->labelsShown());
+    s->image();
+    grabTo(&s->v.w(), "predictors-labels");
     const QString dir = s->v.dataDir();
     s->v.close();
     const QString stored = fileText(dir + "/CorvaneAisViewer.ini");
@@ -460,6 +469,21 @@ TEST(MobDeviceActions, LocateCentresAndSelectsAndSetAsDestinationSetsIt) {
     ASSERT_TRUE(list->isVisible());
     ASSERT_EQ(list->cell(0, 1), "Smith");
     list->selectRow(0);
+    grabTo(list, "mob-list");
+    // Six buttons side by side, none over another, even at the window's smallest width.
+    for (const int width : {list->width(), list->minimumWidth()}) {
+        list->resize(width, list->height());
+        const auto buttons = list->findChildren<QPushButton*>(QString(), Qt::FindChildrenRecursively);
+        for (const QPushButton* a : buttons) {
+            if (a->isHidden() || a->window() != list) continue;
+            EXPECT_LE(a->geometry().right(), a->parentWidget()->width()) << a->objectName().toStdString();
+            for (const QPushButton* b : buttons) {
+                if (a != b && !b->isHidden() && b->window() == list && a->parentWidget() == b->parentWidget()) {
+                    EXPECT_FALSE(a->geometry().intersects(b->geometry())) << a->objectName().toStdString() << " " << b->objectName().toStdString();
+                }
+            }
+        }
+    }
     list->locateButton()->click();
     const GeoPosition centre = v.w().chartPage()->chart()->chart().centre();
     EXPECT_NEAR(centre.lon, 5.25, 1e-3);
@@ -492,6 +516,11 @@ TEST(MobDeviceActions, TheDistressAlertLocatesItsDevice) {
     v.feed(report(970222222, 5.30, 52.70, 0.0, 0, 14));
     AlarmDesk& desk = v.w().alarms();
     ASSERT_TRUE(desk.distressAlert()->isVisible());
+    grabTo(desk.distressAlert(), "distress-alert");
+    // The line is read whole: its range and bearing are not cut at the window's edge.
+    const QString line = desk.distressAlert()->lines().value(0);
+    ASSERT_TRUE(line.contains(" nm ")) << line.toStdString();
+    EXPECT_GT(desk.distressAlert()->width(), desk.distressAlert()->fontMetrics().horizontalAdvance(line));
     desk.distressLocateButton()->click();
     const GeoPosition centre = v.w().chartPage()->chart()->chart().centre();
     EXPECT_NEAR(centre.lon, 5.30, 1e-3);

@@ -5,7 +5,9 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStyledItemDelegate>
@@ -14,6 +16,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "FriendList.h"
 #include "ListFile.h"
@@ -275,8 +279,18 @@ void TfrmAlarmAlert::setTexts(const QString& caption, const QString& title, cons
 }
 
 void TfrmAlarmAlert::setLines(const QStringList& lines) {
+    const int chosen = lstItems_->currentRow();
     lstItems_->clear();
     lstItems_->addItems(lines);
+    if (chosen >= 0 && chosen < lstItems_->count()) lstItems_->setCurrentRow(chosen);
+    // Every line whole (a distress line ends in range and bearing), within the screen.
+    int widest = 0;
+    for (const QString& line : lines) widest = std::max(widest, lstItems_->fontMetrics().horizontalAdvance(line));
+    const QMargins m = layout()->contentsMargins();
+    const int needed = widest + 2 * lstItems_->frameWidth() + 24 + m.left() + m.right();
+    const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    const int most = s != nullptr ? s->availableGeometry().width() - 16 : needed;
+    if (width() < needed) resize(std::min(needed, most), height());
 }
 
 QPushButton* TfrmAlarmAlert::addButton(const QString& objectName) {

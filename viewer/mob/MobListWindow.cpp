@@ -403,12 +403,26 @@ void TfrmAISMOBList::headerClicked(int column) {
 void TfrmAISMOBList::placeButtons() {
     const int w = pnlButtons_->width();
     const int y = (pnlButtons_->height() - btnAdd->sizeHint().height()) / 2;
+    const QPushButton* const all[] = {btnAdd, btnEdit, btnDelete, btnConfirm, btnLocate, btnDestination};
+    constexpr int kCount = static_cast<int>(std::size(all));
+    int total = 0;
+    for (const QPushButton* b : all) total += b->sizeHint().width();
+    // Centres at equal steps while the buttons fit so; else side by side with what room is left.
+    const int gap = std::max((w - total) / (kCount + 1), 2);
+    bool spread = true;
+    for (int i = 1; i < kCount; ++i) {
+        const int step = w / (kCount + 1);
+        if (step < (all[i - 1]->sizeHint().width() + all[i]->sizeHint().width()) / 2 + 4) spread = false;
+    }
+    int x = gap;
     int i = 1;
     for (QPushButton* b : {btnAdd, btnEdit, btnDelete, btnConfirm, btnLocate, btnDestination}) {
         b->resize(b->sizeHint());
-        b->move(w * i / 7 - b->width() / 2, std::max(y, 0));
+        b->move(spread ? w * i / (kCount + 1) - b->width() / 2 : x, std::max(y, 0));
+        x += b->width() + gap;
         ++i;
     }
+    pnlButtons_->setMinimumWidth(total + (kCount + 1) * 2);
 }
 
 void TfrmAISMOBList::showEvent(QShowEvent* event) {

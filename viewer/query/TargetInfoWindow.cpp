@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 
 #include "TargetQuery.h"
@@ -35,6 +36,8 @@ TfrmTargetInfo::TfrmTargetInfo(const TargetTable& table, const TargetQuery& quer
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setFocusPolicy(Qt::NoFocus);
     grid_->setWordWrap(false);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int r = 0; r < grid_->rowCount(); ++r) grid_->setItem(r, 0, new QTableWidgetItem);
     layout->addWidget(grid_, 1);
     auto* buttons = new QHBoxLayout();
@@ -55,6 +58,7 @@ void TfrmTargetInfo::retranslate() {
     for (const char* key : TargetQuery::kRowKeys) titles << texts_.text("TARGET_QUERY", key);
     grid_->setVerticalHeaderLabels(titles);
     refresh(last_);
+    fitGrid();
 }
 
 void TfrmTargetInfo::showTarget(std::uint32_t mmsi, const Context& context) {
@@ -98,8 +102,21 @@ void TfrmTargetInfo::refresh(const Context& context) {
     lblState_->setText(stateText);
     const bool alarm = gone_ || state == QueryState::Lost;
     lblState_->setStyleSheet(alarm ? QStringLiteral("color: #c00000; font-weight: bold;") : QString());
+    fitGrid();
+}
+
+void TfrmTargetInfo::fitGrid() {
+    // Every row and the longest value whole, without scrolling: the window grows to hold them.
     grid_->resizeColumnsToContents();
+    grid_->resizeRowsToContents();
+    const int frame = 2 * grid_->frameWidth();
+    const int width = grid_->verticalHeader()->width() + grid_->columnWidth(0) + frame + 8;
+    const int height = grid_->verticalHeader()->length() + frame;
+    grid_->setMinimumSize(std::max(width, 260), height);
     grid_->horizontalHeader()->setStretchLastSection(true);
+    if (size().width() < minimumSizeHint().width() || size().height() < minimumSizeHint().height()) {
+        resize(size().expandedTo(minimumSizeHint()));
+    }
 }
 
 QString TfrmTargetInfo::value(const char* key) const {

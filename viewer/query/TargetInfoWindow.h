@@ -39,6 +39,7 @@ public:
     QString value(const char* key) const;
 
 private:
+    void fitGrid();
     const TargetTable& table_;
     const TargetQuery& query_;
     const LangTexts& texts_;
