@@ -4,8 +4,10 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QFontMetrics>
+#include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QStaticText>
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +40,19 @@ QPoint screenOf(const CAxisData& axis, double lon, double lat) {
 // vector across the antimeridian stays one short line.
 QPoint screenBeside(const CAxisData& axis, double fromLon, const GeoPosition& from, const GeoPosition& to) {
     return screenOf(axis, fromLon + (to.lon - from.lon), to.lat);
+}
+
+// A CPA mark: a circle of kCpaMarkRadius, filled (the target) or open (the own ship).
+QImage cpaMark(const QColor& colour, bool filled) {
+    const int size = 2 * kCpaMarkRadius + 4;
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(colour, 2));
+    p.setBrush(filled ? QBrush(colour) : QBrush(Qt::NoBrush));
+    p.drawEllipse(QPointF(size / 2.0, size / 2.0), kCpaMarkRadius, kCpaMarkRadius);
+    return image;
 }
 
 }  // namespace
@@ -166,7 +181,9 @@ void TargetMarks::paintUnder(QPainter& p, const CAxisData& axis) {
     if (minutes > 0) {
         // Targets: a line from the position to where the course and speed take it. A lost target
         // is drawn where it was last heard, with no course that would make it look alive.
-        p.setPen(QPen(palette[PaletteRole::Line], 1.5, Qt::SolidLine, Qt::RoundCap));
+        // Hundreds of thin lines: drawn without antialiasing, which costs more than all of them.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(palette[PaletteRole::Line], 1, Qt::SolidLine, Qt::FlatCap));
         for (std::size_t slot = 1; slot < count; ++slot) {
             const int s = static_cast<int>(slot);
             if (!chart.symbolVisible(s) || chart.symbol(s).flag(SymbolFlag::Lost)) continue;
@@ -183,12 +200,16 @@ void TargetMarks::paintUnder(QPainter& p, const CAxisData& axis) {
             hasCourseToDraw(own, false)) {
             const GeoPosition from{ownLon, ownLat};
             const double lon = axis.UnwrapLongitude(ownLon);
+            p.setRenderHint(QPainter::Antialiasing, true);
             p.setPen(QPen(palette[PaletteRole::Navy], 2.5, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(screenOf(axis, lon, ownLat), screenBeside(axis, lon, from, deadReckon(ownLon, ownLat, ownSog, ownCog, minutes)));
         }
     }
     // Dangerous targets: both ships at the closest approach, joined, and the way there dashed.
-    const QColor alert = palette[PaletteRole::Alert];
+    // Gathered first and drawn in one go per kind: a change of pen per target costs more than
+    // the drawing.
+    std::vector<QLine> ways;
+    std::vector<QLine> joins;
     for (std::size_t slot = 1; slot < count; ++slot) {
         const int s = static_cast<int>(slot);
         if (!chart.symbolVisible(s) || !chart.symbol(s).flag(SymbolFlag::Dangerous)) continue;
@@ -197,22 +218,31 @@ void TargetMarks::paintUnder(QPainter& p, const CAxisData& axis) {
         if (!cpa) continue;
         const GeoPosition targetNow{t.longitude, t.latitude};
         const double targetLon = axis.UnwrapLongitude(targetNow.lon);
-        const QPoint tNow = screenOf(axis, targetLon, targetNow.lat);
         const QPoint tCpa = screenBeside(axis, targetLon, targetNow, cpa->target);
         const GeoPosition ownNow{ownLon, ownLat};
         const double ownUnwrapped = axis.UnwrapLongitude(ownLon);
-        const QPoint oNow = screenOf(axis, ownUnwrapped, ownLat);
         const QPoint oCpa = screenBeside(axis, ownUnwrapped, ownNow, cpa->own);
         if (!room.contains(tCpa) && !room.contains(oCpa)) continue;
+        ways.emplace_back(screenOf(axis, targetLon, targetNow.lat), tCpa);
+        ways.emplace_back(screenOf(axis, ownUnwrapped, ownLat), oCpa);
+        joins.emplace_back(tCpa, oCpa);
+    }
+    if (!joins.empty()) {
+        const QColor alert = palette[PaletteRole::Alert];
+        p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(QPen(alert, 1, Qt::DashLine));
-        p.drawLine(tNow, tCpa);
-        p.drawLine(oNow, oCpa);
+        p.drawLines(ways.data(), static_cast<int>(ways.size()));
         p.setPen(QPen(alert, 2));
-        p.drawLine(tCpa, oCpa);
-        p.setBrush(alert);
-        p.drawEllipse(tCpa, kCpaMarkRadius, kCpaMarkRadius);
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(oCpa, kCpaMarkRadius, kCpaMarkRadius);
+        p.drawLines(joins.data(), static_cast<int>(joins.size()));
+        // The marks are small pictures painted once: smooth circles stroked anew for every target
+        // cost more than the rest of the chart.
+        const QImage targetMark = cpaMark(alert, true);
+        const QImage ownMark = cpaMark(alert, false);
+        const QPoint half(targetMark.width() / 2, targetMark.height() / 2);
+        for (const QLine& j : joins) {
+            p.drawImage(j.p1() - half, targetMark);   // the target there
+            p.drawImage(j.p2() - half, ownMark);      // the own ship there
+        }
     }
     p.restore();
 }
@@ -231,14 +261,28 @@ void TargetMarks::paintOver(QPainter& p, const CAxisData& axis) {
     // Each label right of its symbol's box; one that would cover a label already placed, or lie
     // outside the view, is left out (the hover text still names the target).
     std::vector<QRect> taken;
+    if (labelCache_.size() > kLabelCacheLimit || labelFont_ != p.font()) {
+        labelCache_.clear();
+        labelFont_ = p.font();
+    }
     for (std::size_t slot = 1; slot < count; ++slot) {
         const int s = static_cast<int>(slot);
         if (!chart.symbolVisible(s)) continue;
         const QRect symbol = chart.symbolRect(s);
         if (!view.intersects(symbol)) continue;
-        const QString text = targetLabel(table_.slots[slot]);
+        // Laid out once per station and text: a paint only places and copies them.
+        const TargetRecord& t = table_.slots[slot];
+        const QString text = targetLabel(t);
+        auto it = labelCache_.find(t.mmsi);
+        if (it == labelCache_.end() || it->second.text() != text) {
+            QStaticText fresh(text);
+            fresh.setTextFormat(Qt::PlainText);
+            fresh.prepare(QTransform(), labelFont_);
+            it = labelCache_.insert_or_assign(t.mmsi, std::move(fresh)).first;
+        }
+        const QSizeF size = it->second.size();
         const QRect box(symbol.right() + 1 + kLabelGap, symbol.center().y() - metrics.height() / 2,
-                        metrics.horizontalAdvance(text) + 2, metrics.height());
+                        static_cast<int>(std::ceil(size.width())) + 2, metrics.height());
         if (!view.contains(box)) continue;
         bool free = true;
         for (const QRect& other : taken) {
@@ -250,7 +294,7 @@ void TargetMarks::paintOver(QPainter& p, const CAxisData& axis) {
         if (!free) continue;
         taken.push_back(box);
         placed_.push_back(PlacedLabel{s, box});
-        p.drawText(box.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+        p.drawStaticText(QPointF(box.left() + 1, box.top() + (box.height() - size.height()) / 2), it->second);
     }
     p.restore();
 }

@@ -3,13 +3,16 @@
 // target (target and own ship where each will be at TCPA, joined), and the name of each target
 // beside its symbol. Drawn on every paint of the chart; the choices are kept in the settings.
 #pragma once
+#include <QFont>
 #include <QObject>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "CAxisData.h"
@@ -87,6 +90,10 @@ private:
     std::array<QAction*, std::size(kPredictorLengths)> mnuPredictorItems_{};
     QAction* mnuLabels_ = nullptr;
     std::vector<PlacedLabel> placed_;
+    // Prepared label texts by MMSI, for the font they were laid out in; bounded, cleared when full.
+    static constexpr std::size_t kLabelCacheLimit = 1024;
+    std::unordered_map<std::uint32_t, QStaticText> labelCache_;
+    QFont labelFont_;
 };
 
 }  // namespace corvane
