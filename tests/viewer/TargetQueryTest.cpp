@@ -452,6 +452,33 @@ TEST(ShipListDirections, ATargetDueNorthShowsZeroNotThreeSixty) {
     EXPECT_EQ(v.cell(244000005, colCog).trimmed(), "0.0" + kDeg);
 }
 
+TEST(TargetQueryWindow, SpeaksTheLanguageChosen) {
+    Scene s;
+    s.v.feed(fixMoving(4.0, 52.0, 0.0, 0.0));
+    s.v.feed(report(244000001, 4.01, 52.01, 5, 90));
+    s.v.w().targetQuery()->openSlot(s.slot(244000001));
+    TfrmTargetInfo* info = s.v.w().targetQuery()->window();
+    struct Language {
+        int index;
+        QString caption, predictors, labels, locate, heard;
+    } languages[] = {
+        {1, "目標資訊", "航向預測線", "船名標籤", "定位", "接收中"},
+        {2, "目标信息", "航向预测线", "船名标签", "定位", "接收中"},
+        {0, "Target Information", "Course Predictors", "Name Labels", "Locate", "Heard"},
+    };
+    for (const Language& l : languages) {
+        SCOPED_TRACE(l.index);
+        s.v.w().ApplyLanguage(l.index);
+        s.v.w().flushViews();
+        EXPECT_EQ(info->windowTitle(), l.caption);
+        EXPECT_EQ(info->value("State"), l.heard);
+        EXPECT_EQ(s.v.w().findChild<QMenu*>(QStringLiteral("mnuPredictors"))->title(), l.predictors);
+        EXPECT_EQ(s.v.w().actionNamed(QStringLiteral("mnuNameLabels"))->text(), l.labels);
+        EXPECT_EQ(s.v.w().alarms().mobList()->locateButton()->text(), l.locate);
+        if (l.index == 1) grabTo(info, "target-info-tw");
+    }
+}
+
 // ---- The AIS MOB device's Locate and Set as Destination -------------------------------------
 
 TEST(MobDeviceActions, LocateCentresAndSelectsAndSetAsDestinationSetsIt) {

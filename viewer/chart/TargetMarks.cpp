@@ -95,8 +95,13 @@ QString targetLabel(const TargetRecord& t) {
 TargetMarks::TargetMarks(ChartWidget& chart, const TargetTable& table, ViewerSettings& settings, const LangTexts& texts,
                          QObject* parent)
     : QObject(parent), chart_(chart), table_(table), settings_(settings), texts_(texts) {
-    chart_.chart().SetTargetPainters([this](QPainter& p, const CAxisData& a) { paintUnder(p, a); },
-                                     [this](QPainter& p, const CAxisData& a) { paintOver(p, a); });
+    // Everything under the symbols: a label or a vector never hides a ship.
+    chart_.chart().SetTargetPainters(
+        [this](QPainter& p, const CAxisData& a) {
+            paintUnder(p, a);
+            paintLabels(p, a);
+        },
+        {});
 }
 
 void TargetMarks::placeIn(QMenu* viewMenu) {
@@ -247,7 +252,7 @@ void TargetMarks::paintUnder(QPainter& p, const CAxisData& axis) {
     p.restore();
 }
 
-void TargetMarks::paintOver(QPainter& p, const CAxisData& axis) {
+void TargetMarks::paintLabels(QPainter& p, const CAxisData& axis) {
     placed_.clear();
     if (!settings_.nameLabels) return;
     const TPaintChart& chart = chart_.chart();

@@ -77,8 +77,8 @@ public:
     const std::vector<PlacedLabel>& placedLabels() const { return placed_; }
 
 private:
-    void paintUnder(QPainter& p, const CAxisData& axis);
-    void paintOver(QPainter& p, const CAxisData& axis);
+    void paintUnder(QPainter& p, const CAxisData& axis);    // predictors and CPA points
+    void paintLabels(QPainter& p, const CAxisData& axis);
     // The own ship's motion for the predictor and the CPA points (0 kn while no fix gives one).
     void ownMotion(double& sog, double& cog) const;
 
