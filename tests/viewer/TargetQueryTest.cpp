@@ -410,6 +410,32 @@ TEST(CoursePredictors, TheCpaPointOfADangerousTargetIsDrawnWhereBothShipsWillBe)
     EXPECT_LT(differenceNear(without, with, aside, 1), 30);
 }
 
+TEST(TargetSymbolsOnTheChart, AHullWithoutHeadingPointsAlongItsCourse) {
+    Scene s;
+    s.v.feed(fixMoving(4.0, 52.0, 0.0, 0.0));
+    struct Case {
+        const char* legend;
+        int heading;   // 511: not available
+        double cog;    // 360: not available
+        float want;
+    } cases[] = {
+        {"heading given", 45, 90, 45},
+        {"no heading: the course", 511, 90, 90},
+        {"neither: north", 511, 360, 0},
+    };
+    std::uint32_t mmsi = 244000100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        s.v.feed(aisSentence({{1, 6}, {0, 2}, {++mmsi, 30}, {0, 4}, {0x80, 8}, {80, 10}, {1, 1},
+                              {static_cast<std::int64_t>(std::llround(4.01 * 600000.0)), 28},
+                              {static_cast<std::int64_t>(std::llround(52.01 * 600000.0)), 27},
+                              {static_cast<std::int64_t>(std::llround(c.cog * 10)), 12}, {c.heading, 9}, {30, 6}, {0, 25}}));
+        const int slot = s.slot(mmsi);
+        ASSERT_GE(slot, 1);
+        EXPECT_EQ(s.chart->chart().symbol(slot).heading, c.want);
+    }
+}
+
 TEST(NameLabels, BesideEachSymbolNeverOverItOrOverEachOther) {
     Scene s;
     s.v.feed(fixMoving(4.0, 52.0, 0.0, 0.0));
