@@ -66,6 +66,14 @@ std::string formatDegMinSec(double value, bool latitude, int language) {
                  hemisphereLetter(value, latitude));
 }
 
+std::string formatDirectionTenths(double degrees) {
+    if (!std::isfinite(degrees)) return std::string(kPositionNotAvailable);
+    // Whole tenths first, so 359.96 becomes 3600 tenths and folds to 0 rather than printing 360.0.
+    long long tenths = std::llround(std::clamp(degrees, -1e6, 1e6) * 10.0) % 3600;
+    if (tenths < 0) tenths += 3600;
+    return print("%3lld.%lld", tenths / 10, tenths % 10);
+}
+
 PositionPairText formatPositionPairSeconds(double lon, double lat, int language) {
     return {formatDegMinSec(lon, false, language), formatDegMinSec(lat, true, language)};
 }

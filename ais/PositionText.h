@@ -22,6 +22,10 @@ std::string formatDegMin3(double value, bool latitude, int language = 0);
 // "%3d°%02u'%02u\"%c": degrees, minutes, seconds (position pair form 2, track properties).
 std::string formatDegMinSec(double value, bool latitude, int language = 0);
 
+// "%5.1f" of a direction on the compass (course, heading, bearing), without the degree sign:
+// rounded to the tenth, and a value that rounds up to 360.0 is due north, written "  0.0".
+std::string formatDirectionTenths(double degrees);
+
 // A position as two texts, longitude first.
 struct PositionPairText {
     std::string longitude;

@@ -250,6 +250,14 @@ TEST(PositionText, Forms) {
         {.legend = "longitude 181", .text = formatPositionPairMinutes(181.0, 0.0).longitude, .expected = "N/A"},
         {.legend = "latitude -90.5", .text = formatPositionPairSeconds(0.0, -90.5).latitude, .expected = "N/A"},
         {.legend = "longitude 180 is on the world", .text = formatDegMin3(180.0, false), .expected = "180°00.000'E"},
+        // Directions: rounded to the tenth, and what rounds to 360.0 is due north.
+        {.legend = "direction rounding up to north", .text = formatDirectionTenths(359.96), .expected = "  0.0"},
+        {.legend = "direction exactly 360", .text = formatDirectionTenths(360.0), .expected = "  0.0"},
+        {.legend = "direction just below the fold", .text = formatDirectionTenths(359.94), .expected = "359.9"},
+        {.legend = "direction rounded, not cut", .text = formatDirectionTenths(12.349999f), .expected = " 12.3"},
+        {.legend = "direction of a float tenth", .text = formatDirectionTenths(0.1f), .expected = "  0.1"},
+        {.legend = "direction rounding up a tenth", .text = formatDirectionTenths(89.96f), .expected = " 90.0"},
+        {.legend = "direction not a number", .text = formatDirectionTenths(std::nan("")), .expected = "N/A"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.legend);

@@ -30,7 +30,7 @@ struct Program {
 const Program kViewer{"viewer",
                       {"viewer/texts/LangTexts.cpp", "viewer/texts/AlarmTexts.inc", "viewer/texts/NetShareTexts.inc",
                        "viewer/texts/PositionTexts.inc", "viewer/texts/AlertTexts.inc", "viewer/texts/ManualTexts.inc",
-                       "viewer/texts/ValueTexts.inc", "viewer/texts/RecordWriteTexts.inc"},
+                       "viewer/texts/ValueTexts.inc", "viewer/texts/RecordWriteTexts.inc", "viewer/texts/QueryTexts.inc"},
                       {"Lang-EN.ini", "Lang-TW.ini", "Lang-CN.ini"}};
 const Program kConfig{"config",
                       {"config/ConfigTextTable.inc"},

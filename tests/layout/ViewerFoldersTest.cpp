@@ -21,6 +21,7 @@ const std::map<std::string, int> kLayer{
     {"mainwindow", 0},
     {"alarms", 1},   {"nav", 1},    {"recording", 1}, {"wizard", 1},     {"selection", 1},
     {"gps", 1},      {"help", 1},   {"about", 1},     {"messagelog", 1}, {"share", 1}, {"ownship", 1},
+    {"query", 1},
     {"mob", 2},      {"safety", 2}, {"list", 2},      {"ports", 2},      {"chart", 2},
     {"records", 2}, {"sound", 3},    {"texts", 3},  {"settings", 3},  {"widgets", 3},
     {"data", 4},

@@ -12,6 +12,7 @@
 
 #include "../links/EventWait.h"
 #include "TargetTable.h"
+#include "ImageProbe.h"
 #include "ViewerFixture.h"
 #include "chart/ChartPage.h"
 #include "chart/ChartTools.h"
@@ -51,23 +52,6 @@ TEST(TargetTrails, KeepsPointsByTheTrackRuleWithinItsBoundsAndFollowsTheTable) {
     trails.retain(*table, 1100);
     EXPECT_EQ(trails.stationCount(), 1U);
     EXPECT_NE(trails.trail(211000002), nullptr);
-}
-
-// Distance between two colours (sum of the channel differences).
-int colourDistance(QRgb a, QRgb b) {
-    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
-}
-
-// The largest difference between two images in a small box around a point.
-int differenceNear(const QImage& a, const QImage& b, QPoint at, int half = 2) {
-    int most = 0;
-    for (int y = at.y() - half; y <= at.y() + half; ++y) {
-        for (int x = at.x() - half; x <= at.x() + half; ++x) {
-            if (!a.rect().contains(x, y)) continue;
-            most = std::max(most, colourDistance(a.pixel(x, y), b.pixel(x, y)));
-        }
-    }
-    return most;
 }
 
 // A data folder whose settings hold a chart scale, so the view stays at it (a first start would

@@ -1,6 +1,8 @@
 // The viewer's safety functions and their wiring.
 #include "AlarmDesk.h"
 
+#include <QPushButton>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -95,6 +97,11 @@ AlarmDesk::AlarmDesk(AlarmDeskSetup setup, QObject* parent)
     connect(frmCpaAlert_, &TfrmAlarmAlert::acknowledged, this, &AlarmDesk::acknowledgeDanger);
     frmDistressAlert_ = new TfrmAlarmAlert(QStringLiteral("frmDistressAlert"), window);
     connect(frmDistressAlert_, &TfrmAlarmAlert::acknowledged, this, &AlarmDesk::acknowledgeDistress);
+    btnDistressLocate_ = frmDistressAlert_->addButton(QStringLiteral("btnLocate"));
+    btnDistressDestination_ = frmDistressAlert_->addButton(QStringLiteral("btnDestination"));
+    connect(btnDistressLocate_, &QPushButton::clicked, this, [this] { distressAction(false); });
+    connect(btnDistressDestination_, &QPushButton::clicked, this, [this] { distressAction(true); });
+    frmAISMOBList_->setDeviceActions(setup_.locateDevice, setup_.deviceDestination);
 
     frmDangerousTargets_ = new TfrmDangerousTargets(texts, window);
     connect(frmDangerousTargets_, &TfrmDangerousTargets::acknowledged, this, &AlarmDesk::acknowledgeDanger);
@@ -225,6 +232,8 @@ void AlarmDesk::retranslate() {
                            t.text("ALARMS", "Acknowledge"));
     frmDistressAlert_->setTexts(t.text("ALARMS", "Distress_Caption"), t.text("ALARMS", "Distress_Title"),
                                 t.text("ALARMS", "Acknowledge"));
+    btnDistressLocate_->setText(t.text("TARGET_QUERY", "Mob_Locate"));
+    btnDistressDestination_->setText(t.text("TARGET_QUERY", "Mob_Destination"));
 }
 
 void AlarmDesk::setLanguage(int language) {
@@ -460,6 +469,27 @@ void AlarmDesk::showDistressLines() {
     }
     if (lines != frmDistressAlert_->lines()) {
         frmDistressAlert_->setLines(lines);
+    }
+}
+
+void AlarmDesk::distressAction(bool destination) {
+    // The lines are the devices in MMSI order.
+    int line = frmDistressAlert_->currentLine();
+    if (line < 0 && !distress_.empty()) {
+        line = 0;
+        frmDistressAlert_->selectLine(0);
+    }
+    if (line < 0 || static_cast<std::size_t>(line) >= distress_.size()) return;
+    const auto it = std::next(distress_.begin(), line);
+    const std::uint32_t mmsi = it->first;
+    const Distress& d = it->second;
+    const QString name = kindName(mmsi) + QString::asprintf(" %09u", mmsi);
+    const bool known = positionValid(d.longitude, d.latitude);
+    const auto& action = destination ? setup_.deviceDestination : setup_.locateDevice;
+    if (!action) return;
+    if (!action(mmsi, name, known ? d.longitude : 181.0, known ? d.latitude : 91.0)) {
+        setup_.prompter->tell(frmDistressAlert_, setup_.texts->text("OTHER_MSG", "Warning"),
+                              setup_.texts->text("TARGET_QUERY", "Mob_No_Position").arg(name), Prompter::Icon::Warning);
     }
 }
 

@@ -32,6 +32,7 @@ class QToolBar;
 
 class QAction;
 class QLabel;
+class QPushButton;
 class QMenu;
 class QTimer;
 
@@ -65,6 +66,10 @@ struct AlarmDeskSetup {
     std::unique_ptr<SoundOutput> sound;  // null: QSoundEffect
     std::function<std::pair<double, int>()> currentLimits;  // CPA (nm) and TCPA (min) limits in force
     std::function<void(std::uint32_t)> locate;           // selects a station and centres the chart on it
+    // Locate and Set as Destination of an AIS MOB, SART or EPIRB device: MMSI, name, the last
+    // position known here (181/91 none); false when no position is known anywhere.
+    std::function<bool(std::uint32_t, const QString&, double, double)> locateDevice;
+    std::function<bool(std::uint32_t, const QString&, double, double)> deviceDestination;
     RecordNotices* notices = nullptr;  // says when the event file cannot be written (null: silent)
 };
 
@@ -135,6 +140,8 @@ public:
     TfrmSRMRecordBox* srmLog() const { return frmSRMRecordBox_; }
     TfrmAlarmAlert* cpaAlert() const { return frmCpaAlert_; }
     TfrmAlarmAlert* distressAlert() const { return frmDistressAlert_; }
+    QPushButton* distressLocateButton() const { return btnDistressLocate_; }
+    QPushButton* distressDestinationButton() const { return btnDistressDestination_; }
     QAction* testModeItem() const { return mnuAISMOBTestMode; }
     QAction* mobListItem() const { return mnuAISMOBList; }
     QAction* cpaAlarmSoundItem() const { return mnuCpaAlarmSound; }
@@ -191,6 +198,10 @@ private:
     };
     QString distressLine(std::uint32_t mmsi, const Distress& d) const;
     void showDistressLines();
+    // Locate or Set as Destination of the distress line chosen (the first when none is).
+    void distressAction(bool destination);
+    QPushButton* btnDistressLocate_ = nullptr;
+    QPushButton* btnDistressDestination_ = nullptr;
     std::map<std::uint32_t, Distress> distress_;
     QString distressTest_;
 

@@ -5,7 +5,9 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStyledItemDelegate>
@@ -14,6 +16,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "FriendList.h"
 #include "ListFile.h"
@@ -258,7 +262,9 @@ TfrmAlarmAlert::TfrmAlarmAlert(const QString& objectName, QWidget* parent)
     layout->addWidget(lstItems_, 1);
     btnAcknowledge_ = new QPushButton(this);
     btnAcknowledge_->setObjectName(QStringLiteral("btnAcknowledge"));
-    layout->addWidget(btnAcknowledge_);
+    buttons_ = new QHBoxLayout();
+    buttons_->addWidget(btnAcknowledge_, 1);
+    layout->addLayout(buttons_);
     connect(btnAcknowledge_, &QPushButton::clicked, this, [this] {
         Q_EMIT acknowledged();
         hide();
@@ -273,9 +279,35 @@ void TfrmAlarmAlert::setTexts(const QString& caption, const QString& title, cons
 }
 
 void TfrmAlarmAlert::setLines(const QStringList& lines) {
+    const int chosen = lstItems_->currentRow();
     lstItems_->clear();
     lstItems_->addItems(lines);
+    if (chosen >= 0 && chosen < lstItems_->count()) lstItems_->setCurrentRow(chosen);
+    // Every line whole (a distress line ends in range and bearing), within the screen.
+    int widest = 0;
+    for (const QString& line : lines) widest = std::max(widest, lstItems_->fontMetrics().horizontalAdvance(line));
+    const QMargins m = layout()->contentsMargins();
+    const int needed = widest + 2 * lstItems_->frameWidth() + 24 + m.left() + m.right();
+    const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    const int most = s != nullptr ? s->availableGeometry().width() - 16 : needed;
+    if (width() < needed) resize(std::min(needed, most), height());
 }
+
+QPushButton* TfrmAlarmAlert::addButton(const QString& objectName) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
+    buttons_->addWidget(b);
+    return b;
+}
+
+int TfrmAlarmAlert::currentLine() const {
+    const int row = lstItems_->currentRow();
+    if (row >= 0) return row;
+    return lstItems_->count() == 1 ? 0 : -1;   // a single line needs no choosing
+}
+
+void TfrmAlarmAlert::selectLine(int line) { lstItems_->setCurrentRow(line); }
 
 QStringList TfrmAlarmAlert::lines() const {
     QStringList out;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -88,11 +89,17 @@ public:
     void setLines(const QStringList& lines);
     QStringList lines() const;
     QPushButton* acknowledgeButton() const { return btnAcknowledge_; }
+    // A button of the alert's own beside Acknowledge (Locate, Set as Destination).
+    QPushButton* addButton(const QString& objectName);
+    // The line chosen (the only one when there is one), -1 for none.
+    int currentLine() const;
+    void selectLine(int line);
 
 Q_SIGNALS:
     void acknowledged();
 
 private:
+    QHBoxLayout* buttons_ = nullptr;
     QLabel* lblTitle_ = nullptr;
     QListWidget* lstItems_ = nullptr;
     QPushButton* btnAcknowledge_ = nullptr;

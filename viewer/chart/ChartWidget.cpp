@@ -103,6 +103,12 @@ QString ChartWidget::symbolToolTip(int slot) const {
     return slot >= 0 && slot < kSymbolSlots ? toolTips_[static_cast<std::size_t>(slot)] : QString();
 }
 
+QString ChartWidget::hoverText(int slot) const {
+    if (slot < 0 || slot >= kSymbolSlots) return {};
+    const QString asked = toolTipProvider_ ? toolTipProvider_(slot) : QString();
+    return asked.isEmpty() ? toolTips_[static_cast<std::size_t>(slot)] : asked;
+}
+
 void ChartWidget::mousePressEvent(QMouseEvent* event) {
     downPoint_ = event->position().toPoint();
     Q_EMIT chartPressed();
@@ -163,6 +169,7 @@ void ChartWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     const GeoPosition g = chart_.ScreenToGeo(target.x(), target.y());
     CentreOnUser(g.lon, g.lat);
     pressed_ = false;
+    if (slot > 0) Q_EMIT symbolDoubleClicked(slot);
 }
 
 void ChartWidget::wheelEvent(QWheelEvent* event) {
@@ -189,9 +196,9 @@ bool ChartWidget::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int slot = chart_.SymbolAt(help->pos());
-        if (slot >= 0 && !toolTips_[static_cast<std::size_t>(slot)].isEmpty()) {
-            QToolTip::showText(help->globalPos(), toolTips_[static_cast<std::size_t>(slot)], this,
-                               chart_.symbolRect(slot));
+        const QString text = hoverText(slot);
+        if (slot >= 0 && !text.isEmpty()) {
+            QToolTip::showText(help->globalPos(), text, this, chart_.symbolRect(slot));
         } else {
             QToolTip::hideText();
             event->ignore();

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 namespace corvane {
 
@@ -46,6 +47,10 @@ public:
 
     void setSymbolToolTip(int slot, const QString& text);
     QString symbolToolTip(int slot) const;
+    // The hover text of a symbol asked when the pointer rests on it (the target query); an empty
+    // answer falls back to the stored tooltip.
+    void setToolTipProvider(std::function<QString(int slot)> provider) { toolTipProvider_ = std::move(provider); }
+    QString hoverText(int slot) const;
 
     // The main timer's step for the chart: when the view moved, Center View re-centres on the ships,
     // the chart is repainted and the symbols placed. True when it did so (the caller then places the
@@ -61,6 +66,7 @@ Q_SIGNALS:
     void centerViewSwitchedOff();
     void viewMovedByUser();                       // a drag panned the view (a double-click says centerViewSwitchedOff)
     void symbolClicked(int slot);
+    void symbolDoubleClicked(int slot);           // a target (never slot 0); the view centres on it too
     void symbolContextMenuRequested(int slot, QPoint globalPos);   // never for slot 0
     void chartContextMenuRequested(QPoint globalPos, double lon, double lat);
 
@@ -84,6 +90,7 @@ private:
         "Build the chart data again with scripts/build-chart-data.sh.");
     TPaintChart chart_;
     std::array<QString, kSymbolSlots> toolTips_;
+    std::function<QString(int slot)> toolTipProvider_;
     QPoint downPoint_;
     bool pressed_ = false;
     int lastTrackPosition_ = -1;

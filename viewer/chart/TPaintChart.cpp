@@ -267,12 +267,14 @@ void TPaintChart::Paint(QPainter& p, QSize size) {
     if (rangeRings_) DrawRings(p, axis_, palette_, ownLon_, ownLat_, lastOwnPoint_);
     if (underSymbols_) underSymbols_(p, axis_);
     PlaceSymbols(0);
+    if (targetsUnder_) targetsUnder_(p, axis_);
     const QRect bounds(0, 0, w, h);
     for (int i = 0; i < symbolCount_; ++i) {
         const Slot& s = slots_[static_cast<std::size_t>(i)];
         if (!s.visible || !bounds.intersects(QRect(s.topLeft, QSize(kSymbolSize, kSymbolSize)))) continue;
         p.drawImage(s.topLeft, symbolImage(s.state));
     }
+    if (targetsOver_) targetsOver_(p, axis_);
     if (overSymbols_) overSymbols_(p, axis_);
 }
 

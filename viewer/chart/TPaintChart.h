@@ -84,6 +84,12 @@ public:
         underSymbols_ = std::move(underSymbols);
         overSymbols_ = std::move(overSymbols);
     }
+    // Drawing that belongs to the targets (course predictors, CPA points, name labels): under the
+    // symbols, after the trails, and over them, before the tools.
+    void SetTargetPainters(NavLayerPainter underSymbols, NavLayerPainter overSymbols) {
+        targetsUnder_ = std::move(underSymbols);
+        targetsOver_ = std::move(overSymbols);
+    }
     bool chartDirty() const { return chartDirty_; }
     bool viewMoved() const { return viewMoved_; }
     void clearViewMoved() { viewMoved_ = false; }
@@ -121,6 +127,8 @@ private:
     NavLayerPainter navPainter_;
     NavLayerPainter underSymbols_;
     NavLayerPainter overSymbols_;
+    NavLayerPainter targetsUnder_;
+    NavLayerPainter targetsOver_;
     double ownLon_ = 181;
     double ownLat_ = 91;
     double ownCog_ = 360;

@@ -16,9 +16,20 @@ constexpr std::uint32_t kLostAfterSeconds = 600;
 
 }  // namespace
 
+bool lostOnChart(const TargetRecord& t, int slot, std::uint32_t now) {
+    return slot != 0 && t.lastUpdateTime != 0 && now > t.lastUpdateTime &&
+           (now - t.lastUpdateTime > kLostAfterSeconds || isLostTarget(t, now));
+}
+
+float symbolHeading(const TargetRecord& t) {
+    if (t.heading >= 0.0F && t.heading < 360.0F) return t.heading;
+    if (t.cog >= 0.0F && t.cog < 360.0F) return t.cog;
+    return 0.0F;
+}
+
 ShipSymbolState SymbolInputs(const TargetRecord& t, int slot, const SymbolExtras& extras) {
     ShipSymbolState s;
-    s.heading = t.heading;
+    s.heading = symbolHeading(t);
     s.cog = t.cog;
     s.setFlag(SymbolFlag::OwnShip, slot == 0);
     s.setFlag(SymbolFlag::OwnShipNoFix, slot == 0 && extras.ownShipNoFix);
@@ -26,8 +37,7 @@ ShipSymbolState SymbolInputs(const TargetRecord& t, int slot, const SymbolExtras
     s.setFlag(SymbolFlag::Friend, extras.isFriend);
     s.setFlag(SymbolFlag::Dangerous, isDangerous(t, extras.cpaLimit, extras.tcpaLimit));
     // Lost: silent for 600 s, or near the own ship and 3.5 reporting intervals overdue.
-    s.setFlag(SymbolFlag::Lost, slot != 0 && t.lastUpdateTime != 0 && extras.now > t.lastUpdateTime &&
-                                    (extras.now - t.lastUpdateTime > kLostAfterSeconds || isLostTarget(t, extras.now)));
+    s.setFlag(SymbolFlag::Lost, lostOnChart(t, slot, extras.now));
     return s;
 }
 
@@ -43,7 +53,7 @@ bool ApplyTargetSymbol(TPaintChart& chart, const TargetTable& table, int slot, c
     if (slot < 0 || static_cast<std::size_t>(slot) >= TargetTable::kCapacity) return false;
     const TargetRecord& t = table.slots[static_cast<std::size_t>(slot)];
     if (!(std::abs(t.longitude) <= 180.0f) || !(std::abs(t.latitude) <= 90.0f)) return false;
-    chart.SetSymbol(slot, t.longitude, t.latitude, t.heading, t.cog, SymbolInputs(t, slot, extras));
+    chart.SetSymbol(slot, t.longitude, t.latitude, symbolHeading(t), t.cog, SymbolInputs(t, slot, extras));
     chart.SetSymbolMonitored(slot, t.monitored != 0);
     if (!targetMonitorChecked && slot != 0) chart.SelectSymbol(slot);
     return true;

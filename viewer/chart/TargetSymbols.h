@@ -22,6 +22,15 @@ struct SymbolExtras {
     std::uint32_t now = 0;          // seconds since 1970, for the lost mark (silent for more than 600 s)
 };
 
+// Drawn as lost: silent for more than 600 s, or near the own ship and 3.5 reporting intervals
+// overdue. Never the own ship (slot 0) and never a station not yet heard.
+bool lostOnChart(const TargetRecord& target, int slot, std::uint32_t now);
+
+// The direction the hull triangle points: the true heading, else (511, not available) the course
+// over ground, else north. A hull turned by 511 degrees would point south-south-east whatever the
+// ship does.
+float symbolHeading(const TargetRecord& target);
+
 ShipSymbolState SymbolInputs(const TargetRecord& target, int slot, const SymbolExtras& extras);
 
 // "MMSI:%09d\nName:%s\nMonitored:%s" with "Monitored" or "Not Monitored".

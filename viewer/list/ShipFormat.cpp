@@ -93,11 +93,13 @@ QString text(std::span<const char> field) {
 }
 
 QString degrees(const char* format, double value) { return QString::asprintf(format, value) + kDeg; }
+// A course, heading or bearing: to the tenth, due north as 0.0 (never 360.0).
+QString direction(double value) { return QString::fromStdString(formatDirectionTenths(value)) + kDeg; }
 
 QString rangeCell(const TargetRecord& r) { return r.range < 0 ? kNA : QString::asprintf("%6.2f nm", r.range); }
 // 361 is "no bearing" (no reference or no target position); a cleared slot holds -1.
 QString bearingCell(const TargetRecord& r) {
-    return (r.bearing < 0 || r.bearing >= 361) ? kNA : degrees("%5.1f", r.bearing);
+    return (r.bearing < 0 || r.bearing >= 361) ? kNA : direction(r.bearing);
 }
 // A SAR aircraft reports whole knots up to 1022 (1023 is not available); ships tenths up to 102.2.
 QString sogCell(const TargetRecord& r) {
@@ -115,10 +117,10 @@ QString cogCell(const TargetRecord& r) {
         r.cog >= 360) {
         return kNA;
     }
-    return degrees("%5.1f", r.cog);
+    return direction(r.cog);
 }
 QString headingCell(const TargetRecord& r) {
-    return (isClassAB(r) && r.heading >= 0 && r.heading < 360) ? degrees("%5.1f", r.heading) : kNA;
+    return (isClassAB(r) && r.heading >= 0 && r.heading < 360) ? direction(r.heading) : kNA;
 }
 // CPA -1 with TCPA 0 means "not computed" (no position, speed or course to work with): shown as
 // not available rather than as a passed target.

@@ -29,6 +29,7 @@
 #include "IniFile.h"
 #include "Prompter.h"
 #include "TSysSensorControl.h"
+#include "PositionText.h"
 #include "ViewerCore.h"
 #include "about/AboutWindow.h"
 #include "alarms/AlarmDesk.h"
@@ -37,6 +38,7 @@
 #ifdef CORVANE_HAVE_NAV
 #include "chart/ChartWidget.h"
 #include "nav/NavController.h"
+#include "query/TargetQueryDesk.h"
 #endif
 #include "gps/TfrmGpsStatus.h"
 #include "list/SearchWindow.h"
@@ -201,7 +203,7 @@ void TForm1::applyManualPosition(const ManualPosition& m, bool here) {
     chartPage_->setOwnShip(m.longitude, m.latitude, m.cog, followingOwnShip());
     updateAllGeometry();
     showOwnShipFields();
-    ownShipFields_[3]->setText(QString::asprintf("%5.1f", m.cog) + QStringLiteral("\u00B0"));
+    ownShipFields_[3]->setText(QString::fromStdString(formatDirectionTenths(m.cog)) + QStringLiteral("\u00B0"));
     markAllRows();
     flushViews();
     nav_->PlaceDestination();
@@ -405,6 +407,7 @@ void TForm1::flushViews() {
         }
     }
     frmMessageLog_->flush();
+    if (query_ != nullptr) query_->refresh();
     // The symbols move with the lists: only the symbol layer is painted again, over the cached chart.
     chartPage_->repaintIfRequested();
 }

@@ -14,6 +14,7 @@
 
 #include "FileNotices.h"
 #include "ViewerOptions.h"
+#include "chart/CAxisData.h"
 #include "chart/ChartPage.h"
 #include "help/UserManual.h"
 #include "ownship/OwnShipReference.h"
@@ -43,6 +44,8 @@ namespace corvane {
 class NavController;
 class NmeaShare;
 class ChartTools;
+class TargetMarks;
+class TargetQueryDesk;
 class Prompter;
 struct ManualPosition;
 class AlarmDesk;
@@ -211,6 +214,9 @@ public:
     NmeaShare& nmeaShare() { return *share_; }
     // View > Target Trails and the range and bearing tool (null without a chart).
     ChartTools* chartTools() const { return chartTools_; }
+    // View > Course Predictors and Name Labels (null without a chart); the target query.
+    TargetMarks* targetMarks() const { return targetMarks_; }
+    TargetQueryDesk* targetQuery() const { return query_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -392,12 +398,16 @@ private:
     PortWindows* portWindows_ = nullptr;  // "Config Serial Port" and the device wizard
     // Selects a station and centres the chart on it (Locate of the alert windows).
     void locateStation(std::uint32_t mmsi);
+    // An AIS MOB, SART or EPIRB device's position: from the table while it is there, else the one given.
+    GeoPosition devicePosition(std::uint32_t mmsi, double lon, double lat) const;
     TSerialPortConfigDlg* SerialPortConfigDlg_ = nullptr;
     TfrmWizardStartup* frmWizardStartup_ = nullptr;
     QAction* mnuConnectGpsPort = nullptr;
     QAction* mnuDeviceWizard = nullptr;
     NmeaShare* share_ = nullptr;
     ChartTools* chartTools_ = nullptr;
+    TargetMarks* targetMarks_ = nullptr;
+    TargetQueryDesk* query_ = nullptr;
 };
 
 }  // namespace corvane

@@ -37,6 +37,8 @@
 
 #include "about/AboutWindow.h"
 #include "chart/ChartTools.h"
+#include "chart/TargetMarks.h"
+#include "query/TargetQueryDesk.h"
 #include "share/NmeaShare.h"
 #include "alarms/AlarmDesk.h"
 #include "recording/AutoSavingWindow.h"
@@ -458,7 +460,15 @@ void TForm1::buildSharing() {
         const TrackRecordingRule& own = nav_->objects().rule;   // trails follow the own track's rule
         chartTools_->setTrailRule({own.minDistanceNm, static_cast<std::uint32_t>(std::max(own.maxIntervalSeconds, 1))});
 #endif
+        targetMarks_ = new TargetMarks(*chart, core_->table, settings_, texts_, this);
+        targetMarks_->placeIn(mnuView_);
     }
+    TargetQuerySetup query{&core_->table, &texts_, &core_->words, this, chartPage_->chart(), strGridShipList_,
+                           [this](int row) { return gridOrder_->slotAt(row); }, lstShipList_,
+                           [this] { return selectedSlot(); }, [this] { return ownPositionValid(); },
+                           [this] { return nowSeconds(); }};
+    query_ = new TargetQueryDesk(std::move(query), this);
+    query_->placeIn(mnuView_);
 }
 
 // ---- Language ------------------------------------------------------------------------------
@@ -558,6 +568,8 @@ void TForm1::retranslate() {
     frmAutoSaving_->retranslate();
     share_->retranslate();
     if (chartTools_ != nullptr) chartTools_->retranslate();
+    if (targetMarks_ != nullptr) targetMarks_->retranslate();
+    if (query_ != nullptr) query_->retranslate();
     manual_->retranslate();
     core_->words.load(texts_);
     const QString mode = texts_.text("MENU", trueBearing_ ? "Config_True_Bearing" : "Config_Relative_Bearing");

@@ -11,6 +11,7 @@
 #include "alarms/AlarmDesk.h"
 #include "chart/ChartPage.h"
 #include "gps/TfrmGpsStatus.h"
+#include "mob/MobListWindow.h"
 #include "list/SearchWindow.h"
 #include "messagelog/MessageLogWindow.h"
 #include "ports/TSerialPortConfigDlg.h"
@@ -47,6 +48,11 @@ void TForm1::closeDown(bool operatorThere) {
     settings_.ownLon = ownRef_.lon;
     settings_.ownLat = ownRef_.lat;
     settings_.scaleId = chartPage_->scaleLevel(settings_.scaleId);
+    if (const std::optional<QPoint> place = alarms_->mobList()->userPlace()) {
+        settings_.mobWindowPlaced = true;
+        settings_.mobWindowLeft = place->x();
+        settings_.mobWindowTop = place->y();
+    }
     // Told before the window goes, so changes are never lost without a word.
     const auto write = [this] { return WriteMainSettings(settingsPath().toStdString(), settings_); };
     if (operatorThere ? !fileNotices_->writeSettings(this, settingsPath(), write) : !write()) {

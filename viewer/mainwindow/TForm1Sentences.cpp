@@ -163,7 +163,7 @@ void TForm1::showOwnShipFields(bool fromReference) {
             sog = QString::asprintf("%5.2f Kn", own.sog);
         }
         if (own.cog >= 0 && own.cog < 360) {
-            cog = QString::asprintf("%5.1f", own.cog) + QChar(0x00B0);
+            cog = QString::fromStdString(formatDirectionTenths(own.cog)) + QChar(0x00B0);
         }
     } else if (ownRef_.known()) {
         lat = QString::fromStdString(formatDegMin3(ownRef_.lat, true, settings_.language));

@@ -94,7 +94,11 @@ TfrmAISMOBList::TfrmAISMOBList(MobDeviceTable& table, ClassAlertSound& sounds, c
     btnEdit = makeButton("btnEdit");
     btnDelete = makeButton("btnDelete");
     btnConfirm = makeButton("btnConfirm");
+    btnLocate = makeButton("btnLocate");
+    btnDestination = makeButton("btnDestination");
     layout->addWidget(pnlButtons_);
+    connect(btnLocate, &QPushButton::clicked, this, &TfrmAISMOBList::btnLocateClick);
+    connect(btnDestination, &QPushButton::clicked, this, &TfrmAISMOBList::btnDestinationClick);
     connect(btnAdd, &QPushButton::clicked, this, &TfrmAISMOBList::btnAddClick);
     connect(btnEdit, &QPushButton::clicked, this, &TfrmAISMOBList::btnEditClick);
     connect(btnDelete, &QPushButton::clicked, this, &TfrmAISMOBList::btnDeleteClick);
@@ -105,6 +109,11 @@ TfrmAISMOBList::TfrmAISMOBList(MobDeviceTable& table, ClassAlertSound& sounds, c
     menuEdit = popup_->addAction(QString(), this, &TfrmAISMOBList::btnEditClick);
     menuDelete = popup_->addAction(QString(), this, &TfrmAISMOBList::btnDeleteClick);
     menuConfirm = popup_->addAction(QString(), this, &TfrmAISMOBList::btnConfirmClick);
+    popup_->addSeparator();
+    menuLocate = popup_->addAction(QString(), this, &TfrmAISMOBList::btnLocateClick);
+    menuDestination = popup_->addAction(QString(), this, &TfrmAISMOBList::btnDestinationClick);
+    menuLocate->setObjectName(QStringLiteral("menuLocate"));
+    menuDestination->setObjectName(QStringLiteral("menuDestination"));
     menuAdd->setObjectName(QStringLiteral("menuAdd"));
     menuEdit->setObjectName(QStringLiteral("menuEdit"));
     menuDelete->setObjectName(QStringLiteral("menuDelete"));
@@ -134,6 +143,10 @@ void TfrmAISMOBList::retranslate() {
     menuEdit->setText(texts_.text("AIS_MOB_LIST_MENU", "EDIT"));
     menuDelete->setText(texts_.text("AIS_MOB_LIST_MENU", "DELETE"));
     menuConfirm->setText(texts_.text("AIS_MOB_LIST_MENU", "CONFIRM"));
+    btnLocate->setText(texts_.text("TARGET_QUERY", "Mob_Locate"));
+    btnDestination->setText(texts_.text("TARGET_QUERY", "Mob_Destination"));
+    menuLocate->setText(btnLocate->text());
+    menuDestination->setText(btnDestination->text());
     frmAISMOBDeviceEdit_->retranslate();
 }
 
@@ -190,7 +203,7 @@ void TfrmAISMOBList::writeRow(int row) {
             texts[2] = valid ? QString::fromStdString(formatDegMin3(r.latitude, true, language_)) : QStringLiteral("N/A");
             texts[3] = valid ? QString::fromStdString(formatDegMin3(r.longitude, false, language_)) : QStringLiteral("N/A");
             texts[4] = (valid && r.range >= 0) ? QString::asprintf("%6.2f nm", r.range) : QStringLiteral("N/A");
-            texts[5] = (valid && r.bearing < 361.0F) ? QString::asprintf("%5.1f", r.bearing) + QChar(0x00B0)
+            texts[5] = (valid && r.bearing < 361.0F) ? QString::fromStdString(formatDirectionTenths(r.bearing)) + QChar(0x00B0)
                                                      : QStringLiteral("N/A");
             texts[6] = stampText(r.firstDate, r.firstTime);
             texts[7] = stampText(r.lastDate, r.lastTime);
@@ -297,6 +310,27 @@ void TfrmAISMOBList::btnConfirmClick() {
     }
 }
 
+void TfrmAISMOBList::btnLocateClick() { deviceAction(locate_); }
+
+void TfrmAISMOBList::btnDestinationClick() { deviceAction(destination_); }
+
+void TfrmAISMOBList::deviceAction(const DeviceAction& action) {
+    const int row = currentRow();
+    if (!action || row < 0 || row >= table_.count()) {
+        return;
+    }
+    const MobDeviceRecord& r = table_.record(row);
+    const std::string_view stored = textOf(r.name);
+    const QString name = stored.empty() ? QString::asprintf("%09d", r.mmsi)
+                                        : QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size()));
+    // A record that never reported holds zeros, which are no position.
+    const bool reported = r.lastDate != 0 && std::fabs(r.latitude) <= 90.0F && std::fabs(r.longitude) <= 180.0F;
+    if (!action(static_cast<std::uint32_t>(r.mmsi), name, reported ? r.longitude : 181.0, reported ? r.latitude : 91.0)) {
+        prompter_.tell(this, texts_.text("OTHER_MSG", "Warning"), texts_.text("TARGET_QUERY", "Mob_No_Position").arg(name),
+                       Prompter::Icon::Warning);
+    }
+}
+
 void TfrmAISMOBList::btnAddClick() {
     if (table_.full()) {
         prompter_.tell(this, texts_.text("OTHER_MSG", "Warning"), texts_.text("AIS_MOB_LIST", "List_Full"),
@@ -369,34 +403,56 @@ void TfrmAISMOBList::headerClicked(int column) {
 void TfrmAISMOBList::placeButtons() {
     const int w = pnlButtons_->width();
     const int y = (pnlButtons_->height() - btnAdd->sizeHint().height()) / 2;
+    const QPushButton* const all[] = {btnAdd, btnEdit, btnDelete, btnConfirm, btnLocate, btnDestination};
+    constexpr int kCount = static_cast<int>(std::size(all));
+    int total = 0;
+    for (const QPushButton* b : all) total += b->sizeHint().width();
+    // Centres at equal steps while the buttons fit so; else side by side with what room is left.
+    const int gap = std::max((w - total) / (kCount + 1), 2);
+    bool spread = true;
+    for (int i = 1; i < kCount; ++i) {
+        const int step = w / (kCount + 1);
+        if (step < (all[i - 1]->sizeHint().width() + all[i]->sizeHint().width()) / 2 + 4) spread = false;
+    }
+    int x = gap;
     int i = 1;
-    for (QPushButton* b : {btnAdd, btnEdit, btnDelete, btnConfirm}) {
+    for (QPushButton* b : {btnAdd, btnEdit, btnDelete, btnConfirm, btnLocate, btnDestination}) {
         b->resize(b->sizeHint());
-        b->move(w * i / 5 - b->width() / 2, std::max(y, 0));
+        b->move(spread ? w * i / (kCount + 1) - b->width() / 2 : x, std::max(y, 0));
+        x += b->width() + gap;
         ++i;
     }
+    pnlButtons_->setMinimumWidth(total + (kCount + 1) * 2);
 }
 
 void TfrmAISMOBList::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     fitWidth();
     if (!placed_) {
-        // The first time: the lower left of the main window, over the chart, where it hides neither
-        // the tool bar nor the own-ship panel on the right; wholly on the screen, title bar too.
-        // Afterwards it stays where the operator puts it.
+        // The first time: where the operator put it in an earlier run, else the lower left of the
+        // main window, over the chart, where it hides neither the tool bar nor the own-ship panel
+        // on the right; wholly on the screen, title bar too (a screen that changed since keeps it
+        // on). Afterwards it stays where the operator puts it.
         placed_ = true;
-        const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+        const QScreen* s = nullptr;
+        if (storedPlace_) s = QGuiApplication::screenAt(*storedPlace_ + QPoint(20, 10));
+        if (s == nullptr) s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
         const QRect desk = s != nullptr ? s->availableGeometry() : QRect(0, 0, 1024, 768);
         const QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
         const QRect around = main != nullptr ? main->frameGeometry() : desk;
         const QSize frame = frameGeometry().size().expandedTo(size());
-        int left = around.left() + 8;
-        int top = around.bottom() - frame.height() - 40;
+        int left = storedPlace_ ? storedPlace_->x() : around.left() + 8;
+        int top = storedPlace_ ? storedPlace_->y() : around.bottom() - frame.height() - 40;
         left = std::clamp(left, desk.left(), std::max(desk.left(), desk.right() + 1 - frame.width()));
         top = std::clamp(top, desk.top(), std::max(desk.top(), desk.bottom() + 1 - frame.height()));
         move(left, top);
     }
     placeButtons();
+}
+
+std::optional<QPoint> TfrmAISMOBList::userPlace() const {
+    if (!placed_) return storedPlace_;
+    return pos();
 }
 
 void TfrmAISMOBList::fitWidth() {

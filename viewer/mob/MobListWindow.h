@@ -4,8 +4,12 @@
 #include <QDateTime>
 #include <QWidget>
 
+#include <QPoint>
+
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -46,6 +50,14 @@ public:
     void btnEditClick();
     void btnDeleteClick();
     void btnConfirmClick();  // Silence
+    // Locate and Set as Destination of the selected device: its last reported position goes to
+    // the main window; a device that has reported none is said so.
+    void btnLocateClick();
+    void btnDestinationClick();
+    // Where the operator put the window in an earlier run (frame position): used at the first
+    // showing, kept fully on the screen. The place in this run, once shown.
+    void setStoredPlace(QPoint framePosition) { storedPlace_ = framePosition; }
+    std::optional<QPoint> userPlace() const;
     // A mouse release on the header of `column`: sorts the rows when no device is active.
     void headerClicked(int column);
     void selectRow(int row);
@@ -59,6 +71,16 @@ public:
     bool alertTextVisible() const;
     bool infoPanelVisible() const;
     QString cell(int row, int column) const;
+    QPushButton* locateButton() const { return btnLocate; }
+    QPushButton* destinationButton() const { return btnDestination; }
+
+    // The main window's Locate and Set as Destination for a device: its MMSI, name and the last
+    // position the list holds (181/91 when none); false when no position is known anywhere.
+    using DeviceAction = std::function<bool(std::uint32_t mmsi, const QString& name, double lon, double lat)>;
+    void setDeviceActions(DeviceAction locate, DeviceAction destination) {
+        locate_ = std::move(locate);
+        destination_ = std::move(destination);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -93,7 +115,15 @@ private:
     QPushButton* btnEdit = nullptr;
     QPushButton* btnDelete = nullptr;
     QPushButton* btnConfirm = nullptr;
+    QPushButton* btnLocate = nullptr;
+    QPushButton* btnDestination = nullptr;
     QMenu* popup_ = nullptr;
+    QAction* menuLocate = nullptr;
+    QAction* menuDestination = nullptr;
+    std::optional<QPoint> storedPlace_;
+    DeviceAction locate_;
+    DeviceAction destination_;
+    void deviceAction(const DeviceAction& action);
     QAction* menuAdd = nullptr;
     QAction* menuEdit = nullptr;
     QAction* menuDelete = nullptr;

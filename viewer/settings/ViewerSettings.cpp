@@ -85,6 +85,14 @@ void readMainSettings(const IniFile& ini, ViewerSettings& s) {
     s.trailMinutes = trail == 3 || trail == 6 || trail == 12 || trail == 30 ? trail : 0;
     const double ring = readPositionIn(ini, "VIEW", "Fixed_Ring_Nm", kMaxFixedRingNm, 0);
     s.fixedRingNm = ring > 0 ? ring : 0;
+    const int predictor = ini.readInteger("VIEW", "Predictor_Minutes", 0);
+    s.predictorMinutes = predictor == 3 || predictor == 6 || predictor == 12 ? predictor : 0;
+    s.nameLabels = ini.readBool("VIEW", "Name_Labels", false);
+    // A place far off any screen is no place: the window is put back on the screen when shown.
+    constexpr int kFarOff = 100000;
+    s.mobWindowPlaced = ini.hasKey("MOB_LIST_WINDOW", "Left") && ini.hasKey("MOB_LIST_WINDOW", "Top");
+    s.mobWindowLeft = readIntegerIn(ini, "MOB_LIST_WINDOW", "Left", -kFarOff, kFarOff, 0);
+    s.mobWindowTop = readIntegerIn(ini, "MOB_LIST_WINDOW", "Top", -kFarOff, kFarOff, 0);
 }
 
 IniFile::State ReadCalibrationSettings(const std::filesystem::path& path, ViewerSettings& s) {
@@ -129,6 +137,12 @@ void writeMainSettings(IniFile& ini, const ViewerSettings& s) {
     SaveNmeaOutputSettings(ini, s.nmeaOutput);
     ini.writeInteger("VIEW", "Trail_Minutes", s.trailMinutes);
     ini.writeString("VIEW", "Fixed_Ring_Nm", formatStoredNumber(s.fixedRingNm));
+    ini.writeInteger("VIEW", "Predictor_Minutes", s.predictorMinutes);
+    ini.writeBool("VIEW", "Name_Labels", s.nameLabels);
+    if (s.mobWindowPlaced) {
+        ini.writeInteger("MOB_LIST_WINDOW", "Left", s.mobWindowLeft);
+        ini.writeInteger("MOB_LIST_WINDOW", "Top", s.mobWindowTop);
+    }
 }
 
 }  // namespace corvane

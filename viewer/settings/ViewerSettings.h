@@ -33,6 +33,11 @@ struct ViewerSettings {
     NmeaOutputSettings nmeaOutput;     // NMEA_OUTPUT: what the viewer serves to the network
     int trailMinutes = 0;              // VIEW/Trail_Minutes: target trails, 0 off, 3, 6, 12 or 30
     double fixedRingNm = 0;            // VIEW/Fixed_Ring_Nm: the range tool's fixed ring, 0 none
+    int predictorMinutes = 0;          // VIEW/Predictor_Minutes: course predictors, 0 off, 3, 6 or 12
+    bool nameLabels = false;           // VIEW/Name_Labels: target names beside their symbols
+    bool mobWindowPlaced = false;      // MOB_LIST_WINDOW/Left and Top were stored: where the user put it
+    int mobWindowLeft = 0;             // MOB_LIST_WINDOW/Left, screen pixels of the window's frame
+    int mobWindowTop = 0;              // MOB_LIST_WINDOW/Top
 };
 
 inline constexpr const char* kSettingsFileName = "CorvaneAisViewer.ini";

@@ -399,6 +399,7 @@ constexpr BuiltIn kBuiltIn[] = {
 #include "ManualTexts.inc"
 #include "ValueTexts.inc"
 #include "RecordWriteTexts.inc"
+#include "QueryTexts.inc"
 };
 
 constexpr std::array<LanguageFiles, 3> kLanguages{{
