@@ -145,7 +145,9 @@ TEST_P(ScenarioViewer, SilentTransponderRaisesOneLostTargetAlert) {
     EXPECT_EQ(desk.lostPanel()->text(), "LOST 1");
     const int slot = slotOf(v.w().core().table, silent);
     const ChartPage* page = v.w().chartPage();
-    if (page != nullptr && page->hasChart()) EXPECT_TRUE(page->chart()->chart().symbol(slot).flag(SymbolFlag::Lost));
+    if (page != nullptr && page->hasChart()) {
+        EXPECT_TRUE(page->chart()->chart().symbol(slot).flag(SymbolFlag::Lost));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ScenarioViewer, ::testing::Values(1U, 2U));

@@ -36,6 +36,9 @@ Q_SIGNALS:
     void locateRequested(std::uint32_t mmsi);
     void acknowledged();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void fitColumns();
     const LangTexts& texts_;
@@ -46,6 +49,7 @@ private:
     QPushButton* btnClose_ = nullptr;
     std::vector<std::uint32_t> rows_;
     bool waiting_ = false;
+    bool placed_ = false;
 };
 
 }  // namespace corvane

@@ -736,6 +736,36 @@ bool redRow(TForm1& w, int slot) {
     return c.red() > 200 && c.green() < 100 && c.blue() < 100;
 }
 
+TEST(DangerAlert, ListOpensOverTheChartCornerClearOfTheOwnShipAndTheShipInDanger) {
+    QTemporaryDir dir;
+    ViewerWindow v(dir.path());
+    v.w().resize(1200, 800);
+    v.w().show();
+    QApplication::processEvents();
+    v.feed(kFix);
+    v.feed(crossingTarget());
+    setLimits(v.w(), 5, 20);
+    v.w().Timer1Timer();
+    TfrmDangerousTargets* list = v.w().alarms().dangerList();
+    ASSERT_TRUE(list->isVisible());
+    QApplication::processEvents();
+    const QRect frame = list->frameGeometry();
+    EXPECT_TRUE(list->screen()->availableGeometry().contains(frame)) << "wholly on the screen";
+    const QWidget* chart = v.w().findChild<QWidget*>("PaintChart");
+    if (chart != nullptr && chart->isVisible()) {
+        const QPoint middle = chart->mapToGlobal(chart->rect().center());
+        EXPECT_FALSE(frame.contains(middle)) << "the own ship in the chart's middle stays in sight";
+        EXPECT_TRUE(QRect(chart->mapToGlobal(QPoint(0, 0)), chart->size()).contains(frame.topLeft())) << "over the chart's corner";
+    }
+    const QWidget* own = v.w().findChild<QWidget*>("grpOwnShip");
+    EXPECT_FALSE(frame.intersects(QRect(own->mapToGlobal(QPoint(0, 0)), own->size()))) << "the own-ship panel stays in sight";
+    list->move(list->pos() + QPoint(40, 30));
+    const QPoint put = list->pos();
+    list->hide();
+    v.w().alarms().mnuDangerousTargetsClick();
+    EXPECT_EQ(list->pos(), put) << "where the operator put it";
+}
+
 TEST(DangerAlert, ShownWithoutSoundUntilAcknowledgedAndRaisedAgainByANewTarget) {
     QTemporaryDir dir;
     ViewerWindow v(dir.path());
