@@ -147,11 +147,27 @@ bool TDrawSeaChart::drawCells(QPainter& p, SeaChartReader& reader, double west, 
         }
         if (maxX < -kMargin || minX >= width + kMargin || maxY < -kMargin || minY >= height + kMargin) return;
         const auto same = [&](std::size_t a, std::size_t b) { return ll[2 * a] == ll[2 * b] && ll[2 * a + 1] == ll[2 * b + 1]; };
-        // Fill with every point (points on the pixel of the one before add nothing and are skipped).
+        // Fill with every point, but a point on the pixel of the one before adds nothing and is
+        // skipped, and so is the middle one of three points on one pixel row or column: the edges
+        // either side lie on one line with no slope, so the rows and spans filled stay the same.
         fill.clear();
         for (std::size_t i = 0; i < n; ++i) {
             const QPoint sp = screen[i];
-            if (fill.empty() || fill.back() != sp) fill.push_back(sp);
+            const std::size_t m = fill.size();
+            if (m == 0) {
+                fill.push_back(sp);
+                continue;
+            }
+            if (fill[m - 1] == sp) continue;
+            if (m >= 2) {
+                const QPoint a = fill[m - 2];
+                const QPoint b = fill[m - 1];
+                if ((a.x() == b.x() && b.x() == sp.x()) || (a.y() == b.y() && b.y() == sp.y())) {
+                    fill.pop_back();
+                    if (a == sp) continue;
+                }
+            }
+            fill.push_back(sp);
         }
         if (fill.size() >= 3) {
             p.setPen(Qt::NoPen);
