@@ -10,10 +10,13 @@
 #    share of one core. The simulator's rate from the logs is counted first over TCP.
 # 2. Replay: a 100,000-line log of the same sentences replayed at the top pace (File > Replay Pace,
 #    as fast as possible) with the chart shown; the longest time between event-loop turns.
-# Usage: bench/viewer/viewer-load.sh [SECONDS measured, default 30]
+# With BASELINE (an earlier CorvaneAisViewer) every live measurement is taken of it too, the two
+# alternated, and printed beside each other: before and after, measured side by side.
+# Usage: bench/viewer/viewer-load.sh [SECONDS measured, default 30] [BASELINE viewer]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-30}
+baseline=${2:-}
 build=build/default
 sim=$build/tools/sim/corvane-transponder-sim
 viewer=$build/viewer/CorvaneAisViewer
@@ -67,6 +70,8 @@ ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 share() { awk -v a="$2" -v b="$1" -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * (a - b) / hz / s }'; }
 live() {
   local platform=$1; shift
+  local program=$viewer
+  if [ "$platform" = baseline ]; then program=$baseline; platform=$1; shift; fi
   local started=${#pids[@]}
   rm -f "$work/ais0"
   "$sim" --link "$work/ais0" "$@" > "$work/sim.out" 2>/dev/null &
@@ -81,7 +86,7 @@ live() {
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     display=:$(head -1 "$work/display")
   fi
-  DISPLAY=$display QT_QPA_PLATFORM=$platform "$viewer" --ais-port "$work/ais0" --ais-baud 38400 --no-splash --no-wizard \
+  DISPLAY=$display QT_QPA_PLATFORM=$platform "$program" --ais-port "$work/ais0" --ais-baud 38400 --no-splash --no-wizard \
     --data-dir "$work/data" > /dev/null 2>&1 &
   local viewer_pid=$!
   pids+=($viewer_pid)
@@ -106,10 +111,18 @@ strait_speed=$(awk -v n="$strait_lines" 'BEGIN { printf "%.0f", 2000 / (n / 600)
 echo "load: $(uptime | sed 's/.*load average/load average/')"
 echo "simulator: $rate sentences a second from the logs (counted over TCP)"
 echo "live viewer, chart shown, CPU over $seconds s after a 15 s warm-up:"
-printf '  recorded logs at 2,000/s, offscreen: '; live offscreen --traffic "$work/sentences.nmea" --speed 1000
-command -v Xvfb >/dev/null && { printf '  recorded logs at 2,000/s, xcb on Xvfb: '; live xcb --traffic "$work/sentences.nmea" --speed 1000; }
-printf '  strait scenario at 2,000/s (--speed %s), offscreen: ' "$strait_speed"; live offscreen --scenario strait --speed "$strait_speed"
-command -v Xvfb >/dev/null && { printf '  strait scenario at 2,000/s (--speed %s), xcb on Xvfb: ' "$strait_speed"; live xcb --scenario strait --speed "$strait_speed"; }
+# both <label> <platform> <simulator arguments...>: the live measurement of this build and, with a
+# baseline, of the baseline right after it.
+both() {
+  local label=$1 platform=$2 shown=$2; shift 2
+  [ "$platform" = xcb ] && shown="xcb on Xvfb"
+  printf '  %s, %s: ' "$label" "$shown"; live "$platform" "$@"
+  if [ -n "$baseline" ]; then printf '  %s, %s, baseline: ' "$label" "$shown"; live baseline "$platform" "$@"; fi
+}
+both "recorded logs at 2,000/s" offscreen --traffic "$work/sentences.nmea" --speed 1000
+command -v Xvfb >/dev/null && both "recorded logs at 2,000/s" xcb --traffic "$work/sentences.nmea" --speed 1000
+both "strait scenario at 2,000/s (--speed $strait_speed)" offscreen --scenario strait --speed "$strait_speed"
+command -v Xvfb >/dev/null && both "strait scenario at 2,000/s (--speed $strait_speed)" xcb --scenario strait --speed "$strait_speed"
 
 # 2. Replay at the top pace.
 awk '{ line[NR] = $0 } END { for (i = 0; i < 100000; ++i) print line[i % NR + 1] }' "$work/sentences.nmea" > "$work/replay.nmea"

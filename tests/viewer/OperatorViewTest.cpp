@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -530,6 +531,50 @@ TEST(GridSort, NamesCpaAndTcpaSortByTheirValuesWithNoValueLast) {
     }
     EXPECT_EQ(order.slotAt(99), -1);
     EXPECT_EQ(order.rowOf(-1), -1);
+}
+
+TEST(GridRows, MarkedRowsAreFormattedWhenReadAndShowTheSourceAsItIsThen) {
+    // The source stands for the target table: a row's name, the count of rows it made.
+    std::vector<QString> names{QStringLiteral("OWN"), QStringLiteral("ALPHA"), QStringLiteral("BRAVO"), QStringLiteral("CHARLIE")};
+    int made = 0;
+    ShipGridModel model;
+    model.setRowSource([&](int row) {
+        ++made;
+        GridRow cells;
+        cells[colName] = names[static_cast<std::size_t>(row)];
+        cells[colRange] = QString::number(10 - row);
+        return cells;
+    });
+    model.setRows(4);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    for (int row = 0; row < 4; ++row) model.markRow(row);
+    ASSERT_EQ(changed.count(), 4);  // views hear of every marked row at once
+    EXPECT_EQ(made, 0);             // but nothing is formatted before it is read
+    const auto name = [&](int row) { return model.data(model.index(row, colName), Qt::DisplayRole).toString(); };
+    EXPECT_EQ(name(2), QStringLiteral("BRAVO"));
+    EXPECT_EQ(name(2), QStringLiteral("BRAVO"));
+    EXPECT_EQ(made, 1);  // once, however often it is read
+
+    // The table moves on before the rows are shown: they show the table as it is when read.
+    names[1] = QStringLiteral("DELTA");
+    EXPECT_EQ(name(1), QStringLiteral("DELTA"));
+    names[1] = QStringLiteral("ECHO");
+    EXPECT_EQ(name(1), QStringLiteral("DELTA"));  // not marked again: as it was made
+    model.markRow(1);
+    EXPECT_EQ(model.cell(1, colName), QStringLiteral("ECHO"));  // the export's reading too
+
+    // A sort reads what it needs; rows leaving the grid keep nothing.
+    ShipGridOrder order;
+    order.setSourceModel(&model);
+    order.headerClicked(colName);
+    std::vector<int> slots;
+    for (int r = 0; r < order.rowCount(); ++r) slots.push_back(order.slotAt(r));
+    EXPECT_EQ(slots, (std::vector<int>{0, 2, 3, 1}));
+    model.markRow(3);
+    model.setRows(3);
+    model.setRows(4);
+    EXPECT_EQ(name(3), QString());
+    EXPECT_EQ(model.cell(7, colName), QString());  // beyond the rows in use
 }
 
 // ---- The side panel keeps its width ----------------------------------------------------------------

@@ -51,22 +51,34 @@ void appendSentences(std::string& out, const AisPayload& payload, std::string_vi
     }
 }
 
-// Forwards complete payloads to the intake and writes what it decoded.
+// Forwards complete payloads to the intake and writes what it decoded. The counts go the whole
+// path (the intake enters every message into the target table, as the programs do); the JSON and
+// sentence forms are made from the decoded message alone, so they decode each payload with the same
+// decoder and skip the table they never show (the decoded message is cleared where the intake
+// clears it, so it is the same record).
 class DecodeSink final : public AisSink {
 public:
     DecodeSink(TargetTable& table, const DecodeOptions& options)
         : intake_(table, options.variant), variant_(options.variant), output_(options.output) {}
 
-    void clearDecoded() override { intake_.clearDecoded(); }
+    void clearDecoded() override {
+        if (output_ == Output::Count) intake_.clearDecoded();
+        else decoded_.bytes.fill(0);
+    }
     bool enterPayload(const AisPayload& payload, const NmeaSentence& sentence) override {
-        if (!intake_.enterPayload(payload, sentence)) return false;
-        const DecodedMessage& m = intake_.decoded();
+        if (output_ == Output::Count) {
+            if (!intake_.enterPayload(payload, sentence)) return false;
+            const DecodedMessage& m = intake_.decoded();
+            ++messages_;
+            ++perType_[m.type() < perType_.size() ? m.type() : 0];
+            return true;
+        }
+        if (!decodeMessage(payload, decoded_, variant_)) return false;
         ++messages_;
-        ++perType_[m.type() < perType_.size() ? m.type() : 0];
         if (output_ == Output::Json) {
-            appendAisJson(text_, m, payload, variant_);
+            appendAisJson(text_, decoded_, payload, variant_);
             text_.push_back('\n');
-        } else if (output_ == Output::Nmea) {
+        } else {
             const char channel = sentence.body.encapsulated.channel;
             appendSentences(text_, payload, sentence.formatterText(), channel == 'B' ? 'B' : 'A', sequence_);
         }
@@ -87,6 +99,7 @@ public:
 
 private:
     AisIntake intake_;
+    DecodedMessage decoded_;
     Variant variant_;
     Output output_;
     std::string text_;

@@ -62,7 +62,8 @@ struct CAxisData {
 
     // Screen coordinates far outside any view are clamped before the conversion to int.
     static constexpr double kScreenLimit = 1.0e9;
-    static int toPixel(double v) { return static_cast<int>(std::trunc(std::clamp(v, -kScreenLimit, kScreenLimit))); }
+    // (The conversion to int drops the fraction toward zero, as std::trunc would.)
+    static int toPixel(double v) { return static_cast<int>(std::clamp(v, -kScreenLimit, kScreenLimit)); }
 };
 
 }  // namespace corvane

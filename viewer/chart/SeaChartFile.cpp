@@ -92,20 +92,24 @@ bool SeaChartReader::readRecord(std::uint32_t offset, const PolygonSink& sink) {
         at += 4;
         if (n > kSeaChartMaxPolygonPoints) return false;
         const std::size_t bytes = static_cast<std::size_t>(n) * 8;
-        raw_.resize(bytes);
-        if (!source_.read(at, raw_)) return false;
-        at += bytes;
-        points_.resize(2 * static_cast<std::size_t>(n));
+        // The buffer grows to the largest polygon and stays (nothing cleared per polygon).
+        if (points_.size() < 2 * static_cast<std::size_t>(n)) points_.resize(2 * static_cast<std::size_t>(n));
+        const std::span<std::int32_t> points(points_.data(), 2 * static_cast<std::size_t>(n));
         if constexpr (std::endian::native == std::endian::little) {
-            if (bytes > 0) std::memcpy(points_.data(), raw_.data(), bytes);
+            // The file's little-endian words are the points as they are: read in place.
+            if (!source_.read(at, std::as_writable_bytes(points))) return false;
+            at += bytes;
         } else {
-            for (std::size_t i = 0; i < points_.size(); ++i) {
+            raw_.resize(bytes);
+            if (!source_.read(at, raw_)) return false;
+            at += bytes;
+            for (std::size_t i = 0; i < points.size(); ++i) {
                 std::uint32_t u = 0;
                 for (std::size_t k = 0; k < 4; ++k) u |= std::to_integer<std::uint32_t>(raw_[4 * i + k]) << (8 * k);
-                points_[i] = static_cast<std::int32_t>(u);
+                points[i] = static_cast<std::int32_t>(u);
             }
         }
-        sink(points_);
+        sink(points);
     }
     return true;
 }

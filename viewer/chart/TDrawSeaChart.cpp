@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 namespace corvane {
@@ -123,68 +124,100 @@ bool TDrawSeaChart::drawCells(QPainter& p, SeaChartReader& reader, double west, 
     const QPen coastPen(palette_[PaletteRole::Coast], 1);
     const double invScale = 1.0 / h.scale;
 
-    std::vector<QPoint> fill;
+    // Buffers for one polygon, grown to the largest polygon and kept (no clearing per polygon).
     std::vector<QPoint> screen;  // every point of the polygon on the screen, converted once
+    std::vector<QPoint> fill;
     std::vector<QPoint> stroke;
     // A polygon whose points all lie this far beyond one edge of the picture leaves no pixel on it.
     constexpr int kMargin = 4;
     const int width = image_.width();
     const int height = image_.height();
+    const auto beyond = [&](int left, int right, int top, int bottom) {
+        return right < -kMargin || left >= width + kMargin || bottom < -kMargin || top >= height + kMargin;
+    };
     const auto sink = [&](std::span<const std::int32_t> ll) {
         const std::size_t n = ll.size() / 2;
         ++stats_.polygons;
         stats_.points += static_cast<long long>(n);
         if (n == 0) return;
-        screen.resize(n);
+        if (screen.size() < n) {
+            screen.resize(n);
+            fill.resize(n);
+            stroke.resize(n + 1);
+        }
+        QPoint* const sc = screen.data();
         int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
         for (std::size_t i = 0; i < n; ++i) {
             const ScreenPoint s = axis_.GeoToScreen(ll[2 * i + 1] * invScale + off.lon, ll[2 * i] * invScale + off.lat);
-            screen[i] = QPoint(s.x, s.y);
+            sc[i] = QPoint(s.x, s.y);
             minX = std::min(minX, s.x);
             maxX = std::max(maxX, s.x);
             minY = std::min(minY, s.y);
             maxY = std::max(maxY, s.y);
         }
-        if (maxX < -kMargin || minX >= width + kMargin || maxY < -kMargin || minY >= height + kMargin) return;
-        const auto same = [&](std::size_t a, std::size_t b) { return ll[2 * a] == ll[2 * b] && ll[2 * a + 1] == ll[2 * b + 1]; };
-        // Fill with every point (points on the pixel of the one before add nothing and are skipped).
-        fill.clear();
+        if (beyond(minX, maxX, minY, maxY)) return;
+        // Fill with every point, but a point on the pixel of the one before adds nothing and is
+        // skipped, and so is the middle one of three points on one pixel row or column: the edges
+        // either side lie on one line with no slope, so the rows and spans filled stay the same.
+        QPoint* const fp = fill.data();
+        std::size_t m = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            const QPoint sp = screen[i];
-            if (fill.empty() || fill.back() != sp) fill.push_back(sp);
+            const QPoint sp = sc[i];
+            if (m >= 1 && fp[m - 1] == sp) continue;
+            if (m >= 2) {
+                const QPoint a = fp[m - 2];
+                const QPoint b = fp[m - 1];
+                if ((a.x() == b.x() && b.x() == sp.x()) || (a.y() == b.y() && b.y() == sp.y())) {
+                    --m;
+                    if (a == sp) continue;
+                }
+            }
+            fp[m++] = sp;
         }
-        if (fill.size() >= 3) {
+        if (m >= 3) {
             p.setPen(Qt::NoPen);
             p.setBrush(land);
-            p.drawPolygon(fill.data(), static_cast<int>(fill.size()), Qt::OddEvenFill);
+            p.drawPolygon(fp, static_cast<int>(m), Qt::OddEvenFill);
         }
         // Outline over the points and the first point once more: the first point, a point repeating
-        // the previous one and the point after such a repeat start a new stroke (pen up).
+        // the previous one and the point after such a repeat start a new stroke (pen up). A point
+        // on the pixel of the one before is left out of the stroke.
         p.setPen(coastPen);
         p.setBrush(Qt::NoBrush);
+        QPoint* const st = stroke.data();
+        std::size_t len = 0;
+        int left = 0, right = 0, top = 0, bottom = 0;
         // A stroke wholly beyond one edge of the picture leaves no pixel on it and is not drawn.
-        QRect box;
         const auto drawStroke = [&] {
-            if (stroke.size() < 2) return;
-            if (box.right() < -kMargin || box.left() >= width + kMargin || box.bottom() < -kMargin || box.top() >= height + kMargin) return;
-            p.drawPolyline(stroke.data(), static_cast<int>(stroke.size()));
+            if (len >= 2 && !beyond(left, right, top, bottom)) p.drawPolyline(st, static_cast<int>(len));
         };
-        stroke.clear();
+        // A point as it is in the file (latitude and longitude words together), for the repeats.
+        const auto word = [&](std::size_t i) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, ll.data() + 2 * i, sizeof w);
+            return w;
+        };
+        std::uint64_t previous = 0;  // the point before, and the one before that, as in the file
+        std::uint64_t beforePrevious = 0;
         for (std::size_t i = 0; i <= n; ++i) {
             const std::size_t k = i == n ? 0 : i;
-            const QPoint sp = screen[k];
-            const bool start = i == 0 || same(k, i - 1) || (i >= 2 && same(i - 1, i - 2));
+            const std::uint64_t here = word(k);
+            const bool start = i == 0 || here == previous || (i >= 2 && previous == beforePrevious);
+            beforePrevious = previous;
+            previous = here;
+            const QPoint sp = sc[k];
             if (start) {
                 drawStroke();
-                stroke.clear();
-                stroke.push_back(sp);
-                box = QRect(sp, sp);
-            } else if (stroke.back() != sp) {
-                stroke.push_back(sp);
-                box.setLeft(std::min(box.left(), sp.x()));
-                box.setRight(std::max(box.right(), sp.x()));
-                box.setTop(std::min(box.top(), sp.y()));
-                box.setBottom(std::max(box.bottom(), sp.y()));
+                st[0] = sp;
+                len = 1;
+                left = right = sp.x();
+                top = bottom = sp.y();
+            } else if (st[len - 1] != sp) {
+                st[len++] = sp;
+                left = std::min(left, sp.x());
+                right = std::max(right, sp.x());
+                top = std::min(top, sp.y());
+                bottom = std::max(bottom, sp.y());
             }
         }
         drawStroke();

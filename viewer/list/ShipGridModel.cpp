@@ -8,7 +8,7 @@ namespace {
 constexpr int kMaxRows = 501;
 }
 
-ShipGridModel::ShipGridModel(QObject* parent) : QAbstractTableModel(parent), cells_(kMaxRows), danger_(kMaxRows, false) {}
+ShipGridModel::ShipGridModel(QObject* parent) : QAbstractTableModel(parent), cells_(kMaxRows), stale_(kMaxRows, false), danger_(kMaxRows, false) {}
 
 int ShipGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 int ShipGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kGridColumns; }
@@ -19,7 +19,7 @@ QVariant ShipGridModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
     case Qt::DisplayRole:
-        return cells_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
+        return current(index.row())[static_cast<std::size_t>(index.column())];
     case Qt::BackgroundRole:
         if (danger_[static_cast<std::size_t>(index.row())]) return QColor(0xe0, 0x30, 0x30);
         return (index.row() % 2) == 0 ? even_ : odd_;
@@ -61,6 +61,7 @@ void ShipGridModel::setRows(int n) {
         beginRemoveRows(QModelIndex(), n, rows_ - 1);
         for (int r = n; r < rows_; ++r) {
             cells_[static_cast<std::size_t>(r)] = GridRow{};
+            stale_[static_cast<std::size_t>(r)] = false;
             danger_[static_cast<std::size_t>(r)] = false;
         }
         rows_ = n;
@@ -74,6 +75,7 @@ bool ShipGridModel::setCells(int row, int firstColumn, int lastColumn, const Gri
     }
     firstColumn = std::max(firstColumn, 0);
     lastColumn = std::min(lastColumn, kGridColumns - 1);
+    current(row);  // the columns not written keep what the source says
     GridRow& target = cells_[static_cast<std::size_t>(row)];
     int lo = kGridColumns;
     int hi = -1;
@@ -98,7 +100,26 @@ QString ShipGridModel::cell(int row, int column) const {
     if (row < 0 || row >= rows_ || column < 0 || column >= kGridColumns) {
         return {};
     }
-    return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    return current(row)[static_cast<std::size_t>(column)];
+}
+
+const GridRow& ShipGridModel::current(int row) const {
+    const auto r = static_cast<std::size_t>(row);
+    if (stale_[r]) {
+        stale_[r] = false;
+        cells_[r] = source_ ? source_(row) : GridRow{};
+    }
+    return cells_[r];
+}
+
+void ShipGridModel::markRow(int row) {
+    if (row < 0 || row >= kMaxRows) {
+        return;
+    }
+    stale_[static_cast<std::size_t>(row)] = true;
+    if (row < rows_) {
+        Q_EMIT dataChanged(index(row, 0), index(row, kGridColumns - 1), {Qt::DisplayRole});
+    }
 }
 
 void ShipGridModel::setRowDanger(int row, bool dangerous) {

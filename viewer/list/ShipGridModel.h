@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace corvane {
@@ -41,6 +42,13 @@ public:
     // Returns true when something changed.
     bool setCells(int row, int firstColumn, int lastColumn, const GridRow& cells);
     bool setRow(int row, const GridRow& cells) { return setCells(row, 0, kGridColumns - 1, cells); }
+    // Rows written only when they are read: the source makes a row's cells, and a marked row is
+    // made again by the source the next time a view, the sort or `cell` reads it. A busy feed
+    // changes hundreds of rows a second and the grid shows a few dozen: only those are formatted.
+    using RowSource = std::function<GridRow(int row)>;
+    void setRowSource(RowSource source) { source_ = std::move(source); }
+    // The row's cells are out of date; views hear of it at once.
+    void markRow(int row);
     QString cell(int row, int column) const;
     // A dangerous target's row is red; views and the grid order hear of a change.
     void setRowDanger(int row, bool dangerous);
@@ -49,7 +57,13 @@ public:
     void setRowColours(const QColor& even, const QColor& odd);
 
 private:
-    std::vector<GridRow> cells_;
+    // The row as it is now: made again from the source first when it was marked.
+    const GridRow& current(int row) const;
+
+    RowSource source_;
+    // Rows made from the source when they are read (data() and cell() are const to their callers).
+    mutable std::vector<GridRow> cells_;
+    mutable std::vector<bool> stale_;
     std::vector<bool> danger_;
     std::array<QString, kGridColumns> titles_;
     int rows_ = 0;

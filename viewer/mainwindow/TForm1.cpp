@@ -424,7 +424,7 @@ void TForm1::writeListLine(int slot) {
 }
 
 void TForm1::writeRow(int slot) {
-    grid_->setRow(slot, core_->gridRow(slot, ownRef_.measuresCpa(ownPositionValid())));
+    grid_->markRow(slot);  // formatted when shown (the grid's row source)
     grid_->setRowDanger(slot, slot > 0 && slot < targetCount() && core_->dangerous(slot));
 }
 

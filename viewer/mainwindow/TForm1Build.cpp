@@ -268,6 +268,7 @@ void TForm1::buildCentre() {
     pgcMainView_->addWidget(chartPage_);
 
     grid_ = new ShipGridModel(this);
+    grid_->setRowSource([this](int slot) { return core_->gridRow(slot, ownRef_.measuresCpa(ownPositionValid())); });
     gridOrder_ = new ShipGridOrder(this);
     gridOrder_->setSourceModel(grid_);
     strGridShipList_ = new QTableView(pgcMainView_);
