@@ -2,10 +2,36 @@
 #include "TargetGeometry.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "Geodesy.h"
 
 namespace corvane {
+
+namespace {
+
+// A report older than this is not carried forward: the station is lost or gone by then, and its
+// CPA is computed from where it was last heard.
+constexpr std::uint32_t kMostReckonSeconds = 600;
+
+struct Place {
+    float lat;
+    float lon;
+};
+
+// Where a station making `sog` knots on `cog` degrees is `seconds` later (the flat-earth motion of
+// the CPA solution, with the local scale at the start point).
+Place reckon(float lat, float lon, float sog, float cog, std::uint32_t seconds) {
+    if (seconds == 0 || seconds > kMostReckonSeconds) return {lat, lon};
+    const LocalScale scale = localScale(lon, lat);
+    const double nm = static_cast<double>(sog) * seconds / 3600.0;
+    const double radians = static_cast<double>(cog) / geodesy::kDegreesPerRadianIn;
+    const double perLon = scale.nmPerDegreeLon > 1e-6 ? scale.nmPerDegreeLon : 1e-6;
+    const double perLat = scale.nmPerDegreeLat > 1e-6 ? scale.nmPerDegreeLat : 1e-6;
+    return {static_cast<float>(lat + nm * std::cos(radians) / perLat), static_cast<float>(lon + nm * std::sin(radians) / perLon)};
+}
+
+}  // namespace
 
 bool updateTargetGeometry(TargetTable& table, std::size_t slot, float referenceLon, float referenceLat,
                           float referenceCourse, const GeometryOptions& options) {
@@ -49,7 +75,20 @@ bool updateTargetGeometry(TargetTable& table, std::size_t slot, float referenceL
     // CPA and TCPA against the own ship.
     if (own.ownPositionValid != 0 && positionValid(own.longitude, own.latitude) && positionValid(t.longitude, t.latitude) &&
         motionValid(own.sog, own.cog) && motionValid(t.sog, t.cog)) {
-        const CpaResult r = computeCpa(own.latitude, own.longitude, own.sog, own.cog, t.latitude, t.longitude, t.sog, t.cog);
+        // The target's report and the own fix are seconds apart (a ship reports every 2 to 10 s, the
+        // fix comes every second): the one heard earlier is carried on its course and speed to the
+        // other's time, so that CPA and TCPA compare the two at one moment. Without it a target
+        // closing slowly moves minutes of TCPA between its reports, and its alert goes and comes back.
+        Place ownAt{own.latitude, own.longitude};
+        Place targetAt{t.latitude, t.longitude};
+        if (own.lastUpdateTime != 0 && t.lastUpdateTime != 0) {
+            if (own.lastUpdateTime > t.lastUpdateTime) {
+                targetAt = reckon(t.latitude, t.longitude, t.sog, t.cog, own.lastUpdateTime - t.lastUpdateTime);
+            } else {
+                ownAt = reckon(own.latitude, own.longitude, own.sog, own.cog, t.lastUpdateTime - own.lastUpdateTime);
+            }
+        }
+        const CpaResult r = computeCpa(ownAt.lat, ownAt.lon, own.sog, own.cog, targetAt.lat, targetAt.lon, t.sog, t.cog);
         t.cpa = r.cpa;
         t.tcpa = r.tcpa;
     } else {

@@ -140,6 +140,40 @@ TEST_F(GeometryFixture, RelativeBearingSubtractsTheReferenceCourse) {
     EXPECT_EQ(table.slots[1].bearing, 361.0f);
 }
 
+TEST_F(GeometryFixture, CpaComparesTheTargetAndTheOwnShipAtOneMoment) {
+    // The own ship overtakes a ship in its lane: own 12 kn east, the target 10 kn east, 0.3 nm
+    // ahead and 0.2 nm to the north at the own fix (time 1000): true TCPA 9 minutes, CPA 0.2 nm.
+    const LocalScale s = localScale(4.0f, 52.0f);
+    TargetRecord& own = table.slots[0];
+    own.sog = 12.0f;
+    own.cog = 90.0f;
+    const double northAt = 52.0 + 0.2 / s.nmPerDegreeLat;
+    auto eastAt = [&](double nm) { return static_cast<float>(4.0 + nm / s.nmPerDegreeLon); };
+    struct Row {
+        const char* legend;
+        std::uint32_t ownTime, targetTime;
+        double targetNmAhead;  // where the target's report puts it, east of the own ship's fix
+        float tcpa;
+    } rows[] = {
+        {.legend = "reported 10 s before the fix: carried 0.028 nm on", .ownTime = 1000, .targetTime = 990,
+         .targetNmAhead = 0.3 - 10.0 * 10.0 / 3600.0, .tcpa = 9.0f},
+        {.legend = "reported with the fix", .ownTime = 1000, .targetTime = 1000, .targetNmAhead = 0.3, .tcpa = 9.0f},
+        {.legend = "the fix 5 s older than the report: the own ship carried on", .ownTime = 995, .targetTime = 1000,
+         .targetNmAhead = 0.3 + 5.0 * 12.0 / 3600.0, .tcpa = 9.0f},
+        {.legend = "no time known: as reported", .ownTime = 0, .targetTime = 990, .targetNmAhead = 0.3, .tcpa = 9.0f},
+        {.legend = "a report older than ten minutes is not carried", .ownTime = 2000, .targetTime = 1000, .targetNmAhead = 0.3,
+         .tcpa = 9.0f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.legend);
+        own.lastUpdateTime = row.ownTime;
+        target(eastAt(row.targetNmAhead), static_cast<float>(northAt), 10.0f, 90.0f).lastUpdateTime = row.targetTime;
+        updateTargetGeometry(table, 1, own.longitude, own.latitude, own.cog);
+        EXPECT_NEAR(table.slots[1].tcpa, row.tcpa, 0.05f);
+        EXPECT_NEAR(table.slots[1].cpa, 0.2f, 0.005f);
+    }
+}
+
 TEST_F(GeometryFixture, RangeAndCpaNeedValidInputs) {
     const LocalScale s = localScale(4.0f, 52.0f);
     const auto twoMilesEast = static_cast<float>(4.0 + 2.0 / s.nmPerDegreeLon);
