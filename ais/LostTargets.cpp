@@ -31,6 +31,13 @@ double reportIntervalSeconds(const TargetRecord& t) {
 }
 
 bool isLostTarget(const TargetRecord& t, std::uint32_t now) {
+    // A SART, MOB or EPIRB under test (navigational status 15) sends for a minute or two and then
+    // stops, as it should: its silence is not a lost target. An active device that falls silent is.
+    const MmsiClass c = classifyMmsi(t.mmsi);
+    const bool device = c == MmsiClass::Sart || c == MmsiClass::MobDevice || c == MmsiClass::Epirb;
+    if (device && ((t.statusEpfd >> 4) & 0x0F) == 15) {
+        return false;
+    }
     const double interval = reportIntervalSeconds(t);
     if (interval <= 0.0 || t.lastUpdateTime == 0 || now <= t.lastUpdateTime) {
         return false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LostTargets.h"
 #include "PayloadHelper.h"
 #include "TargetTable.h"
 
@@ -447,6 +448,37 @@ TEST(TargetTableConfig, PositionReportsAlwaysTakeTheUsualBranch) {
     updateTarget(table, positionReport(972123456, 14), false, {});
     EXPECT_EQ(table.slots[1].targetKind(), TargetKind::ClassA);
     EXPECT_FLOAT_EQ(table.slots[1].sog, 12.3f);
+}
+
+TEST(LostTarget, SilenceCountsAgainstTheStationsReportingInterval) {
+    struct Row {
+        const char* legend;
+        std::uint32_t mmsi;
+        std::uint8_t kind;
+        std::uint8_t navStatus;
+        float sog;
+        std::uint32_t silentSeconds;
+        bool lost;
+    } rows[] = {
+        {.legend = "Class A at 12 kn, 3.5 times 10 s passed", .mmsi = 244000001, .kind = 3, .navStatus = 0, .sog = 12, .silentSeconds = 36, .lost = true},
+        {.legend = "Class A at 12 kn, not yet", .mmsi = 244000001, .kind = 3, .navStatus = 0, .sog = 12, .silentSeconds = 34, .lost = false},
+        {.legend = "Class A at anchor: 3 minutes a report", .mmsi = 244000001, .kind = 3, .navStatus = 1, .sog = 0, .silentSeconds = 600, .lost = false},
+        {.legend = "active SART silent for five minutes", .mmsi = 970111111, .kind = 3, .navStatus = 14, .sog = 0, .silentSeconds = 300, .lost = true},
+        {.legend = "SART whose test ended", .mmsi = 970111111, .kind = 3, .navStatus = 15, .sog = 0, .silentSeconds = 300, .lost = false},
+        {.legend = "MOB device whose test ended", .mmsi = 972111111, .kind = 3, .navStatus = 15, .sog = 0, .silentSeconds = 300, .lost = false},
+        {.legend = "a ship reporting status 15 is still a ship", .mmsi = 244000001, .kind = 3, .navStatus = 15, .sog = 12, .silentSeconds = 36, .lost = true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.legend);
+        TargetRecord t{};
+        t.mmsi = row.mmsi;
+        t.kind = row.kind;
+        t.statusEpfd = static_cast<std::uint8_t>(row.navStatus << 4);
+        t.sog = row.sog;
+        t.range = 2.0F;
+        t.lastUpdateTime = 100000;
+        EXPECT_EQ(isLostTarget(t, 100000 + row.silentSeconds), row.lost);
+    }
 }
 
 }  // namespace
