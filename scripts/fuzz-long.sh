@@ -88,6 +88,8 @@ maximum input length used, coverage at start and end, and the 1-minute load aver
 |---|---|---|---|---|---|---|---|---|---|---|
 HEAD
     for name in $(printf '%s\n' "${!row[@]}" | sort); do echo "${row[$name]}"; done
+    # Notes written by hand below the table stay.
+    if [ -f "$doc" ] && grep -q '^## Notes' "$doc"; then echo; sed -n '/^## Notes/,$p' "$doc"; fi
   } >"$doc.new"
   mv "$doc.new" "$doc"
   flock -u 9

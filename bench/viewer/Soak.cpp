@@ -135,6 +135,7 @@ struct Seen {
     std::int64_t raisedMs = -1;  // simulated time
     std::int64_t ackedMs = -1;
     std::int64_t clearedMs = -1;
+    bool dropped = false;  // left the window's history while still open
 };
 
 // True CPA (nm) and TCPA (minutes) of a station from the own ship, flat earth around the own ship.
@@ -260,10 +261,12 @@ private:
                 continue;
             }
             Seen& s = seen_[*it];
+            s.dropped = true;
             for (auto r = records.rbegin(); r != records.rend(); ++r) {
                 if (r->kind == s.kind && r->mmsi == s.mmsi && msOf(r->raised) == s.raisedMs) {
                     s.ackedMs = msOf(r->acknowledged);
                     s.clearedMs = msOf(r->cleared);
+                    s.dropped = false;
                     break;
                 }
             }
@@ -394,6 +397,8 @@ int Soak::report() const {
         if (s.ackedMs >= 0 && s.ackedMs - s.raisedMs > kAckAfterMs + 2000 && (s.clearedMs < 0 || s.clearedMs > s.ackedMs)) ++lateAcks;
     }
     std::printf("acknowledged later than a minute and two seconds after raising: %d\n", lateAcks);
+    const auto dropped = std::count_if(seen_.begin(), seen_.end(), [](const Seen& s) { return s.dropped; });
+    std::printf("alerts that left the window's alert history while still open: %ld\n", static_cast<long>(dropped));
 
     const auto raisesOf = [this](AlertKind kind, std::uint32_t mmsi) {
         std::vector<const Seen*> out;
