@@ -4,6 +4,7 @@
 #include "SafeFile.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <charconv>
 #include <system_error>
@@ -24,13 +25,7 @@ std::string_view trim(std::string_view s) {
     return s.substr(first, last - first + 1);
 }
 
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowerAscii(x) == lowerAscii(y);
-           });
-}
+constexpr char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string_view unquote(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
@@ -52,8 +47,47 @@ IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
     state_ = parse(file.bytes) ? State::Read : State::Damaged;
 }
 
+namespace {
+// Lower case by a table instead of range tests: names are hashed and compared at every read.
+constexpr auto kLower = [] {
+    std::array<unsigned char, 256> lower{};
+    for (std::size_t c = 0; c < lower.size(); ++c) lower[c] = static_cast<unsigned char>(lowerAscii(static_cast<char>(c)));
+    return lower;
+}();
+}  // namespace
+
+std::size_t IniFile::NameHash::operator()(std::string_view name) const {
+    std::size_t h = 14695981039346656037ULL;  // FNV-1a over the lower-case bytes
+    for (const char c : name) h = (h ^ kLower[static_cast<unsigned char>(c)]) * 1099511628211ULL;
+    return h;
+}
+
+bool IniFile::NameEqual::operator()(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (kLower[static_cast<unsigned char>(a[i])] != kLower[static_cast<unsigned char>(b[i])]) return false;
+    }
+    return true;
+}
+
+void IniFile::reindex() {
+    index_.clear();
+    SectionLines* current = nullptr;  // null before the first section and in a repeated one
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        if (line.kind == Line::Kind::Section) {
+            const auto [it, first] = index_.try_emplace(line.name);
+            current = first ? &it->second : nullptr;
+            if (first) it->second.line = i;
+        } else if (line.kind == Line::Kind::Key && current != nullptr) {
+            current->keys.try_emplace(line.name, i);
+        }
+    }
+}
+
 bool IniFile::parse(std::string_view text) {
     lines_.clear();
+    index_.clear();
     bom_ = text.substr(0, 3) == kBom;
     if (bom_) {
         text.remove_prefix(3);
@@ -98,29 +132,33 @@ bool IniFile::parse(std::string_view text) {
         }
         lines_.push_back(std::move(line));
     }
+    reindex();
     return true;
 }
 
 std::optional<std::size_t> IniFile::findSection(std::string_view section) const {
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].kind == Line::Kind::Section && sameName(lines_[i].name, section)) {
-            return i;
-        }
+    const auto it = index_.find(section);
+    if (it == index_.end()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return it->second.line;
 }
 
 std::optional<std::size_t> IniFile::findKey(std::string_view section, std::string_view key) const {
-    const auto start = findSection(section);
-    if (!start) {
+    const auto it = index_.find(section);
+    if (it == index_.end()) {
         return std::nullopt;
     }
-    for (std::size_t i = *start + 1; i < lines_.size() && lines_[i].kind != Line::Kind::Section; ++i) {
-        if (lines_[i].kind == Line::Kind::Key && sameName(lines_[i].name, key)) {
-            return i;
-        }
+    const auto k = it->second.keys.find(key);
+    if (k == it->second.keys.end()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return k->second;
+}
+
+const std::string* IniFile::find(std::string_view section, std::string_view key) const {
+    const auto at = findKey(section, key);
+    return at ? &lines_[*at].value : nullptr;
 }
 
 bool IniFile::hasSection(std::string_view section) const { return findSection(section).has_value(); }
@@ -228,6 +266,11 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
         head.kind = Line::Kind::Section;
         head.name = std::string(trim(section));
         head.raw = "[" + head.name + "]";
+        // (a name that differs only in blanks around it was not found, and stays behind the first)
+        if (const auto [added, first] = index_.try_emplace(head.name); first) {
+            added->second.line = lines_.size();
+            added->second.keys.try_emplace(line.name, lines_.size() + 1);
+        }
         lines_.push_back(std::move(head));
         lines_.push_back(std::move(line));
         return;
@@ -240,6 +283,14 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
             insertAt = i + 1;
         }
     }
+    // Every line from there on moves down by one.
+    for (auto& [name, sectionLines] : index_) {
+        if (sectionLines.line >= insertAt) ++sectionLines.line;
+        for (auto& [keyName, keyLine] : sectionLines.keys) {
+            if (keyLine >= insertAt) ++keyLine;
+        }
+    }
+    index_.find(section)->second.keys.try_emplace(line.name, insertAt);
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(line));
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <filesystem>
 #include <cstddef>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
     std::string readString(std::string_view section, std::string_view key, std::string_view def) const;
+    // The value readString gives, without a copy; null when the section or the key is missing.
+    const std::string* find(std::string_view section, std::string_view key) const;
     // Whole decimal number (or 0x/$ hexadecimal) with an optional sign; anything else gives def.
     int readInteger(std::string_view section, std::string_view key, int def) const;
     // Non-zero integer means true.
@@ -70,9 +73,30 @@ private:
     };
     std::optional<std::size_t> findSection(std::string_view section) const;
     std::optional<std::size_t> findKey(std::string_view section, std::string_view key) const;
+    void reindex();
+
+    // Names in any ASCII case as one.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    template <typename T>
+    using NameMap = std::unordered_map<std::string, T, NameHash, NameEqual>;
+    // Where reads look: the line of the first section of each name, and in it the line of the
+    // first key of each name. Kept with the lines, so a read costs a lookup instead of a scan of
+    // the file (a language file asks for a thousand keys).
+    struct SectionLines {
+        std::size_t line = 0;
+        NameMap<std::size_t> keys;
+    };
 
     std::filesystem::path path_;
     std::vector<Line> lines_;
+    NameMap<SectionLines> index_;
     std::string eol_ = "\n";
     bool bom_ = false;  // the text began with a UTF-8 byte-order mark
     State state_ = State::Missing;

@@ -79,9 +79,9 @@ QString ConfigTexts::slot(TextSlot s) const {
 }
 
 void ConfigTexts::load(const IniFile& file) {
+    // A key the file lacks keeps the text it had.
     for (auto& [id, value] : texts_) {
-        const std::string current = value.toStdString();
-        value = QString::fromStdString(file.readString(id.first, id.second, current));
+        if (const std::string* text = file.find(id.first, id.second)) value = QString::fromStdString(*text);
     }
 }
 

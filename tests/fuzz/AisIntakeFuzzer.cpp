@@ -36,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const TargetRecord& own = table->own();
     for (std::size_t i = 1; i < table->count; ++i) updateTargetGeometry(*table, i, own.longitude, own.latitude, own.cog);
-    while (ageTargets(*table, now + 7200) >= 0) {
+    // Ageing: the first targets gone an hour are removed (each removal renumbers the later slots
+    // and builds the lookup again; more of them take the same path at the cost of a table each).
+    for (int aged = 0; aged < 3 && ageTargets(*table, now + 7200) >= 0; ++aged) {
     }
     return 0;
 }

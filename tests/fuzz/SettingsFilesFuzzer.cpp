@@ -65,5 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(r.playLog == s.playLog && r.language == s.language && r.ownMmsi == s.ownMmsi);
     check(r.ownLon == s.ownLon && r.ownLat == s.ownLat && r.destLon == s.destLon && r.destLat == s.destLat);
     check(r.calibrationActive == s.calibrationActive);
+    // The file written in place reads as its text read afresh (the lines moved by each new key
+    // are found where they now are).
+    corvane::ViewerSettings w;
+    corvane::readMainSettings(written, w);
+    corvane::readCalibrationSettings(written, w);
+    check(w.cpaLimit == r.cpaLimit && w.tcpaLimit == r.tcpaLimit && w.scaleId == r.scaleId && w.playLog == r.playLog);
+    check(w.language == r.language && w.ownMmsi == r.ownMmsi && w.ownLon == r.ownLon && w.destLat == r.destLat);
+    check(written.readString("FUZZ", "Value", "") == reread.readString("FUZZ", "Value", ""));
     return 0;
 }

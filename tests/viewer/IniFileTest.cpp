@@ -85,6 +85,33 @@ TEST(IniFile, WritePassKeepsCommentsOrderAndForeignSections) {
     EXPECT_EQ(again.readString("OTHER", "Keep", ""), "me");
 }
 
+TEST(IniFile, ReadsAfterWritesFindEveryKeyWhereItNowIs) {
+    // Keys added to an early section move every later line; the same object reads each value
+    // where it now is, as the written text read afresh does.
+    IniFile ini;
+    ASSERT_TRUE(ini.parse("[A]\nx=1\n\n[B]\ny=2\n[a]\nx=9\nlate=8\n[C]\nz=3\n"));
+    ini.writeString("a", "new", "n");  // into the first [A]: the lines after it move down
+    ini.writeString("B", "Y", "22");   // in place, whatever the case
+    ini.writeString("b", "q", "5");    // into [B]: [a] and [C] move again
+    ini.writeString("D", "w", "4");    // a new section at the end
+    ini.writeString(" C", "z", "?");   // a name with blanks around it is another section
+    IniFile fresh;
+    ASSERT_TRUE(fresh.parse(ini.text()));
+    struct Row {
+        const char* section;
+        const char* key;
+        const char* want;
+    };
+    const Row rows[] = {{"A", "x", "1"},  {"A", "NEW", "n"}, {"B", "y", "22"}, {"B", "q", "5"},   {"C", "z", "3"},
+                        {"D", "w", "4"},  {"a", "late", "-"}, {"A", "late", "-"}, {"E", "x", "-"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.section) + "/" + r.key);
+        EXPECT_EQ(ini.readString(r.section, r.key, "-"), r.want);
+        EXPECT_EQ(fresh.readString(r.section, r.key, "-"), r.want);
+        EXPECT_EQ(ini.find(r.section, r.key) != nullptr, std::string(r.want) != "-");
+    }
+}
+
 TEST(IniFile, StrayCarriageReturnsBeforeALineEndDoNotChangeTheLineEnds) {
     // CRs left before a line end (or at the end of a last line without one): the file written
     // back reads the same and keeps its line ends, however often it is read and written.

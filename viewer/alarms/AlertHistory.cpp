@@ -1,6 +1,8 @@
 // The alert history and its CSV form.
 #include "AlertHistory.h"
 
+#include <algorithm>
+
 namespace corvane {
 namespace {
 
@@ -22,7 +24,11 @@ void AlertHistory::raise(AlertKind kind, std::uint32_t mmsi, const QString& deta
         return;
     }
     if (records_.size() >= kCapacity) {
-        records_.pop_front();
+        // The oldest cleared record makes room: an alert still open (a distress device heard all
+        // day) stays, however many alerts came and went since. Only a history of open alerts
+        // alone loses its oldest.
+        const auto cleared = std::find_if(records_.begin(), records_.end(), [](const AlertRecord& r) { return r.cleared.isValid(); });
+        records_.erase(cleared != records_.end() ? cleared : records_.begin());
     }
     records_.push_back({kind, mmsi, detail, now, {}, {}});
 }

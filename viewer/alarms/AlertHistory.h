@@ -1,6 +1,7 @@
 // Every alert of a watch with the times it was raised, acknowledged and cleared: dangerous and
 // lost targets, AIS MOB devices, SART/MOB/EPIRB distress and safety messages. Kept for the run
-// (the newest 2000), shown in the Alert History window and written as CSV.
+// (2000 records: every open alert, and the newest of those cleared), shown in the Alert History
+// window and written as CSV.
 #pragma once
 #include <QDateTime>
 #include <QString>

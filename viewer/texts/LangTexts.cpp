@@ -432,9 +432,9 @@ QString LangTexts::text(const char* section, const char* key) const {
 }
 
 void LangTexts::load(const IniFile& languageFile) {
+    // A key the file lacks keeps the text it had.
     for (auto& [k, value] : texts_) {
-        const std::string current = value.toStdString();
-        value = QString::fromStdString(languageFile.readString(k.first, k.second, current));
+        if (const std::string* text = languageFile.find(k.first, k.second)) value = QString::fromStdString(*text);
     }
 }
 

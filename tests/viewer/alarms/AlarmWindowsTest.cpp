@@ -886,6 +886,33 @@ TEST(LostTargets, OverdueNearbyShipAlertedOnceAndClearedWhenHeardAgain) {
 #endif
 }
 
+// A full history makes room with its oldest cleared record: a distress alert open all day is
+// still there after thousands of dangerous targets came and went on a busy strait.
+TEST(AlertHistory, AnAlertStillOpenOutlastsAFullHistory) {
+    AlertHistory history;
+    const QDateTime start(QDate(2026, 6, 15), QTime(10, 0), Qt::UTC);
+    history.raise(AlertKind::Distress, 972000001, QStringLiteral("MOB"), start);
+    history.raise(AlertKind::Dangerous, 244000001, QStringLiteral("first"), start);
+    history.clear(AlertKind::Dangerous, start.addSecs(60), 244000001);
+    const std::size_t passing = AlertHistory::kCapacity + 500;
+    for (std::size_t i = 0; i < passing; ++i) {
+        const auto mmsi = static_cast<std::uint32_t>(211000000 + i);
+        const QDateTime at = start.addSecs(120 + static_cast<qint64>(i) * 30);
+        history.raise(AlertKind::Dangerous, mmsi, QString(), at);
+        history.clear(AlertKind::Dangerous, at.addSecs(20), mmsi);
+    }
+    EXPECT_EQ(history.records().size(), AlertHistory::kCapacity);
+    EXPECT_TRUE(history.isOpen(AlertKind::Distress, 972000001));
+    EXPECT_EQ(history.records().front().kind, AlertKind::Distress) << "kept in its place, the oldest";
+    EXPECT_EQ(history.records().back().mmsi, 211000000 + passing - 1) << "the newest kept";
+    EXPECT_EQ(history.records()[1].mmsi, 211000000 + passing - (AlertHistory::kCapacity - 1)) << "the oldest cleared went";
+    // Open alerts alone: the oldest makes room, so the history stays bounded.
+    AlertHistory open;
+    for (std::size_t i = 0; i <= AlertHistory::kCapacity; ++i) open.raise(AlertKind::Lost, static_cast<std::uint32_t>(1000 + i), QString(), start);
+    EXPECT_EQ(open.records().size(), AlertHistory::kCapacity);
+    EXPECT_FALSE(open.isOpen(AlertKind::Lost, 1000));
+}
+
 // The alert history holds each alert with its raised, acknowledged and cleared times, newest
 // first in its window, oldest first in the CSV file.
 TEST(AlertHistory, RaisedAcknowledgedClearedShownAndExported) {
