@@ -627,7 +627,7 @@ void AlarmDesk::showCpaAlert() {
 // ---- Dangerous targets ---------------------------------------------------------------------------
 
 void AlarmDesk::evaluateDanger(double cpaLimit, double tcpaLimit) {
-    const TargetWatch::Change change = dangerWatch_.evaluateDanger(*setup_.table, cpaLimit, tcpaLimit);
+    const TargetWatch::Change change = dangerWatch_.evaluateDanger(*setup_.table, cpaLimit, tcpaLimit, clockNow().seconds);
     noteInHistory(AlertKind::Dangerous, dangerWatch_, change);
     if (change.raised && frmDangerousTargets_->isHidden()) {
         // Shown beside the work, never taking the keyboard from it.

@@ -7,10 +7,24 @@
 
 namespace corvane {
 
-TargetWatch::Change TargetWatch::evaluateDanger(const TargetTable& table, double cpaLimit, double tcpaLimit) {
+TargetWatch::Change TargetWatch::evaluateDanger(const TargetTable& table, double cpaLimit, double tcpaLimit, std::uint32_t now) {
     // CPA is computed only while the own position is valid; without it nothing is dangerous.
     const bool ownValid = table.own().ownPositionValid != 0;
-    return evaluate(table, [&](const TargetRecord& t) { return ownValid && isDangerous(t, cpaLimit, tcpaLimit); });
+    if (cpaLimit != heldCpaLimit_ || tcpaLimit != heldTcpaLimit_) {
+        lastDangerous_.clear();  // the operator's new limits: nothing is held over from the old ones
+        heldCpaLimit_ = cpaLimit;
+        heldTcpaLimit_ = tcpaLimit;
+    }
+    std::erase_if(lastDangerous_, [now](const auto& seen) { return now < seen.second || now - seen.second >= kHoldSeconds; });
+    return evaluate(table, [&](const TargetRecord& t) {
+        if (!ownValid) return false;
+        if (isDangerous(t, cpaLimit, tcpaLimit)) {
+            lastDangerous_[t.mmsi] = now;
+            return true;
+        }
+        // Held: dangerous within the last minute and its CPA still inside the limit.
+        return lastDangerous_.count(t.mmsi) != 0 && inDanger_.count(t.mmsi) != 0 && t.cpa >= 0.0F && t.cpa < cpaLimit;
+    });
 }
 
 TargetWatch::Change TargetWatch::evaluate(const TargetTable& table, const std::function<bool(const TargetRecord&)>& test) {
@@ -50,6 +64,7 @@ TargetWatch::Change TargetWatch::evaluate(const TargetTable& table, const std::f
 
 void TargetWatch::reset() {
     inDanger_.clear();
+    lastDangerous_.clear();
     targets_.clear();
     waiting_ = false;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,8 +46,13 @@ public:
     // Looks at every target with the test. A target newly meeting it raises the alert, also when
     // an earlier one was acknowledged.
     Change evaluate(const TargetTable& table, const std::function<bool(const TargetRecord&)>& test);
-    // Dangerous targets with the limits (nautical miles, minutes), only while the own position is valid.
-    Change evaluateDanger(const TargetTable& table, double cpaLimit, double tcpaLimit);
+    // Dangerous targets with the limits (nautical miles, minutes), only while the own position is
+    // valid. A target once dangerous stays so while its CPA is within the limit until it has failed
+    // the test for kHoldSeconds (`now`: seconds of the viewer's clock): a target passing slowly has
+    // a TCPA that swings by minutes with each half degree of course, and its alert would go and come
+    // back (sounding again each time) while nothing changed on the water. New limits apply at once.
+    static constexpr std::uint32_t kHoldSeconds = 60;
+    Change evaluateDanger(const TargetTable& table, double cpaLimit, double tcpaLimit, std::uint32_t now);
     // The targets, the one nearest in time (or in range) first.
     const std::vector<DangerousTarget>& targets() const { return targets_; }
     int count() const { return static_cast<int>(targets_.size()); }
@@ -57,6 +63,9 @@ public:
 private:
     Order order_;
     std::set<std::uint32_t> inDanger_;
+    std::map<std::uint32_t, std::uint32_t> lastDangerous_;  // MMSI -> second it last met the danger test
+    double heldCpaLimit_ = -1.0;
+    double heldTcpaLimit_ = -1.0;
     std::vector<DangerousTarget> targets_;
     bool waiting_ = false;
 };

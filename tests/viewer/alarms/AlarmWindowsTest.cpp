@@ -842,6 +842,57 @@ TEST(DangerAlert, ShownWithoutSoundUntilAcknowledgedAndRaisedAgainByANewTarget) 
     EXPECT_FALSE(redRow(v.w(), crossing));
 }
 
+// A ship passing slowly has a TCPA that swings with every half degree of course: while its CPA
+// stays inside the limit, a minute out of the TCPA limit neither clears nor raises its alert again.
+TEST(DangerAlert, TcpaSwingingOutForLessThanAMinuteRaisesNoSecondAlert) {
+    QTemporaryDir dir;
+    ViewerWindow v(dir.path());
+    AlarmDesk& desk = v.w().alarms();
+    auto crossingAt = [](double knots) {
+        return positionReport(244000001, 0, kOwnLat + 0.05, kOwnLon + 0.5 / (60.0 * std::cos(kOwnLat * 3.14159265 / 180.0)), knots,
+                              180.0);
+    };
+    auto raised = [&desk] {
+        return std::count_if(desk.history().records().begin(), desk.history().records().end(),
+                             [](const AlertRecord& r) { return r.kind == AlertKind::Dangerous; });
+    };
+    v.feed(kFix);
+    v.feed(crossingAt(12.0));  // CPA 0.5 nm, TCPA 15 min
+    setLimits(v.w(), 5, 20);
+    v.w().Timer1Timer();
+    ASSERT_EQ(desk.dangerWatch().count(), 1);
+    desk.dangerList()->acknowledgeButton()->click();
+
+    struct Step {
+        const char* legend;
+        int seconds;   // clock advance before the report
+        double knots;  // 8 kn: TCPA 22.5 min, beyond the limit of 20
+        int listed;
+    } steps[] = {
+        {.legend = "TCPA out for 10 s: held", .seconds = 10, .knots = 8.0, .listed = 1},
+        {.legend = "out for 50 s: held", .seconds = 40, .knots = 8.0, .listed = 1},
+        {.legend = "back inside: still the same alert", .seconds = 5, .knots = 12.0, .listed = 1},
+        {.legend = "out again for 30 s", .seconds = 30, .knots = 8.0, .listed = 1},
+        {.legend = "out for a minute: cleared", .seconds = 31, .knots = 8.0, .listed = 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.legend);
+        v.clock().advance(step.seconds);
+        v.feed(kFix);
+        v.feed(crossingAt(step.knots));
+        v.w().Timer1Timer();
+        EXPECT_EQ(desk.dangerWatch().count(), step.listed);
+        EXPECT_FALSE(desk.dangerFlashing()) << "never raised again";
+        EXPECT_EQ(raised(), 1);
+    }
+    // Inside the limits again after it cleared: a new alert.
+    v.clock().advance(5);
+    v.feed(crossingAt(12.0));
+    v.w().Timer1Timer();
+    EXPECT_TRUE(desk.dangerFlashing());
+    EXPECT_EQ(raised(), 2);
+}
+
 // A ship three miles off reporting every 10 s that falls silent is lost after 35 s: listed,
 // alerted once until acknowledged, cleared when heard again. One 20 miles off is never lost here.
 TEST(LostTargets, OverdueNearbyShipAlertedOnceAndClearedWhenHeardAgain) {
