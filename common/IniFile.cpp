@@ -49,23 +49,27 @@ IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
 
 namespace {
 // Lower case by a table instead of range tests: names are hashed and compared at every read.
-constexpr auto kLower = [] {
-    std::array<unsigned char, 256> lower{};
-    for (std::size_t c = 0; c < lower.size(); ++c) lower[c] = static_cast<unsigned char>(lowerAscii(static_cast<char>(c)));
+struct LowerTable {
+    unsigned char at[256];
+};
+constexpr LowerTable kLower = [] {
+    LowerTable lower{};
+    for (std::size_t c = 0; c < 256; ++c) lower.at[c] = static_cast<unsigned char>(lowerAscii(static_cast<char>(c)));
     return lower;
 }();
+unsigned char folded(char c) { return kLower.at[static_cast<unsigned char>(c)]; }
 }  // namespace
 
 std::size_t IniFile::NameHash::operator()(std::string_view name) const {
     std::size_t h = 14695981039346656037ULL;  // FNV-1a over the lower-case bytes
-    for (const char c : name) h = (h ^ kLower[static_cast<unsigned char>(c)]) * 1099511628211ULL;
+    for (const char c : name) h = (h ^ folded(c)) * 1099511628211ULL;
     return h;
 }
 
 bool IniFile::NameEqual::operator()(std::string_view a, std::string_view b) const {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (kLower[static_cast<unsigned char>(a[i])] != kLower[static_cast<unsigned char>(b[i])]) return false;
+        if (folded(a[i]) != folded(b[i])) return false;
     }
     return true;
 }

@@ -11,8 +11,8 @@
 # (default /tmp/corvane-fuzz); the seed corpus in tests/fuzz/corpus is never changed. A crashing
 # input belongs in tests/fuzz/corpus/<target>/ with its fix. Run it niced on a shared machine:
 #   nice -n 19 scripts/fuzz-long.sh
-# Two runs over different targets may go side by side (one per core): the table is written under a
-# lock. On a shared machine the wall-clock rate says little; the table also gives the CPU time the
+# Two runs over different targets may go side by side (one per core, each with a FUZZ_WORK of its
+# own): the table is written under one lock. On a shared machine the wall-clock rate says little; the table also gives the CPU time the
 # target had and the rate per CPU second, with the load average at its end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -58,8 +58,8 @@ max_len() {
 write_row() {
   local target=$1 new=$2 line name
   declare -A row
-  mkdir -p "$work"
-  exec 9>>"$work/table.lock"
+  # (one lock for every run on this machine, whatever its FUZZ_WORK)
+  exec 9>>"${TMPDIR:-/tmp}/corvane-fuzz-table.lock"
   flock 9
   if [ -f "$doc" ]; then
     while IFS= read -r line; do

@@ -15,8 +15,11 @@
 //   TCPA at the moment it was raised, and every episode in which a target truly met the limits for
 //   three minutes or more: raised once, more than once (the alert flapped), or never.
 //
-// Usage: viewer_soak [--hours H] [--rate N] [--scenario NAME] [--seed N] [--no-mob] [--quiet]
+// Usage: viewer_soak [--hours H] [--rate N] [--scenario NAME] [--seed N] [--no-mob] [--quiet] [--slow MS]
 //   --rate N   sentences fed a wall second (default 2000; 0: as fast as the window takes them)
+//   --slow MS  prints every gap between two event-loop turns in which the window thread spent more
+//              than MS of CPU time, with the events handled in it (receiver, type, CPU time), and
+//              every main tick of the window that took that long (its parts)
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -32,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -82,6 +86,7 @@ struct Options {
     bool mob = true;
     bool quiet = false;
     std::uint32_t trace = 0;  // prints each change of this station's danger state, with the truth
+    double slowMs = 0;        // 0: no report of slow events
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -100,6 +105,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.mob = false;
         } else if (a == "--trace" && hasValue) {
             o.trace = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (a == "--slow" && hasValue) {
+            o.slowMs = std::atof(argv[++i]);
         } else if (a == "--quiet") {
             o.quiet = true;
         } else {
@@ -213,8 +220,15 @@ private:
 
     // The window's main tick and what the operator does in a second.
     void second() {
+        const std::int64_t cpu0 = threadCpuNs();
         window_->Timer1Timer();
+        const std::int64_t cpu1 = threadCpuNs();
         window_->flushViews();
+        const std::int64_t cpu2 = threadCpuNs();
+        if (options_.slowMs > 0 && static_cast<double>(cpu2 - cpu0) / 1e6 > options_.slowMs) {
+            std::fprintf(stderr, "slow main tick at %s: Timer1Timer %.1f ms, flushViews %.1f ms\n", hhmmss(simMs_).c_str(),
+                         static_cast<double>(cpu1 - cpu0) / 1e6, static_cast<double>(cpu2 - cpu1) / 1e6);
+        }
         followHistory();
         acknowledgeDue();
         if (options_.trace != 0) trace();
@@ -476,13 +490,53 @@ int Soak::report() const {
     return faults;
 }
 
+// The application that times each event's handling on the window thread's CPU clock (outermost
+// deliveries only: a nested one is part of its caller's time), so that a long gap between two
+// turns of the event loop can be told apart into what ran in it.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool timing = false;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!timing || depth_ > 0) return QApplication::notify(receiver, event);
+        const auto type = static_cast<int>(event->type());
+        std::string who = receiver->metaObject()->className();
+        if (!receiver->objectName().isEmpty()) who += " \"" + receiver->objectName().toStdString() + "\"";
+        if (const QObject* parent = receiver->parent()) who += std::string(" in ") + parent->metaObject()->className();
+        ++depth_;
+        const std::int64_t cpu0 = threadCpuNs();
+        const bool done = QApplication::notify(receiver, event);
+        const std::int64_t ns = threadCpuNs() - cpu0;
+        --depth_;
+        events_.push_back({who + ", event type " + std::to_string(type), ns});
+        return done;
+    }
+
+    // What ran since the last call: each event's receiver and type with its CPU time, longest first.
+    std::string takeEvents() {
+        std::sort(events_.begin(), events_.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        std::string out;
+        for (const auto& [what, ns] : events_) {
+            if (ns < 1'000'000) break;
+            out += "    " + std::to_string(ns / 100'000 / 10.0).substr(0, 5) + " ms  " + what + "\n";
+        }
+        events_.clear();
+        return out;
+    }
+
+private:
+    int depth_ = 0;
+    std::vector<std::pair<std::string, std::int64_t>> events_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: viewer_soak [--hours H] [--rate N] [--scenario NAME] [--seed N] [--no-mob] [--quiet]\n");
+        std::fprintf(stderr, "usage: viewer_soak [--hours H] [--rate N] [--scenario NAME] [--seed N] [--no-mob] [--quiet] [--slow MS]\n");
         return 2;
     }
     QTemporaryDir data;
@@ -491,6 +545,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "viewer_soak: unknown scenario '%s'\n", options.scenario.c_str());
         return 2;
     }
+    app.timing = options.slowMs > 0;
     QApplication::processEvents();
 
     // A zero-interval timer notes every turn of the event loop; the feed runs in its own steps.
@@ -499,20 +554,31 @@ int main(int argc, char** argv) {
     std::int64_t lastCpu = threadCpuNs(), longestCpu = 0;  // CPU time of the window's thread in one gap
     int overTenth = 0;
     QTimer turn;
+    turn.setObjectName(QStringLiteral("event-loop turn"));
     turn.setInterval(0);
     QObject::connect(&turn, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        if (now - last > longest) {
-            longest = now - last;
+        const qint64 gap = now - last;
+        if (gap > longest) {
+            longest = gap;
             longestAtMs = soak.simMs();
         }
-        if (now - last > 100'000'000) ++overTenth;
+        if (gap > 100'000'000) ++overTenth;
         last = now;
         const std::int64_t cpu = threadCpuNs();
         longestCpu = std::max(longestCpu, cpu - lastCpu);
+        if (app.timing) {
+            const std::string events = app.takeEvents();
+            if (static_cast<double>(cpu - lastCpu) / 1e6 > options.slowMs) {
+                std::fprintf(stderr, "slow turn at %s simulated: %.1f ms of CPU time, %.1f ms wall; events of 1 ms or more:\n%s",
+                             hhmmss(soak.simMs()).c_str(), static_cast<double>(cpu - lastCpu) / 1e6,
+                             static_cast<double>(gap) / 1e6, events.c_str());
+            }
+        }
         lastCpu = cpu;
     });
     QTimer feed;
+    feed.setObjectName(QStringLiteral("soak feed"));
     feed.setInterval(options.rate > 0 ? 1 : 0);
     QObject::connect(&feed, &QTimer::timeout, [&] { soak.step(); });
     std::signal(SIGINT, requestStop);

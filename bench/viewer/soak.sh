@@ -8,7 +8,7 @@
 # (see bench/viewer/Soak.cpp). Exit status 1 when an event the scenario defines was not raised
 # exactly once.
 #
-#   bench/viewer/soak.sh [--hours H] [--rate N] [--scenario NAME] [--seed N] [--no-mob]
+#   bench/viewer/soak.sh [--hours H] [--rate N] [--scenario NAME] [--seed N] [--no-mob] [--trace MMSI] [--slow MS]
 #
 # A full day takes 24 h x the scenario's sentences a simulated second / N wall seconds (the strait
 # sends about 55 a second: some 40 minutes at 2,000) when the machine keeps up; the line printed
