@@ -55,6 +55,15 @@ LocalScale localScale(float lon, float lat) {
     return {greatCircleKm(l, lat, l + 1.0f, lat) * kNmPerKm, greatCircleKm(lon, m, lon, m + 1.0f) * kNmPerKm};
 }
 
+LonLat reckonFlat(double lon, double lat, double sog, double cog, double hours) {
+    const LocalScale scale = localScale(static_cast<float>(lon), static_cast<float>(lat));
+    const double nm = sog * hours;
+    const double radians = cog / kDegreesPerRadianIn;
+    const double perLon = scale.nmPerDegreeLon > 1e-6 ? scale.nmPerDegreeLon : 1e-6;
+    const double perLat = scale.nmPerDegreeLat > 1e-6 ? scale.nmPerDegreeLat : 1e-6;
+    return {lon + nm * std::sin(radians) / perLon, lat + nm * std::cos(radians) / perLat};
+}
+
 namespace {
 MotionVector motion(float sog, float cog, double px, double py) {
     const double theta = (90.0 - cog) * kPi / 180.0;

@@ -42,6 +42,14 @@ struct LocalScale {
 };
 LocalScale localScale(float lon, float lat);
 
+// Where a station at lon/lat making `sog` knots on `cog` degrees is `hours` later (negative:
+// earlier): the flat-earth motion of the CPA solution, with the local scale at the start point.
+struct LonLat {
+    double lon;
+    double lat;
+};
+LonLat reckonFlat(double lon, double lat, double sog, double cog, double hours);
+
 // Velocity (knots) and position (nautical miles from the own ship), z always 0.
 struct MotionVector {
     float vx = 0, vy = 0, vz = 0;

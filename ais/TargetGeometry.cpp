@@ -19,16 +19,11 @@ struct Place {
     float lon;
 };
 
-// Where a station making `sog` knots on `cog` degrees is `seconds` later (the flat-earth motion of
-// the CPA solution, with the local scale at the start point).
+// Where a station making `sog` knots on `cog` degrees is `seconds` later (at most ten minutes on).
 Place reckon(float lat, float lon, float sog, float cog, std::uint32_t seconds) {
     if (seconds == 0 || seconds > kMostReckonSeconds) return {lat, lon};
-    const LocalScale scale = localScale(lon, lat);
-    const double nm = static_cast<double>(sog) * seconds / 3600.0;
-    const double radians = static_cast<double>(cog) / geodesy::kDegreesPerRadianIn;
-    const double perLon = scale.nmPerDegreeLon > 1e-6 ? scale.nmPerDegreeLon : 1e-6;
-    const double perLat = scale.nmPerDegreeLat > 1e-6 ? scale.nmPerDegreeLat : 1e-6;
-    return {static_cast<float>(lat + nm * std::cos(radians) / perLat), static_cast<float>(lon + nm * std::sin(radians) / perLon)};
+    const LonLat at = reckonFlat(lon, lat, sog, cog, seconds / 3600.0);
+    return {static_cast<float>(at.lat), static_cast<float>(at.lon)};
 }
 
 }  // namespace

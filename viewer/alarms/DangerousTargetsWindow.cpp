@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "texts/LangTexts.h"
+#include "widgets/ScreenPlace.h"
 
 namespace corvane {
 
@@ -66,8 +67,6 @@ void TfrmDangerousTargets::showEvent(QShowEvent* event) {
     }
     // The first time: the upper left corner of the chart, so that the own ship in the chart's
     // middle and the dangerous ship near it stay in sight; wholly on the screen.
-    const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-    const QRect desk = s != nullptr ? s->availableGeometry() : QRect(0, 0, 1024, 768);
     const auto* main = parentWidget() != nullptr ? qobject_cast<const QMainWindow*>(parentWidget()->window()) : nullptr;
     if (main == nullptr || !main->isVisible()) {
         return;
@@ -75,10 +74,7 @@ void TfrmDangerousTargets::showEvent(QShowEvent* event) {
     placed_ = true;
     const QWidget* central = main->centralWidget() != nullptr ? main->centralWidget() : main;
     const QPoint corner = central->mapToGlobal(QPoint(8, 8));
-    const QSize frame = frameGeometry().size().expandedTo(size());
-    const int left = std::clamp(corner.x(), desk.left(), std::max(desk.left(), desk.right() + 1 - frame.width()));
-    const int top = std::clamp(corner.y(), desk.top(), std::max(desk.top(), desk.bottom() + 1 - frame.height()));
-    move(left, top);
+    move(keptOnDesk(corner, frameGeometry().size().expandedTo(size()), availableDesk(*this)));
 }
 
 void TfrmDangerousTargets::retranslate() {

@@ -22,7 +22,6 @@
 namespace corvane {
 namespace {
 
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 constexpr int kLabelGap = 2;          // pixels between a symbol's box and its label
 constexpr int kCpaMarkRadius = 4;
 // Below this many pixels per nautical mile the symbols crowd each other: labels are left out
@@ -63,13 +62,8 @@ bool hasCourseToDraw(const TargetRecord& t, bool aircraft) {
 }
 
 GeoPosition deadReckon(double lon, double lat, double sog, double cog, double minutes) {
-    const LocalScale scale = localScale(static_cast<float>(lon), static_cast<float>(lat));
-    const double nm = sog * minutes / 60.0;
-    const double east = nm * std::sin(cog * kRadiansPerDegree);
-    const double north = nm * std::cos(cog * kRadiansPerDegree);
-    const double perLon = scale.nmPerDegreeLon > 1e-6 ? scale.nmPerDegreeLon : 1e-6;
-    const double perLat = scale.nmPerDegreeLat > 1e-6 ? scale.nmPerDegreeLat : 1e-6;
-    return GeoPosition{lon + east / perLon, lat + north / perLat};
+    const LonLat at = reckonFlat(lon, lat, sog, cog, minutes / 60.0);
+    return GeoPosition{at.lon, at.lat};
 }
 
 std::optional<CpaPoint> cpaPoint(const TargetRecord& t, double ownLon, double ownLat, double ownSog, double ownCog) {

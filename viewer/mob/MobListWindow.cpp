@@ -21,6 +21,7 @@
 
 #include "sound/AlertSound.h"
 #include "texts/LangTexts.h"
+#include "widgets/ScreenPlace.h"
 #include "MobDeviceEditDialog.h"
 #include "MobDeviceTable.h"
 #include "PositionText.h"
@@ -434,18 +435,12 @@ void TfrmAISMOBList::showEvent(QShowEvent* event) {
         // on the right; wholly on the screen, title bar too (a screen that changed since keeps it
         // on). Afterwards it stays where the operator puts it.
         placed_ = true;
-        const QScreen* s = nullptr;
-        if (storedPlace_) s = QGuiApplication::screenAt(*storedPlace_ + QPoint(20, 10));
-        if (s == nullptr) s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-        const QRect desk = s != nullptr ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+        const QRect desk = availableDesk(*this, storedPlace_ ? QGuiApplication::screenAt(*storedPlace_ + QPoint(20, 10)) : nullptr);
         const QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
         const QRect around = main != nullptr ? main->frameGeometry() : desk;
         const QSize frame = frameGeometry().size().expandedTo(size());
-        int left = storedPlace_ ? storedPlace_->x() : around.left() + 8;
-        int top = storedPlace_ ? storedPlace_->y() : around.bottom() - frame.height() - 40;
-        left = std::clamp(left, desk.left(), std::max(desk.left(), desk.right() + 1 - frame.width()));
-        top = std::clamp(top, desk.top(), std::max(desk.top(), desk.bottom() + 1 - frame.height()));
-        move(left, top);
+        const QPoint wanted = storedPlace_ ? *storedPlace_ : QPoint(around.left() + 8, around.bottom() - frame.height() - 40);
+        move(keptOnDesk(wanted, frame, desk));
     }
     placeButtons();
 }
