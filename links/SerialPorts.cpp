@@ -3,9 +3,13 @@
 
 #include <QSerialPort>
 #include <QSerialPortInfo>
+#include <QDateTime>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <memory>
 
 namespace corvane {
 
@@ -66,9 +70,36 @@ SerialPortLists EnumeratePorts() {
     return lists;
 }
 
+PortLister ListWhenFolderChanges(PortLister lister, std::string folder, int fullEveryMs) {
+    struct Gate {
+        timespec changed{};                 // the folder's time stamp at the last listing
+        std::int64_t listedAtMs = 0;        // wall time of the last listing
+        bool listed = false;
+        QStringList ports;
+    };
+    auto gate = std::make_shared<Gate>();
+    return [lister = std::move(lister), folder = std::move(folder), fullEveryMs, gate]() -> QStringList {
+        struct stat st {};
+        const bool seen = ::stat(folder.c_str(), &st) == 0;
+        const std::int64_t nowMs = QDateTime::currentMSecsSinceEpoch();
+        const std::int64_t changedMs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1'000'000;
+        const bool same = seen && gate->listed && st.st_mtim.tv_sec == gate->changed.tv_sec && st.st_mtim.tv_nsec == gate->changed.tv_nsec;
+        // (file time stamps advance by clock ticks: a change within a second of the listing may
+        // share its stamp with a later one)
+        const bool settled = gate->listedAtMs - changedMs > 1000;
+        const bool due = nowMs - gate->listedAtMs >= fullEveryMs || nowMs < gate->listedAtMs;
+        if (same && settled && !due) return gate->ports;
+        gate->ports = lister();
+        gate->changed = st.st_mtim;
+        gate->listedAtMs = nowMs;
+        gate->listed = seen;
+        return gate->ports;
+    };
+}
+
 SerialPortWatcher::SerialPortWatcher(QObject* parent, Lister listPorts, int intervalMs)
     : QObject(parent), lister(std::move(listPorts)), timer(new QTimer(this)) {
-    if (!lister) lister = PresentPorts;
+    if (!lister) lister = ListWhenFolderChanges(PresentPorts, "/dev", 30'000);
     timer->setInterval(intervalMs);
     connect(timer, &QTimer::timeout, this, &SerialPortWatcher::poll);
 }

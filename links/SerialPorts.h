@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
 
 class QTimer;
 
@@ -24,13 +25,24 @@ struct SerialPortLists {
 // Sorts port names in place in natural order.
 void SortPortNames(QStringList& names);
 
+using PortLister = std::function<QStringList()>;
+
+// A lister that asks `lister` again only when the device folder changed since it last did (a
+// device node plugged in or pulled out changes the folder's time stamp), when that change came so
+// shortly before the listing that a second one in the same clock tick could hide behind it, or when
+// `fullEveryMs` passed; else it gives the list it has. Listing the ports walks every terminal
+// device of the system (milliseconds of file-system calls on the window's thread each second); a
+// look at the folder is one call. A folder that cannot be read lists every time.
+[[nodiscard]] PortLister ListWhenFolderChanges(PortLister lister, std::string folder, int fullEveryMs);
+
 // Polls the present ports once a second and reports differences as "port arrived" and
-// "port removed". The list source can be replaced (tests, or another system service).
+// "port removed". The list source can be replaced (tests, or another system service); by default
+// it is PresentPorts when /dev changes, and at least every 30 seconds.
 class SerialPortWatcher final : public QObject {
     Q_OBJECT
 public:
-    using Lister = std::function<QStringList()>;
-    explicit SerialPortWatcher(QObject* parent = nullptr, Lister lister = PresentPorts, int intervalMs = 1000);
+    using Lister = PortLister;
+    explicit SerialPortWatcher(QObject* parent = nullptr, Lister lister = {}, int intervalMs = 1000);
 
     void start();  // takes the current list as known and starts polling
     void stop();

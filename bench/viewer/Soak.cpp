@@ -28,6 +28,7 @@
 
 #include <csignal>
 #include <ctime>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -65,6 +66,18 @@ volatile std::sig_atomic_t stopRequested = 0;
 extern "C" void requestStop(int) { stopRequested = 1; }
 
 // CPU time of this thread, nanoseconds.
+// User and system (kernel) CPU time of this thread, nanoseconds.
+struct ThreadTimes {
+    std::int64_t user = 0;
+    std::int64_t system = 0;
+};
+ThreadTimes threadTimes() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    const auto ns = [](const timeval& t) { return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + static_cast<std::int64_t>(t.tv_usec) * 1000; };
+    return {ns(u.ru_utime), ns(u.ru_stime)};
+}
+
 std::int64_t threadCpuNs() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -552,6 +565,9 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     qint64 last = 0, longest = 0, longestAtMs = 0;
     std::int64_t lastCpu = threadCpuNs(), longestCpu = 0;  // CPU time of the window's thread in one gap
+    // The same split into the program's own work (user) and the kernel's work for it (system): a
+    // file-system call can stall in the kernel on a loaded machine.
+    ThreadTimes lastTimes = threadTimes(), longestTimes;
     int overTenth = 0;
     QTimer turn;
     turn.setObjectName(QStringLiteral("event-loop turn"));
@@ -567,15 +583,23 @@ int main(int argc, char** argv) {
         last = now;
         const std::int64_t cpu = threadCpuNs();
         longestCpu = std::max(longestCpu, cpu - lastCpu);
+        const ThreadTimes times = threadTimes();
         if (app.timing) {
             const std::string events = app.takeEvents();
             if (static_cast<double>(cpu - lastCpu) / 1e6 > options.slowMs) {
-                std::fprintf(stderr, "slow turn at %s simulated: %.1f ms of CPU time, %.1f ms wall; events of 1 ms or more:\n%s",
-                             hhmmss(soak.simMs()).c_str(), static_cast<double>(cpu - lastCpu) / 1e6,
-                             static_cast<double>(gap) / 1e6, events.c_str());
+                timespec mono{};
+                clock_gettime(CLOCK_MONOTONIC, &mono);  // the clock of perf's sample times
+                std::fprintf(stderr, "slow turn at %s simulated (monotonic %ld.%06ld s): %.1f ms of CPU time (user %.1f, system %.1f), %.1f ms wall; "
+                             "events of 1 ms or more:\n%s",
+                             hhmmss(soak.simMs()).c_str(), static_cast<long>(mono.tv_sec), mono.tv_nsec / 1000,
+                             static_cast<double>(cpu - lastCpu) / 1e6, static_cast<double>(times.user - lastTimes.user) / 1e6,
+                             static_cast<double>(times.system - lastTimes.system) / 1e6, static_cast<double>(gap) / 1e6, events.c_str());
             }
         }
         lastCpu = cpu;
+        longestTimes.user = std::max(longestTimes.user, times.user - lastTimes.user);
+        longestTimes.system = std::max(longestTimes.system, times.system - lastTimes.system);
+        lastTimes = times;
     });
     QTimer feed;
     feed.setObjectName(QStringLiteral("soak feed"));
@@ -590,7 +614,8 @@ int main(int argc, char** argv) {
     QApplication::exec();
     const int faults = soak.report();
     std::printf("longest time between two event-loop turns: %.1f ms (at %s simulated); gaps over 100 ms: %d; "
-                "most CPU time of the window's thread between two turns: %.1f ms\n",
-                static_cast<double>(longest) / 1e6, hhmmss(longestAtMs).c_str(), overTenth, static_cast<double>(longestCpu) / 1e6);
+                "most CPU time of the window's thread between two turns: %.1f ms (most user time %.1f ms, most system time %.1f ms)\n",
+                static_cast<double>(longest) / 1e6, hhmmss(longestAtMs).c_str(), overTenth, static_cast<double>(longestCpu) / 1e6,
+                static_cast<double>(longestTimes.user) / 1e6, static_cast<double>(longestTimes.system) / 1e6);
     return faults == 0 ? 0 : 1;
 }
