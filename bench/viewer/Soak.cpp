@@ -13,7 +13,9 @@
 //   silent, the SART and MOB devices on the air, the crew's MOB device of --mob) each raised once;
 // - every dangerous-target alert against the scenario's true motion: the target's true CPA and
 //   TCPA at the moment it was raised, and every episode in which a target truly met the limits for
-//   three minutes or more: raised once, more than once (the alert flapped), or never.
+//   three minutes or more: raised once, more than once (the alert flapped), or never (an alert
+//   counts for an episode when it was raised within two minutes before it to a minute after it,
+//   or was still open when it began).
 //
 // Usage: viewer_soak [--hours H] [--rate N] [--scenario NAME] [--seed N] [--no-mob] [--quiet] [--slow MS]
 //   --rate N   sentences fed a wall second (default 2000; 0: as fast as the window takes them)
@@ -480,7 +482,13 @@ int Soak::report() const {
         int raises = 0;
         for (const Seen* s : raisesOf(AlertKind::Dangerous, e.mmsi)) {
             const std::int64_t clear = s->clearedMs < 0 ? simMs_ : s->clearedMs;
-            if (s->raisedMs <= e.toMs + 60'000 && clear >= e.fromMs - 120'000) ++raises;
+            // Raised for this episode (up to two minutes early, a minute late), or raised before it
+            // and still open when it began. An alert of an earlier episode of the same station
+            // that cleared before this one began is that episode's, not a second raise of this one
+            // (a ship that turns and comes back meets the limits twice, with an alert each time).
+            const bool raisedForIt = s->raisedMs >= e.fromMs - 120'000 && s->raisedMs <= e.toMs + 60'000;
+            const bool openAtStart = s->raisedMs < e.fromMs - 120'000 && clear >= e.fromMs;
+            if (raisedForIt || openAtStart) ++raises;
         }
         (raises == 1 ? once : raises == 0 ? missed : flapped) += 1;
         if (raises != 1 && examples.size() < 8) {

@@ -22,8 +22,9 @@ TargetWatch::Change TargetWatch::evaluateDanger(const TargetTable& table, double
             lastDangerous_[t.mmsi] = now;
             return true;
         }
-        // Held: dangerous within the last minute and its CPA still inside the limit.
-        return lastDangerous_.count(t.mmsi) != 0 && inDanger_.count(t.mmsi) != 0 && t.cpa >= 0.0F && t.cpa < cpaLimit;
+        // Held: dangerous within the last minute and its CPA still inside the limit and its margin.
+        return lastDangerous_.count(t.mmsi) != 0 && inDanger_.count(t.mmsi) != 0 && t.cpa >= 0.0F &&
+               t.cpa < cpaLimit * kHoldCpaMargin;
     });
 }
 

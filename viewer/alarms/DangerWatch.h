@@ -47,11 +47,14 @@ public:
     // an earlier one was acknowledged.
     Change evaluate(const TargetTable& table, const std::function<bool(const TargetRecord&)>& test);
     // Dangerous targets with the limits (nautical miles, minutes), only while the own position is
-    // valid. A target once dangerous stays so while its CPA is within the limit until it has failed
-    // the test for kHoldSeconds (`now`: seconds of the viewer's clock): a target passing slowly has
-    // a TCPA that swings by minutes with each half degree of course, and its alert would go and come
-    // back (sounding again each time) while nothing changed on the water. New limits apply at once.
+    // valid. A target once dangerous stays so while its CPA is within the limit and a tenth more
+    // until it has failed the test for kHoldSeconds (`now`: seconds of the viewer's clock): a target
+    // passing slowly has a TCPA that swings by minutes with each half degree of course, one passing
+    // at the limit a CPA that swings across it by hundredths of a mile, and its alert would go and
+    // come back (sounding again each time) while nothing changed on the water. A CPA opening beyond
+    // the margin clears at once. New limits apply at once.
     static constexpr std::uint32_t kHoldSeconds = 60;
+    static constexpr double kHoldCpaMargin = 1.1;
     Change evaluateDanger(const TargetTable& table, double cpaLimit, double tcpaLimit, std::uint32_t now);
     // The targets, the one nearest in time (or in range) first.
     const std::vector<DangerousTarget>& targets() const { return targets_; }

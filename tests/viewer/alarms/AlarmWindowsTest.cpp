@@ -893,6 +893,48 @@ TEST(DangerAlert, TcpaSwingingOutForLessThanAMinuteRaisesNoSecondAlert) {
     EXPECT_EQ(raised(), 2);
 }
 
+// A ship passing at the CPA limit has a CPA that swings across it by hundredths of a mile with
+// each report: within a tenth beyond the limit it is held for a minute like a swinging TCPA, one
+// that opens wider clears at once.
+TEST(DangerAlert, CpaSwingingAcrossTheLimitRaisesNoSecondAlert) {
+    QTemporaryDir dir;
+    ViewerWindow v(dir.path());
+    AlarmDesk& desk = v.w().alarms();
+    const double milesEast = 1.0 / (60.0 * std::cos(kOwnLat * 3.14159265 / 180.0));
+    auto passingAt = [&](double cpa) { return positionReport(244000002, 0, kOwnLat + 0.05, kOwnLon + cpa * milesEast, 12.0, 180.0); };
+    auto raised = [&desk] {
+        return std::count_if(desk.history().records().begin(), desk.history().records().end(),
+                             [](const AlertRecord& r) { return r.kind == AlertKind::Dangerous; });
+    };
+    v.feed(kFix);
+    v.feed(passingAt(4.97));  // TCPA 15 min
+    setLimits(v.w(), 5, 20);
+    v.w().Timer1Timer();
+    ASSERT_EQ(desk.dangerWatch().count(), 1);
+    desk.dangerList()->acknowledgeButton()->click();
+
+    struct Step {
+        const char* legend;
+        double cpa;
+        int listed;
+    } steps[] = {
+        {.legend = "5.01 nm, just outside: held", .cpa = 5.01, .listed = 1},
+        {.legend = "4.99 nm: inside again", .cpa = 4.99, .listed = 1},
+        {.legend = "5.02 nm: held", .cpa = 5.02, .listed = 1},
+        {.legend = "6 nm, beyond the margin: cleared at once", .cpa = 6.0, .listed = 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.legend);
+        v.clock().advance(10);
+        v.feed(kFix);
+        v.feed(passingAt(step.cpa));
+        v.w().Timer1Timer();
+        EXPECT_EQ(desk.dangerWatch().count(), step.listed);
+        EXPECT_FALSE(desk.dangerFlashing()) << "never raised again";
+        EXPECT_EQ(raised(), 1);
+    }
+}
+
 // A ship three miles off reporting every 10 s that falls silent is lost after 35 s: listed,
 // alerted once until acknowledged, cleared when heard again. One 20 miles off is never lost here.
 TEST(LostTargets, OverdueNearbyShipAlertedOnceAndClearedWhenHeardAgain) {
