@@ -842,6 +842,23 @@ TEST(DangerAlert, ShownWithoutSoundUntilAcknowledgedAndRaisedAgainByANewTarget) 
     EXPECT_FALSE(redRow(v.w(), crossing));
 }
 
+// Dangerous-target alerts the history holds.
+long dangerAlertsRaised(AlarmDesk& desk) {
+    return std::count_if(desk.history().records().begin(), desk.history().records().end(),
+                         [](const AlertRecord& r) { return r.kind == AlertKind::Dangerous; });
+}
+
+// The own fix and one report of a target that turns dangerous at limits of 5 nm and 20 min, its
+// alert raised and acknowledged.
+void raiseAndAcknowledge(ViewerWindow& v, const std::string& report) {
+    v.feed(kFix);
+    v.feed(report);
+    setLimits(v.w(), 5, 20);
+    v.w().Timer1Timer();
+    ASSERT_EQ(v.w().alarms().dangerWatch().count(), 1);
+    v.w().alarms().dangerList()->acknowledgeButton()->click();
+}
+
 // A ship passing slowly has a TCPA that swings with every half degree of course: while its CPA
 // stays inside the limit, a minute out of the TCPA limit neither clears nor raises its alert again.
 TEST(DangerAlert, TcpaSwingingOutForLessThanAMinuteRaisesNoSecondAlert) {
@@ -852,16 +869,8 @@ TEST(DangerAlert, TcpaSwingingOutForLessThanAMinuteRaisesNoSecondAlert) {
         return positionReport(244000001, 0, kOwnLat + 0.05, kOwnLon + 0.5 / (60.0 * std::cos(kOwnLat * 3.14159265 / 180.0)), knots,
                               180.0);
     };
-    auto raised = [&desk] {
-        return std::count_if(desk.history().records().begin(), desk.history().records().end(),
-                             [](const AlertRecord& r) { return r.kind == AlertKind::Dangerous; });
-    };
-    v.feed(kFix);
-    v.feed(crossingAt(12.0));  // CPA 0.5 nm, TCPA 15 min
-    setLimits(v.w(), 5, 20);
-    v.w().Timer1Timer();
-    ASSERT_EQ(desk.dangerWatch().count(), 1);
-    desk.dangerList()->acknowledgeButton()->click();
+    auto raised = [&desk] { return dangerAlertsRaised(desk); };
+    ASSERT_NO_FATAL_FAILURE(raiseAndAcknowledge(v, crossingAt(12.0)));  // CPA 0.5 nm, TCPA 15 min
 
     struct Step {
         const char* legend;
@@ -902,16 +911,8 @@ TEST(DangerAlert, CpaSwingingAcrossTheLimitRaisesNoSecondAlert) {
     AlarmDesk& desk = v.w().alarms();
     const double milesEast = 1.0 / (60.0 * std::cos(kOwnLat * 3.14159265 / 180.0));
     auto passingAt = [&](double cpa) { return positionReport(244000002, 0, kOwnLat + 0.05, kOwnLon + cpa * milesEast, 12.0, 180.0); };
-    auto raised = [&desk] {
-        return std::count_if(desk.history().records().begin(), desk.history().records().end(),
-                             [](const AlertRecord& r) { return r.kind == AlertKind::Dangerous; });
-    };
-    v.feed(kFix);
-    v.feed(passingAt(4.97));  // TCPA 15 min
-    setLimits(v.w(), 5, 20);
-    v.w().Timer1Timer();
-    ASSERT_EQ(desk.dangerWatch().count(), 1);
-    desk.dangerList()->acknowledgeButton()->click();
+    auto raised = [&desk] { return dangerAlertsRaised(desk); };
+    ASSERT_NO_FATAL_FAILURE(raiseAndAcknowledge(v, passingAt(4.97)));  // TCPA 15 min
 
     struct Step {
         const char* legend;
