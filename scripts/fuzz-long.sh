@@ -12,8 +12,9 @@
 # input belongs in tests/fuzz/corpus/<target>/ with its fix. Run it niced on a shared machine:
 #   nice -n 19 scripts/fuzz-long.sh
 # Two runs over different targets may go side by side (one per core, each with a FUZZ_WORK of its
-# own): the table is written under one lock. On a shared machine the wall-clock rate says little; the table also gives the CPU time the
-# target had and the rate per CPU second, with the load average at its end.
+# own): the table is written under one lock. On a shared machine the wall-clock rate says little;
+# the table also gives the CPU time the target had and the rate per CPU second, with the load
+# average at its end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

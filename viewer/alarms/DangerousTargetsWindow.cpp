@@ -4,14 +4,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QGuiApplication>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 #include "texts/LangTexts.h"
 #include "widgets/ScreenPlace.h"
