@@ -31,6 +31,7 @@
 #include "sound/QtSoundOutput.h"
 #include "records/RecordNotices.h"
 #include "safety/SrmWindows.h"
+#include "widgets/StyleSheet.h"
 
 namespace corvane {
 namespace {
@@ -130,7 +131,7 @@ AlarmDesk::AlarmDesk(AlarmDeskSetup setup, QObject* parent)
         flashOn_ = !flashOn_;
         showDangerPanel();
         if (!pnlLost_.isNull()) {
-            pnlLost_->setStyleSheet(lostPanelStyle(lostWatch_.waiting() && flashOn_));
+            keepStyleSheet(*pnlLost_, lostPanelStyle(lostWatch_.waiting() && flashOn_));
         }
     });
 
@@ -320,8 +321,7 @@ void AlarmDesk::mainTick(double cpaLimit, int tcpaLimit) {
 
     if (!lblCapacity_.isNull()) {
         lblCapacity_->setText(capacityText());
-        lblCapacity_->setStyleSheet(setup_.table->count >= TargetTable::kCapacity ? QStringLiteral("color: #d00000;")
-                                                                                  : QString());
+        keepStyleSheet(*lblCapacity_, setup_.table->count >= TargetTable::kCapacity ? QStringLiteral("color: #d00000;") : QString());
     }
     if (!lblMob_.isNull()) {
         lblMob_->setText(mobStatusText());
@@ -685,7 +685,7 @@ void AlarmDesk::evaluateLost() {
         pnlLost_->setVisible(n > 0);
         pnlLost_->setText(setup_.texts->text("ALERTS", "Lost_Panel").arg(n));
         pnlLost_->setProperty("flashing", lostWatch_.waiting());
-        pnlLost_->setStyleSheet(lostPanelStyle(lostWatch_.waiting() && flashOn_));
+        keepStyleSheet(*pnlLost_, lostPanelStyle(lostWatch_.waiting() && flashOn_));
     }
     if (lostWatch_.waiting() && !flashTimer_->isActive()) {
         flashTimer_->start();
@@ -714,8 +714,8 @@ void AlarmDesk::showDangerPanel() {
     pnlDanger_->setProperty("flashing", waiting);
     // Flashing: white on red and red on the bar's colour in turn; acknowledged: steady red text.
     const bool bright = waiting && flashOn_;
-    pnlDanger_->setStyleSheet(bright ? QStringLiteral("QToolButton { color: white; background: #d00000; font-weight: bold; }")
-                                     : QStringLiteral("QToolButton { color: #d00000; font-weight: bold; }"));
+    keepStyleSheet(*pnlDanger_, bright ? QStringLiteral("QToolButton { color: white; background: #d00000; font-weight: bold; }")
+                                       : QStringLiteral("QToolButton { color: #d00000; font-weight: bold; }"));
 }
 
 void AlarmDesk::acknowledgeDanger() {

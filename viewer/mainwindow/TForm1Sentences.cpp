@@ -22,6 +22,7 @@
 #include "chart/ChartPage.h"
 #include "chart/ChartWidget.h"
 #include "widgets/ElidedLabel.h"
+#include "widgets/StyleSheet.h"
 #include "PositionText.h"
 #include "messagelog/MessageLogWindow.h"
 #include "Prompter.h"
@@ -422,11 +423,11 @@ void TForm1::Timer1Timer() {
     if (silent) {
         lblTx_->setText(texts_.text("STATUS_BAR", "Tx_Silent"));
         lblTx_->setToolTip(QStringLiteral("Silent"));
-        lblTx_->setStyleSheet(QStringLiteral("color: #c00000;"));
+        keepStyleSheet(*lblTx_, QStringLiteral("color: #c00000;"));
     } else {
         lblTx_->setText(texts_.text("STATUS_BAR", "Tx_Normal"));
         lblTx_->setToolTip(QString());
-        lblTx_->setStyleSheet(QString());
+        keepStyleSheet(*lblTx_, QString());
     }
     actTx_->setVisible(aisPortOpen());
 
@@ -623,7 +624,7 @@ void TForm1::showPortPanels() {
     for (int port = 0; port < kSensorPortCount; ++port) {
         const PortPanelText panel = portPanelText(sensors, port, texts_);
         statusPanels_[static_cast<std::size_t>(port)]->setText(panel.text);
-        statusPanels_[static_cast<std::size_t>(port)]->setStyleSheet(portPanelStyle(panel.look));
+        keepStyleSheet(*statusPanels_[static_cast<std::size_t>(port)], portPanelStyle(panel.look));
     }
     statusPanels_[kMobPort]->setVisible(sensors.linkOpen(kMobPort));  // shown while the MOB port is open
     mnuConnectAisPort->setText(texts_.text("MENU", aisPortOpen() ? "Connection_Disconnect_AIS_Port" : "Connection_AIS_Port"));

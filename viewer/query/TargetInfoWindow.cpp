@@ -14,6 +14,7 @@
 #include "TargetQuery.h"
 #include "TargetTable.h"
 #include "texts/LangTexts.h"
+#include "widgets/StyleSheet.h"
 
 namespace corvane {
 
@@ -101,7 +102,7 @@ void TfrmTargetInfo::refresh(const Context& context) {
     const QString stateText = grid_->item(grid_->rowCount() - 1, 0)->text();
     lblState_->setText(stateText);
     const bool alarm = gone_ || state == QueryState::Lost;
-    lblState_->setStyleSheet(alarm ? QStringLiteral("color: #c00000; font-weight: bold;") : QString());
+    keepStyleSheet(*lblState_, alarm ? QStringLiteral("color: #c00000; font-weight: bold;") : QString());
     fitGrid();
 }
 

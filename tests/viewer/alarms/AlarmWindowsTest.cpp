@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QPlainTextEdit>
@@ -934,6 +935,43 @@ TEST(DangerAlert, CpaSwingingAcrossTheLimitRaisesNoSecondAlert) {
         EXPECT_FALSE(desk.dangerFlashing()) << "never raised again";
         EXPECT_EQ(raised(), 1);
     }
+}
+
+// Counts the style changes of every widget in the status bar.
+class StyleChanges : public QObject {
+public:
+    explicit StyleChanges(QWidget& bar) {
+        for (QWidget* w : bar.findChildren<QWidget*>()) w->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::StyleChange) ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The status bar shows an acknowledged dangerous target in steady red: ticks that change nothing
+// restyle none of its panels (each restyle polishes the panel anew and lays the bar out again).
+TEST(DangerAlert, SteadyStatusPanelsAreNotRestyledByEveryTick) {
+    QTemporaryDir dir;
+    ViewerWindow v(dir.path());
+    const double milesEast = 1.0 / (60.0 * std::cos(kOwnLat * 3.14159265 / 180.0));
+    const std::string report = positionReport(244000003, 0, kOwnLat + 0.05, kOwnLon + 1.0 * milesEast, 12.0, 180.0);
+    ASSERT_NO_FATAL_FAILURE(raiseAndAcknowledge(v, report));
+    auto tick = [&] {
+        v.clock().advance(1);
+        v.feed(kFix);
+        v.feed(report);
+        v.w().Timer1Timer();
+        QCoreApplication::processEvents();
+    };
+    for (int i = 0; i < 10; ++i) tick();  // past the first seconds' silent-mode mark
+    StyleChanges changes(*v.w().statusBar());
+    for (int i = 0; i < 3; ++i) tick();
+    EXPECT_EQ(v.w().alarms().dangerWatch().count(), 1);
+    EXPECT_EQ(changes.count, 0);
 }
 
 // A ship three miles off reporting every 10 s that falls silent is lost after 35 s: listed,
