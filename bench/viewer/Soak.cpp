@@ -67,8 +67,9 @@ namespace sim = corvane::sim;
 volatile std::sig_atomic_t stopRequested = 0;
 extern "C" void requestStop(int) { stopRequested = 1; }
 
-// CPU time of this thread, nanoseconds.
-// User and system (kernel) CPU time of this thread, nanoseconds.
+// User and system (kernel) CPU time of this thread, nanoseconds. The kernel splits the thread's
+// time between the two by sampling at its clock ticks, so the split holds over a run, not over one
+// event-loop turn (a turn's share can lag and catch up in a later turn).
 struct ThreadTimes {
     std::int64_t user = 0;
     std::int64_t system = 0;
@@ -80,6 +81,7 @@ ThreadTimes threadTimes() {
     return {ns(u.ru_utime), ns(u.ru_stime)};
 }
 
+// CPU time of this thread, nanoseconds, exact to the scheduler's accounting.
 std::int64_t threadCpuNs() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -575,7 +577,7 @@ int main(int argc, char** argv) {
     std::int64_t lastCpu = threadCpuNs(), longestCpu = 0;  // CPU time of the window's thread in one gap
     // The same split into the program's own work (user) and the kernel's work for it (system): a
     // file-system call can stall in the kernel on a loaded machine.
-    ThreadTimes lastTimes = threadTimes(), longestTimes;
+    const ThreadTimes startTimes = threadTimes();
     int overTenth = 0;
     QTimer turn;
     turn.setObjectName(QStringLiteral("event-loop turn"));
@@ -591,23 +593,18 @@ int main(int argc, char** argv) {
         last = now;
         const std::int64_t cpu = threadCpuNs();
         longestCpu = std::max(longestCpu, cpu - lastCpu);
-        const ThreadTimes times = threadTimes();
         if (app.timing) {
             const std::string events = app.takeEvents();
             if (static_cast<double>(cpu - lastCpu) / 1e6 > options.slowMs) {
                 timespec mono{};
                 clock_gettime(CLOCK_MONOTONIC, &mono);  // the clock of perf's sample times
-                std::fprintf(stderr, "slow turn at %s simulated (monotonic %ld.%06ld s): %.1f ms of CPU time (user %.1f, system %.1f), %.1f ms wall; "
+                std::fprintf(stderr, "slow turn at %s simulated (monotonic %ld.%06ld s): %.1f ms of CPU time, %.1f ms wall; "
                              "events of 1 ms or more:\n%s",
                              hhmmss(soak.simMs()).c_str(), static_cast<long>(mono.tv_sec), mono.tv_nsec / 1000,
-                             static_cast<double>(cpu - lastCpu) / 1e6, static_cast<double>(times.user - lastTimes.user) / 1e6,
-                             static_cast<double>(times.system - lastTimes.system) / 1e6, static_cast<double>(gap) / 1e6, events.c_str());
+                             static_cast<double>(cpu - lastCpu) / 1e6, static_cast<double>(gap) / 1e6, events.c_str());
             }
         }
         lastCpu = cpu;
-        longestTimes.user = std::max(longestTimes.user, times.user - lastTimes.user);
-        longestTimes.system = std::max(longestTimes.system, times.system - lastTimes.system);
-        lastTimes = times;
     });
     QTimer feed;
     feed.setObjectName(QStringLiteral("soak feed"));
@@ -621,9 +618,10 @@ int main(int argc, char** argv) {
     feed.start();
     QApplication::exec();
     const int faults = soak.report();
+    const ThreadTimes endTimes = threadTimes();
     std::printf("longest time between two event-loop turns: %.1f ms (at %s simulated); gaps over 100 ms: %d; "
-                "most CPU time of the window's thread between two turns: %.1f ms (most user time %.1f ms, most system time %.1f ms)\n",
+                "most CPU time of the window's thread between two turns: %.1f ms; the thread's CPU time in all: user %.1f s, system %.1f s\n",
                 static_cast<double>(longest) / 1e6, hhmmss(longestAtMs).c_str(), overTenth, static_cast<double>(longestCpu) / 1e6,
-                static_cast<double>(longestTimes.user) / 1e6, static_cast<double>(longestTimes.system) / 1e6);
+                static_cast<double>(endTimes.user - startTimes.user) / 1e9, static_cast<double>(endTimes.system - startTimes.system) / 1e9);
     return faults == 0 ? 0 : 1;
 }
