@@ -12,9 +12,10 @@
 # input belongs in tests/fuzz/corpus/<target>/ with its fix. Run it niced on a shared machine:
 #   nice -n 19 scripts/fuzz-long.sh
 # Two runs over different targets may go side by side (one per core, each with a FUZZ_WORK of its
-# own): the table is written under one lock. On a shared machine the wall-clock rate says little;
-# the table also gives the CPU time the target had and the rate per CPU second, with the load
-# average at its end.
+# own): the table is written under one lock. A run stopped with SIGINT to the fuzzer (not to this
+# script) ends in order and its row says "stopped by hand". On a shared machine the wall-clock
+# rate says little; the table also gives the CPU time the target had and the rate per CPU second,
+# with the load average at its end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -125,6 +126,8 @@ for t in "${targets[@]}"; do
   if [ "$execs" != "?" ] && [ "$cpu" != "?" ]; then cpuRate=$(awk -v n="$execs" -v c="$cpu" 'BEGIN { if (c > 0) printf "%d", n / c; else print "?" }'); fi
   if [ "$rc" -eq 0 ]; then
     if [ "$execs" != "?" ] && [ "$execs" -ge 10000000 ]; then result="no crash: goal reached"; else result="no crash: stopped at the time limit"; fi
+  elif grep -q 'libFuzzer: run interrupted' "$log" && [ -z "$(ls -A "$work/crashes/$t")" ]; then
+    result="no crash: stopped by hand"  # Ctrl-C or SIGINT to the fuzzer: its own orderly end
   else
     result="FAILED (exit $rc, see $log)"; status=1
   fi
