@@ -20,8 +20,9 @@
 // Usage: viewer_soak [--hours H] [--rate N] [--scenario NAME] [--seed N] [--no-mob] [--quiet] [--slow MS]
 //   --rate N   sentences fed a wall second (default 2000; 0: as fast as the window takes them)
 //   --slow MS  prints every gap between two event-loop turns in which the window thread spent more
-//              than MS of CPU time, with the events handled in it (receiver, type, CPU time), and
-//              every main tick of the window that took that long (its parts)
+//              than MS of CPU time, or that lasted over 100 ms of wall time, with the events handled
+//              in it (receiver, type, CPU time), and every main tick of the window that took that
+//              long (its parts); a long gap with little CPU time is a wait (disk, or no core free)
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -529,28 +530,40 @@ public:
         if (const QObject* parent = receiver->parent()) who += std::string(" in ") + parent->metaObject()->className();
         ++depth_;
         const std::int64_t cpu0 = threadCpuNs();
+        const std::int64_t wall0 = wallNs();
         const bool done = QApplication::notify(receiver, event);
-        const std::int64_t ns = threadCpuNs() - cpu0;
+        events_.push_back({who + ", event type " + std::to_string(type), threadCpuNs() - cpu0, wallNs() - wall0});
         --depth_;
-        events_.push_back({who + ", event type " + std::to_string(type), ns});
         return done;
     }
 
-    // What ran since the last call: each event's receiver and type with its CPU time, longest first.
+    // What ran since the last call: each event's receiver and type with its CPU and wall time,
+    // longest first (a wall time well over the CPU time is a wait: the disk, or no core free).
     std::string takeEvents() {
-        std::sort(events_.begin(), events_.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        std::sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.wallNs > b.wallNs; });
         std::string out;
-        for (const auto& [what, ns] : events_) {
-            if (ns < 1'000'000) break;
-            out += "    " + std::to_string(ns / 100'000 / 10.0).substr(0, 5) + " ms  " + what + "\n";
+        const auto ms = [](std::int64_t ns) { return std::to_string(ns / 100'000 / 10.0).substr(0, 5); };
+        for (const Event& e : events_) {
+            if (e.wallNs < 1'000'000) break;
+            out += "    " + ms(e.cpuNs) + " ms CPU, " + ms(e.wallNs) + " ms wall  " + e.what + "\n";
         }
         events_.clear();
         return out;
     }
 
 private:
+    struct Event {
+        std::string what;
+        std::int64_t cpuNs;
+        std::int64_t wallNs;
+    };
+    static std::int64_t wallNs() {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+    }
     int depth_ = 0;
-    std::vector<std::pair<std::string, std::int64_t>> events_;
+    std::vector<Event> events_;
 };
 
 }  // namespace
@@ -595,7 +608,7 @@ int main(int argc, char** argv) {
         longestCpu = std::max(longestCpu, cpu - lastCpu);
         if (app.timing) {
             const std::string events = app.takeEvents();
-            if (static_cast<double>(cpu - lastCpu) / 1e6 > options.slowMs) {
+            if (static_cast<double>(cpu - lastCpu) / 1e6 > options.slowMs || gap > 100'000'000) {
                 timespec mono{};
                 clock_gettime(CLOCK_MONOTONIC, &mono);  // the clock of perf's sample times
                 std::fprintf(stderr, "slow turn at %s simulated (monotonic %ld.%06ld s): %.1f ms of CPU time, %.1f ms wall; "
