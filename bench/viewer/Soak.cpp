@@ -475,6 +475,15 @@ int Soak::report() const {
     for (const auto& [mmsi, open] : truthOpen_) {
         if (open.first >= 0) episodes.push_back({mmsi, open.first, open.second});
     }
+    // An alert raised shortly before an episode and cleared before it began belongs to an earlier
+    // episode of the same station (of any length) in whose span it was raised: the ship truly left
+    // the limits for longer than the window's hold and came back.
+    const auto earlierOwns = [&episodes](const Seen& s, const Episode& e) {
+        if (s.raisedMs >= e.fromMs || s.clearedMs < 0 || s.clearedMs >= e.fromMs) return false;
+        return std::any_of(episodes.begin(), episodes.end(), [&](const Episode& o) {
+            return o.mmsi == e.mmsi && o.toMs < e.fromMs && s.raisedMs >= o.fromMs - 120'000 && s.raisedMs <= o.toMs + 60'000;
+        });
+    };
     int once = 0, flapped = 0, missed = 0, shortOnes = 0;
     std::vector<std::string> examples;
     for (const Episode& e : episodes) {
@@ -489,7 +498,7 @@ int Soak::report() const {
             // and still open when it began. An alert of an earlier episode of the same station
             // that cleared before this one began is that episode's, not a second raise of this one
             // (a ship that turns and comes back meets the limits twice, with an alert each time).
-            const bool raisedForIt = s->raisedMs >= e.fromMs - 120'000 && s->raisedMs <= e.toMs + 60'000;
+            const bool raisedForIt = s->raisedMs >= e.fromMs - 120'000 && s->raisedMs <= e.toMs + 60'000 && !earlierOwns(*s, e);
             const bool openAtStart = s->raisedMs < e.fromMs - 120'000 && clear >= e.fromMs;
             if (raisedForIt || openAtStart) ++raises;
         }
