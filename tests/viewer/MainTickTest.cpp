@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <cstdio>
@@ -65,6 +67,25 @@ TEST(MainTick, SilentTargetsAreRemovedOnePerTick) {
     v.w().Timer1Timer();
     ASSERT_EQ(v.w().targetCount(), 2);
     EXPECT_EQ(v.w().grid().rows(), 2);
+}
+
+// The clock's status panel gives way to other panels: squeezed, it shows the time of day whole
+// rather than the date with the time cut off.
+TEST(MainTick, SqueezedClockPanelKeepsTheTimeWhole) {
+    ViewerWindow v;
+    v.w().show();
+    auto* clock = v.w().findChild<QLabel*>(QStringLiteral("StatusBarPanel3"));
+    ASSERT_NE(clock, nullptr);
+    for (const int width : {1800, 640}) {
+        SCOPED_TRACE(width);
+        v.w().resize(width, 700);
+        QCoreApplication::processEvents();
+        v.w().Timer1Timer();
+        QCoreApplication::processEvents();
+        EXPECT_LE(clock->fontMetrics().horizontalAdvance(clock->text()) + 12, clock->width()) << clock->text().toStdString();
+    }
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(clock->text()).hasMatch()) << clock->text().toStdString();
+    EXPECT_FALSE(clock->toolTip().isEmpty()) << "the whole date and time in the tool tip";
 }
 
 TEST(MainTick, TwoOldTargetsNeedTwoTicks) {

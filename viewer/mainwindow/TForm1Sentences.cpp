@@ -365,7 +365,11 @@ void TForm1::Timer1Timer() {
     const QDateTime t = now();
     const std::uint32_t secs = nowSeconds();
     const QString stamp = QLocale::system().toString(t, QLocale::ShortFormat);
-    statusPanels_[3]->setText(stamp);
+    // The clock's panel gives way to warnings: when the date does not fit, the time of day stays whole.
+    QLabel& clock = *statusPanels_[3];
+    const bool fits = clock.fontMetrics().horizontalAdvance(stamp) + 12 <= clock.width();
+    clock.setText(fits ? stamp : t.toString(QStringLiteral("HH:mm:ss")));
+    clock.setToolTip(fits ? QString() : stamp);
     lblTime_->setText(stamp);
     ++tickCount_;
 
