@@ -597,8 +597,8 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     qint64 last = 0, longest = 0, longestAtMs = 0;
     std::int64_t lastCpu = threadCpuNs(), longestCpu = 0;  // CPU time of the window's thread in one gap
-    // The same split into the program's own work (user) and the kernel's work for it (system): a
-    // file-system call can stall in the kernel on a loaded machine.
+    // The thread's time split into the program's own work (user) and the kernel's work for it
+    // (system), over the whole run (see threadTimes).
     const ThreadTimes startTimes = threadTimes();
     int overTenth = 0;
     QTimer turn;
